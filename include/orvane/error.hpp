@@ -1,0 +1,44 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace orvane {
+
+// The one exception type that crosses the library's interface: number, description and source as
+// callers see them. Database failures also carry the driver's SQLSTATE and native code.
+struct Error : std::exception {
+  long number = 0;
+  std::string description;
+  std::string source;
+  std::string sqlState;
+  long nativeError = 0;
+
+  Error(long number, std::string description, std::string source = "Orvane");
+  // The description, so that a failure reads well when logged by a caller.
+  const char* what() const noexcept override;
+};
+
+// The numbers callers test for; each factory below gives the matching standard description.
+namespace err {
+inline constexpr long InvalidProcedureCall = 5;
+inline constexpr long Overflow = 6;
+inline constexpr long SubscriptOutOfRange = 9;
+inline constexpr long TypeMismatch = 13;
+inline constexpr long InvalidUseOfNull = 94;
+inline constexpr long NoSuchMember = 438;
+inline constexpr long ArgumentNotOptional = 449;
+inline constexpr long WrongArguments = 450;
+inline constexpr long DuplicateKey = 457;
+inline constexpr long NoCurrentRecord = 3021;
+inline constexpr long ItemNotFound = 3265;
+inline constexpr long ConnectionFailed = -2147467259;
+inline constexpr long StatementRejected = -2147217900;
+inline constexpr long InvalidClassString = -2147221005;
+inline constexpr long WrongThread = -2147417842;
+
+// An error of one of the numbers above with its standard description.
+Error standard(long number);
+}  // namespace err
+
+}  // namespace orvane

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/dialect.hpp"
+#include "orvane/variant.hpp"
+
+namespace orvane::db {
+
+// A forward-only row set. It belongs to the connection that produced it and never outlives it.
+class Rows {
+ public:
+  virtual ~Rows() = default;
+  // True when there is no current row (no rows at all, or past the last one).
+  virtual bool eof() const = 0;
+  // Moves to the next row; the row set's failures are orvane::Error.
+  virtual void next() = 0;
+  virtual int fieldCount() const = 0;
+  // The column's name as the statement gave it.
+  virtual std::string fieldName(int index) const = 0;
+  // The value of a column of the current row (Null for NULL); 3021 when there is no current row,
+  // 3265 when the position is outside the row.
+  virtual Variant field(int index) const = 0;
+  // The value of the column of that name, compared without regard to letter case; 3265 when no
+  // column has that name.
+  Variant field(std::string_view name) const;
+  // Position of the column of that name, or -1.
+  int fieldIndex(std::string_view name) const;
+};
+
+// The kinds of stored-procedure input parameter the library passes.
+enum class ParameterType { Long, Text, Boolean };
+
+struct ProcedureParameter {
+  std::string name;  // without a leading "@"
+  ParameterType type;
+  Variant value;
+};
+
+// One stored-procedure call: its input parameters in declared order, and the name of the
+// return-value parameter when the caller wants the return value.
+struct ProcedureCall {
+  std::string name;
+  std::vector<ProcedureParameter> parameters;
+  std::optional<std::string> returnName;
+};
+
+// An open connection to one database. Used by one thread at a time (the pool is per thread).
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  virtual const Dialect& dialect() const = 0;
+
+  // Runs a statement or batch (statements joined by the dialect's separator) and gives the rows of
+  // its last statement. A rejected statement fails with -2147217900 and the driver's message.
+  virtual std::unique_ptr<Rows> query(std::string_view sql) = 0;
+
+  // Runs a statement or batch, ignoring rows. A batch is all or nothing: when one of its statements
+  // is rejected, none of them stays written.
+  virtual void execute(std::string_view sql) = 0;
+
+  // Runs a row-returning stored procedure and gives its rows.
+  virtual std::unique_ptr<Rows> callRows(const ProcedureCall& call) = 0;
+
+  // Runs a stored procedure without rows; gives the return value when `call.returnName` is set,
+  // Empty otherwise.
+  virtual Variant callExecute(const ProcedureCall& call) = 0;
+
+  // Rolls back anything left open so that the connection can be handed out again; false when the
+  // connection is dead and must be discarded.
+  virtual bool reset() = 0;
+};
+
+// Opens a connection for one kind of connection string; throws -2147467259 on failure.
+using BackendFactory = std::function<std::unique_ptr<Connection>(std::string_view connectionString)>;
+
+// Makes connection strings that start with `scheme` (e.g. "sqlite:") open through `factory`.
+// The built-in backends register themselves; tests may add their own.
+void registerBackend(std::string scheme, BackendFactory factory);
+
+// Opens a new connection (no pooling) for any connection string the library accepts; a string of
+// no known form fails with -2147467259 and a message that lists the forms, never echoing it.
+std::unique_ptr<Connection> openConnection(std::string_view connectionString);
+
+}  // namespace orvane::db

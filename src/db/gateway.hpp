@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "db/dialect.hpp"
+#include "db/pool.hpp"
+#include "orvane/variant.hpp"
+
+// The shared procedures of the module `general` that reach the database. Each applies the
+// connection-string rule first: a non-empty argument becomes the thread's current connection
+// string; the connection then opens with the current one, whatever the argument was.
+namespace orvane::general {
+
+// Stores a non-empty connection string as the thread's current one; an empty one changes nothing.
+void applyConnectionString(const std::string& connectionString);
+
+// Runs a statement or batch; rows are ignored. Failures reach the caller.
+void ExecuteSql(const std::string& statement, const std::string& connectionString);
+
+// The trimmed text of the first column of the first row, or the Boolean false when there is no
+// row or that text is empty (a Null reads as empty). Failures reach the caller.
+Variant LookupValue(const std::string& statement, const std::string& connectionString);
+
+// As LookupValue, with the empty text in place of false.
+std::string LookupText(const std::string& statement, const std::string& connectionString);
+
+// Runs an insert and gives the identity value it produced (Null when the table has none), or false
+// when the statement fails after the connection opened. A failure to connect reaches the caller.
+Variant InsertReturningIdentity(const std::string& statement, const std::string& connectionString);
+
+// The text with every single quote doubled, for use between single quotes in a statement.
+std::string SqlEscape(std::string_view text);
+
+}  // namespace orvane::general
+
+namespace orvane::db {
+
+// A connection for the thread's current connection string, lent for the rest of the call.
+PooledConnection borrowCurrent();
+
+// The dialect of the server behind the thread's current connection string.
+const Dialect& currentDialect();
+
+}  // namespace orvane::db

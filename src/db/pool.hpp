@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "db/backend.hpp"
+
+namespace orvane::db {
+
+// A connection lent by the calling thread's pool for the span of one call. On destruction the
+// connection is reset and kept for reuse (up to ORVANE_POOL_SIZE idle per connection string), or
+// closed when it is dead or the pool is full. Every gateway call therefore behaves as if it opened
+// and closed its own connection.
+class PooledConnection {
+ public:
+  PooledConnection(std::string connectionString, std::unique_ptr<Connection> connection);
+  PooledConnection(PooledConnection&&) noexcept = default;
+  PooledConnection& operator=(PooledConnection&&) noexcept = default;
+  ~PooledConnection();
+
+  Connection* operator->() const { return connection_.get(); }
+  Connection& operator*() const { return *connection_; }
+  // Marks the connection as broken, so that it is closed rather than pooled.
+  void discard();
+
+ private:
+  std::string connectionString_;
+  std::unique_ptr<Connection> connection_;
+};
+
+// Lends a connection for `connectionString` from this thread's pool, opening one when none is idle.
+PooledConnection borrow(const std::string& connectionString);
+
+// Closes every idle connection of this thread (tests use it to drop a deleted database).
+void clearThreadPool();
+
+// How many idle connections this thread holds for the string (for tests of the pool).
+std::size_t idleConnections(const std::string& connectionString);
+
+}  // namespace orvane::db
