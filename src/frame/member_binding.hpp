@@ -69,8 +69,13 @@ struct ValueTraits<ObjectRef> {
 template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
-struct IsOptional<Optional<T>> : std::true_type {
-  using Inner = T;
+struct IsOptional<Optional<T>> : std::true_type {};
+
+template <class T>
+struct OptionalInner;
+template <class T>
+struct OptionalInner<Optional<T>> {
+  using type = T;
 };
 
 // How one declared parameter type P travels.
@@ -80,7 +85,8 @@ struct Parameter {
   static constexpr bool tracked = IsOptional<Plain>::value;
   static constexpr bool byReference =
       std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>;
-  using Value = typename std::conditional_t<tracked, IsOptional<Plain>, std::type_identity<Plain>>::type;
+  using Value =
+      typename std::conditional_t<tracked, OptionalInner<Plain>, std::type_identity<Plain>>::type;
 
   static Plain load(std::span<Variant* const> args, std::size_t index) {
     Variant* arg = index < args.size() ? args[index] : nullptr;
