@@ -1,0 +1,199 @@
+#include "db/backends/odbc/connection_string.hpp"
+
+#include <utility>
+
+#include "db/identifier.hpp"
+#include "orvane/error.hpp"
+#include "text/string_helpers.hpp"
+
+namespace orvane::db::odbc {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Reads a value that opens at pos with `open` and closes with `close`, where a doubled closing
+// character stands for itself; pos ends past the closing character.
+std::string enclosed(std::string_view text, std::size_t& pos, char close) {
+  std::string value;
+  for (++pos; pos < text.size(); ++pos) {
+    if (text[pos] != close) {
+      value += text[pos];
+    } else if (pos + 1 < text.size() && text[pos + 1] == close) {
+      value += close;
+      ++pos;
+    } else {
+      ++pos;
+      break;
+    }
+  }
+  return value;
+}
+
+bool isOneOf(std::string_view key, std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names) {
+    if (sameIdentifier(key, name)) return true;
+  }
+  return false;
+}
+
+Error connectionError(std::string description) {
+  return Error(err::ConnectionFailed, std::move(description), "Orvane");
+}
+
+// OLE DB property names of the SQL Server providers and the driver keywords they stand for;
+// properties with no driver keyword (Persist Security Info, Packet Size ...) are dropped.
+std::vector<Attribute> sqlServerFromOleDb(const std::vector<Attribute>& oleDb) {
+  std::vector<Attribute> odbc{{"Driver", "SQL Server"}};
+  for (const Attribute& a : oleDb) {
+    if (isOneOf(a.key, {"Data Source", "Server", "Address", "Addr", "Network Address"})) {
+      odbc.push_back({"Server", a.value});
+    } else if (isOneOf(a.key, {"Initial Catalog", "Database"})) {
+      odbc.push_back({"Database", a.value});
+    } else if (isOneOf(a.key, {"User ID", "UID", "User"})) {
+      odbc.push_back({"UID", a.value});
+    } else if (isOneOf(a.key, {"Password", "PWD"})) {
+      odbc.push_back({"PWD", a.value});
+    } else if (isOneOf(a.key, {"Integrated Security", "Trusted_Connection"})) {
+      if (isOneOf(a.value, {"SSPI", "true", "yes"})) odbc.push_back({"Trusted_Connection", "Yes"});
+    } else if (isOneOf(a.key, {"Application Name"})) {
+      odbc.push_back({"APP", a.value});
+    } else if (isOneOf(a.key, {"Workstation ID"})) {
+      odbc.push_back({"WSID", a.value});
+    }
+  }
+  return odbc;
+}
+
+std::vector<Attribute> fromOleDb(std::string_view text, const std::string& provider) {
+  std::vector<Attribute> oleDb = parseAttributes(text, true);
+  // The provider name may carry a version ("SQLOLEDB.1").
+  std::string_view name = std::string_view(provider).substr(0, provider.find('.'));
+  if (isOneOf(name,
+              {"SQLOLEDB", "SQLNCLI", "SQLNCLI10", "SQLNCLI11", "MSOLEDBSQL", "MSOLEDBSQL19"})) {
+    return sqlServerFromOleDb(oleDb);
+  }
+  if (isOneOf(name, {"MSDASQL"})) {
+    if (const std::string* extended = findAttribute(oleDb, "Extended Properties")) {
+      return parseAttributes(*extended);
+    }
+    std::vector<Attribute> odbc;
+    for (Attribute& a : oleDb) {
+      if (!sameIdentifier(a.key, "Provider")) odbc.push_back(std::move(a));
+    }
+    return odbc;
+  }
+  throw connectionError("The OLE DB provider \"" + std::string(name) +
+                        "\" is not supported: use SQLOLEDB, SQLNCLI, MSOLEDBSQL or MSDASQL, or an "
+                        "ODBC connection string.");
+}
+
+// FreeTDS refuses a string that names its server more than one way and speaks an old protocol
+// version unless told otherwise.
+void fitForFreeTds(std::vector<Attribute>& attributes) {
+  bool serverSeen = false;
+  std::vector<Attribute> kept;
+  for (Attribute& a : attributes) {
+    if (isOneOf(a.key, {"Server", "Servername", "DSN"})) {
+      if (serverSeen) continue;
+      serverSeen = true;
+    }
+    kept.push_back(std::move(a));
+  }
+  if (!findAttribute(kept, "TDS_Version")) kept.push_back({"TDS_Version", "7.4"});
+  attributes = std::move(kept);
+}
+
+}  // namespace
+
+std::vector<Attribute> parseAttributes(std::string_view text, bool oleDbQuotes) {
+  std::vector<Attribute> attributes;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t eq = text.find_first_of("=;", pos);
+    if (eq == std::string_view::npos) break;
+    if (text[eq] == ';') {
+      pos = eq + 1;
+      continue;
+    }
+    Attribute attribute{std::string(trimmed(text.substr(pos, eq - pos))), {}};
+    pos = eq + 1;
+    while (pos < text.size() && isSpace(text[pos])) ++pos;
+    bool quoted = pos < text.size() &&
+                  (text[pos] == '{' || (oleDbQuotes && (text[pos] == '"' || text[pos] == '\'')));
+    if (quoted) {
+      attribute.value = enclosed(text, pos, text[pos] == '{' ? '}' : text[pos]);
+      std::size_t semi = text.find(';', pos);
+      pos = semi == std::string_view::npos ? text.size() : semi + 1;
+    } else {
+      std::size_t semi = text.find(';', pos);
+      std::size_t end = semi == std::string_view::npos ? text.size() : semi;
+      attribute.value = std::string(trimmed(text.substr(pos, end - pos)));
+      pos = end + 1;
+    }
+    if (!attribute.key.empty()) attributes.push_back(std::move(attribute));
+  }
+  return attributes;
+}
+
+std::string formatAttributes(const std::vector<Attribute>& attributes) {
+  std::string text;
+  for (const Attribute& a : attributes) {
+    text += a.key;
+    text += '=';
+    const std::string& v = a.value;
+    bool braces = v.find(';') != std::string::npos || (!v.empty() && v.front() == '{') ||
+                  (!v.empty() && (isSpace(v.front()) || isSpace(v.back())));
+    if (braces) {
+      text += '{';
+      text += text::replaceAll(v, "}", "}}");
+      text += '}';
+    } else {
+      text += v;
+    }
+    text += ';';
+  }
+  return text;
+}
+
+const std::string* findAttribute(const std::vector<Attribute>& attributes, std::string_view key) {
+  for (const Attribute& a : attributes) {
+    if (sameIdentifier(a.key, key)) return &a.value;
+  }
+  return nullptr;
+}
+
+std::string toOdbc(std::string_view text, FreeTdsProbe isFreeTds) {
+  std::vector<Attribute> attributes = parseAttributes(text);
+  if (const std::string* provider = findAttribute(attributes, "Provider")) {
+    attributes = fromOleDb(text, *provider);
+  }
+  const std::string* driver = findAttribute(attributes, "Driver");
+  if (driver != nullptr && isFreeTds(*driver)) fitForFreeTds(attributes);
+  return formatAttributes(attributes);
+}
+
+std::vector<std::string> secretsOf(std::string_view text) {
+  std::vector<std::string> secrets;
+  for (bool oleDb : {false, true}) {
+    for (const Attribute& a : parseAttributes(text, oleDb)) {
+      if (isOneOf(a.key, {"PWD", "Password"}) && !a.value.empty()) secrets.push_back(a.value);
+    }
+  }
+  return secrets;
+}
+
+std::string withoutSecrets(std::string text, const std::vector<std::string>& secrets) {
+  for (const std::string& secret : secrets) {
+    if (!secret.empty()) text = text::replaceAll(std::move(text), secret, "****");
+  }
+  return text;
+}
+
+}  // namespace orvane::db::odbc

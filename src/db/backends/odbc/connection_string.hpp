@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text forms of ODBC and OLE DB connection strings: "key=value;key=value", where a value may
+// be written in braces ("{a;b}", with "}}" standing for "}") and, in the OLE DB form, in single
+// or double quotes (a doubled quote standing for itself).
+namespace orvane::db::odbc {
+
+struct Attribute {
+  std::string key;
+  std::string value;
+};
+
+// The attributes in the order written; keys are trimmed, values are unquoted. Text without "="
+// between two ";" is passed over.
+std::vector<Attribute> parseAttributes(std::string_view text, bool oleDbQuotes = false);
+
+// "key=value;" for each attribute, a value in braces when it holds ";" or starts with "{" (or
+// has spaces at either end, which drivers would otherwise drop).
+std::string formatAttributes(const std::vector<Attribute>& attributes);
+
+// The first value of the key (compared without regard to letter case), or nullptr.
+const std::string* findAttribute(const std::vector<Attribute>& attributes, std::string_view key);
+
+// Whether the driver named by a Driver= value is FreeTDS, judged by the library that unixODBC has
+// registered for it.
+using FreeTdsProbe = bool (*)(std::string_view driverName);
+
+// The ODBC form of an ODBC or OLE DB connection string. OLE DB strings for the SQL Server
+// providers become "Driver=SQL Server;Server=...;Database=...;UID=...;PWD=...", and those of the
+// ODBC provider their ODBC part. Strings for a FreeTDS driver get TDS_Version=7.4 when they name
+// none, and keep only the first of Server, Servername and DSN. Other OLE DB providers fail with
+// -2147467259 naming the provider.
+std::string toOdbc(std::string_view text, FreeTdsProbe isFreeTds);
+
+// The password values (PWD, Password) of a connection string, so that messages can be cleaned of
+// them.
+std::vector<std::string> secretsOf(std::string_view text);
+
+// text with every occurrence of each non-empty secret replaced by "****".
+std::string withoutSecrets(std::string text, const std::vector<std::string>& secrets);
+
+}  // namespace orvane::db::odbc

@@ -1,0 +1,311 @@
+#include "db/backends/odbc/odbc_connection.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <deque>
+#include <iterator>
+#include <utility>
+
+#include "db/backends/odbc/connection_string.hpp"
+#include "db/backends/odbc/odbc_rows.hpp"
+#include "db/identifier.hpp"
+#include "db/schema_loader.hpp"
+
+namespace orvane::db::odbc {
+
+namespace {
+
+// unixODBC's registration of the driver names the library behind it; FreeTDS is libtdsodbc
+// under whatever name the site registered it.
+bool registeredAsFreeTds(std::string_view driverName) {
+  constexpr std::string_view library = "tdsodbc";
+  if (driverName.find(library) != std::string_view::npos) return true;
+  SQLCHAR description[256];
+  SQLCHAR attributes[4096];
+  SQLSMALLINT descriptionLength = 0;
+  SQLSMALLINT attributesLength = 0;
+  SQLUSMALLINT direction = SQL_FETCH_FIRST;
+  while (
+      succeeded(SQLDrivers(environment(), direction, description, sizeof description,
+                           &descriptionLength, attributes, sizeof attributes, &attributesLength))) {
+    direction = SQL_FETCH_NEXT;
+    if (!sameIdentifier(reinterpret_cast<const char*>(description), driverName)) continue;
+    // The attributes are "key=value" entries, each ended by a NUL, the list by another.
+    const char* entry = reinterpret_cast<const char*>(attributes);
+    const char* end = entry + std::min<std::size_t>(attributesLength, sizeof attributes - 1);
+    while (entry < end && *entry != '\0') {
+      std::string_view text(entry);
+      if (startsWithIdentifier(text, "Driver=") && text.find(library) != std::string_view::npos) {
+        return true;
+      }
+      entry += text.size() + 1;
+    }
+    return false;
+  }
+  return false;
+}
+
+enum class TransactionControl { None, Begin, End };
+
+// The first two words of a statement, lowered.
+std::pair<std::string, std::string> leadingWords(std::string_view sql) {
+  std::string words[2];
+  std::size_t pos = 0;
+  for (std::string& word : words) {
+    while (pos < sql.size() && !std::isalpha(static_cast<unsigned char>(sql[pos]))) {
+      if (sql[pos] != ' ' && sql[pos] != '\t' && sql[pos] != '\r' && sql[pos] != '\n') {
+        return {words[0], words[1]};
+      }
+      ++pos;
+    }
+    while (pos < sql.size() && std::isalpha(static_cast<unsigned char>(sql[pos]))) {
+      word += asciiLower(sql[pos++]);
+    }
+  }
+  return {words[0], words[1]};
+}
+
+// Whether a statement sent alone opens or ends a transaction that later calls run inside.
+TransactionControl transactionControl(std::string_view sql) {
+  auto [first, second] = leadingWords(sql);
+  if (first == "begin") {
+    for (const char* follower :
+         {"", "work", "transaction", "tran", "isolation", "read", "deferrable", "not"}) {
+      if (second == follower) return TransactionControl::Begin;
+    }
+    return TransactionControl::None;
+  }
+  if (first == "start" && second == "transaction") return TransactionControl::Begin;
+  if (first == "commit" || first == "end" || first == "abort") return TransactionControl::End;
+  if (first == "rollback" && second != "to") return TransactionControl::End;
+  return TransactionControl::None;
+}
+
+}  // namespace
+
+// Parameter buffers, at addresses that stay put while the statement runs.
+struct OdbcConnection::BoundCall {
+  struct Slot {
+    std::int32_t number = 0;
+    unsigned char flag = 0;
+    std::u16string text;
+    SQLLEN indicator = 0;
+  };
+  std::deque<Slot> slots;
+  std::int32_t returnValue = 0;
+  SQLLEN returnIndicator = SQL_NULL_DATA;
+};
+
+OdbcConnection::OdbcConnection(std::string_view connectionString)
+    : odbcString_(toOdbc(connectionString, registeredAsFreeTds)),
+      secrets_(secretsOf(connectionString)) {
+  for (std::string& secret : secretsOf(odbcString_)) secrets_.push_back(std::move(secret));
+  connect();
+}
+
+OdbcConnection::~OdbcConnection() {
+  if (dbc_.get() != SQL_NULL_HANDLE) SQLDisconnect(dbc_.get());
+}
+
+void OdbcConnection::connect() {
+  Handle dbc(SQL_HANDLE_DBC, environment());
+  SQLSetConnectAttrW(dbc.get(), SQL_ATTR_LOGIN_TIMEOUT,
+                     reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
+  std::u16string text = wide(odbcString_);
+  SQLRETURN rc = SQLDriverConnectW(dbc.get(), nullptr, reinterpret_cast<SQLWCHAR*>(text.data()),
+                                   SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+  if (!succeeded(rc)) throw diagnosticError(err::ConnectionFailed, dbc, secrets_);
+
+  SQLWCHAR name[128] = {};
+  SQLSMALLINT length = 0;
+  if (!succeeded(SQLGetInfoW(dbc.get(), SQL_DBMS_NAME, name, sizeof name, &length))) {
+    Error error = diagnosticError(err::ConnectionFailed, dbc, secrets_);
+    SQLDisconnect(dbc.get());
+    throw error;
+  }
+  dbmsName_ = narrow(name, std::min<std::size_t>(length / sizeof(SQLWCHAR), std::size(name) - 1));
+  // The classes' statements are the SQL Server ones, so any other server gets them unchanged.
+  dialect_ = sameIdentifier(dbmsName_, "PostgreSQL") ? &postgresqlDialect() : &sqlServerDialect();
+
+  if (dbc_.get() != SQL_NULL_HANDLE) SQLDisconnect(dbc_.get());
+  dbc_ = std::move(dbc);
+  lost_ = false;
+  openTransaction_ = false;
+}
+
+Handle OdbcConnection::newStatement() { return Handle(SQL_HANDLE_STMT, dbc_.get()); }
+
+void OdbcConnection::failOn(const Handle& handle, long number) {
+  Error error = diagnosticError(number, handle, secrets_);
+  if (isConnectionLost(error.sqlState)) lost_ = true;
+  throw error;
+}
+
+Handle OdbcConnection::runStatement(std::string_view sql) {
+  Handle statement = newStatement();
+  std::u16string text = wide(sql);
+  SQLRETURN rc = SQLExecDirectW(statement.get(), reinterpret_cast<SQLWCHAR*>(text.data()),
+                                static_cast<SQLINTEGER>(text.size()));
+  if (!succeeded(rc) && rc != SQL_NO_DATA) failOn(statement, err::StatementRejected);
+  return statement;
+}
+
+Handle OdbcConnection::runCall(const ProcedureCall& call, BoundCall& bound) {
+  Handle statement = newStatement();
+  SQLHSTMT s = statement.get();
+  SQLUSMALLINT position = 1;
+  auto check = [&](SQLRETURN rc) {
+    if (!succeeded(rc)) failOn(statement, err::StatementRejected);
+  };
+  if (call.returnName) {
+    check(SQLBindParameter(s, position++, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                           &bound.returnValue, 0, &bound.returnIndicator));
+  }
+  for (const ProcedureParameter& parameter : call.parameters) {
+    BoundCall::Slot& slot = bound.slots.emplace_back();
+    bool null = parameter.value.isNull();
+    slot.indicator = null ? SQL_NULL_DATA : 0;
+    switch (parameter.type) {
+      case ParameterType::Long:
+        if (!null) slot.number = parameter.value.toLong();
+        check(SQLBindParameter(s, position++, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                               &slot.number, 0, &slot.indicator));
+        break;
+      case ParameterType::Text: {
+        if (!null) slot.text = wide(parameter.value.toString());
+        SQLLEN bytes = static_cast<SQLLEN>(slot.text.size() * sizeof(char16_t));
+        if (!null) slot.indicator = bytes;
+        // Texts are declared 255 long, as the sites' procedures declare them; a longer value
+        // is declared at its own length so that the driver does not cut it.
+        SQLULEN size = std::max<SQLULEN>(255, slot.text.size());
+        check(SQLBindParameter(s, position++, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, size, 0,
+                               slot.text.data(), bytes, &slot.indicator));
+        break;
+      }
+      case ParameterType::Boolean:
+        if (!null) slot.flag = parameter.value.toBoolean() ? 1 : 0;
+        check(SQLBindParameter(s, position++, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &slot.flag,
+                               0, &slot.indicator));
+        break;
+    }
+  }
+  std::u16string text =
+      wide(dialect_->procedureCall(call.name, call.parameters.size(), call.returnName.has_value()));
+  SQLRETURN rc = SQLExecDirectW(s, reinterpret_cast<SQLWCHAR*>(text.data()),
+                                static_cast<SQLINTEGER>(text.size()));
+  if (!succeeded(rc) && rc != SQL_NO_DATA) failOn(statement, err::StatementRejected);
+  return statement;
+}
+
+void OdbcConnection::endTransaction(SQLSMALLINT completion) {
+  if (!succeeded(SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), completion))) {
+    failOn(dbc_, err::StatementRejected);
+  }
+}
+
+void OdbcConnection::setAutocommit(bool on) {
+  SQLRETURN rc = SQLSetConnectAttrW(dbc_.get(), SQL_ATTR_AUTOCOMMIT,
+                                    reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(
+                                        on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
+                                    0);
+  if (!succeeded(rc)) failOn(dbc_, err::StatementRejected);
+}
+
+bool OdbcConnection::isBatch(std::string_view sql) const {
+  if (dialect_ == &postgresqlDialect()) return splitStatements(sql).size() > 1;
+  return sql.find(dialect_->batchSeparator()) != std::string_view::npos;
+}
+
+// A connection that the server closed while it lay in the pool fails its first statement
+// before running anything, so that statement is run once more on a new connection.
+template <class Operation>
+auto OdbcConnection::guarded(Operation operation) {
+  bool firstUseAfterPool = std::exchange(reused_, false);
+  try {
+    return operation();
+  } catch (const Error&) {
+    if (!firstUseAfterPool || !lost_) throw;
+  }
+  connect();
+  return operation();
+}
+
+std::unique_ptr<Rows> OdbcConnection::query(std::string_view sql) {
+  return guarded([&]() -> std::unique_ptr<Rows> {
+    return std::make_unique<OdbcRows>(runStatement(sql), secrets_);
+  });
+}
+
+void OdbcConnection::execute(std::string_view sql) {
+  guarded([&] {
+    TransactionControl control = transactionControl(sql);
+    if (openTransaction_ || control != TransactionControl::None || !isBatch(sql)) {
+      drainResults(runStatement(sql), secrets_);
+      if (control == TransactionControl::Begin) openTransaction_ = true;
+      if (control == TransactionControl::End) openTransaction_ = false;
+      return;
+    }
+    setAutocommit(false);
+    try {
+      drainResults(runStatement(sql), secrets_);
+      endTransaction(SQL_COMMIT);
+    } catch (const Error&) {
+      // The batch's own failure is the one to report; a rollback or mode switch that fails
+      // too leaves a connection that reset() will discard.
+      try {
+        endTransaction(SQL_ROLLBACK);
+        setAutocommit(true);
+      } catch (const Error&) {
+        lost_ = true;
+      }
+      throw;
+    }
+    setAutocommit(true);
+  });
+}
+
+std::unique_ptr<Rows> OdbcConnection::callRows(const ProcedureCall& call) {
+  return guarded([&]() -> std::unique_ptr<Rows> {
+    auto bound = std::make_shared<BoundCall>();
+    Handle statement = runCall(call, *bound);
+    return std::make_unique<OdbcRows>(std::move(statement), secrets_, bound);
+  });
+}
+
+Variant OdbcConnection::callExecute(const ProcedureCall& call) {
+  return guarded([&]() -> Variant {
+    BoundCall bound;
+    Handle statement = runCall(call, bound);
+    drainResults(statement, secrets_);
+    if (!call.returnName) return Variant();
+    if (bound.returnIndicator == SQL_NULL_DATA) return Variant::null();
+    return Variant(bound.returnValue);
+  });
+}
+
+bool OdbcConnection::reset() {
+  reused_ = true;
+  if (lost_) return false;
+  try {
+    if (openTransaction_) {
+      drainResults(runStatement("ROLLBACK"), secrets_);
+      openTransaction_ = false;
+    }
+    endTransaction(SQL_ROLLBACK);
+  } catch (const Error&) {
+    return false;
+  }
+  SQLUINTEGER dead = SQL_CD_FALSE;
+  if (succeeded(SQLGetConnectAttrW(dbc_.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+      dead == SQL_CD_TRUE) {
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<Connection> openConnection(std::string_view connectionString) {
+  return std::make_unique<OdbcConnection>(connectionString);
+}
+
+}  // namespace orvane::db::odbc

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/backend.hpp"
+#include "db/backends/odbc/odbc_handle.hpp"
+
+namespace orvane::db::odbc {
+
+// Seconds a driver may take to sign in before opening fails, so that a server that does not
+// answer fails the call instead of hanging it.
+inline constexpr SQLULEN kLoginTimeoutSeconds = 5;
+
+// A connection through unixODBC. Its dialect follows the server the driver reports.
+class OdbcConnection final : public Connection {
+ public:
+  // Connects with the ODBC form of the string (see toOdbc); fails with -2147467259 and the
+  // driver's message, never holding a password.
+  explicit OdbcConnection(std::string_view connectionString);
+  ~OdbcConnection() override;
+  OdbcConnection(const OdbcConnection&) = delete;
+  OdbcConnection& operator=(const OdbcConnection&) = delete;
+
+  const Dialect& dialect() const override { return *dialect_; }
+  // Rows of the first statement of the text that yields rows.
+  std::unique_ptr<Rows> query(std::string_view sql) override;
+  // A text of several statements runs inside a transaction of its own, committed when all of
+  // them succeed; a BEGIN or COMMIT sent alone opens or ends one that spans later calls.
+  void execute(std::string_view sql) override;
+  std::unique_ptr<Rows> callRows(const ProcedureCall& call) override;
+  Variant callExecute(const ProcedureCall& call) override;
+  bool reset() override;
+
+  // The DBMS name the driver reports ("PostgreSQL", "Microsoft SQL Server" ...).
+  const std::string& dbmsName() const { return dbmsName_; }
+
+ private:
+  struct BoundCall;
+
+  void connect();
+  Handle newStatement();
+  Handle runStatement(std::string_view sql);
+  Handle runCall(const ProcedureCall& call, BoundCall& bound);
+  void endTransaction(SQLSMALLINT completion);
+  void setAutocommit(bool on);
+  bool isBatch(std::string_view sql) const;
+  [[noreturn]] void failOn(const Handle& handle, long number);
+  template <class Operation>
+  auto guarded(Operation operation);
+
+  std::string odbcString_;
+  std::vector<std::string> secrets_;
+  Handle dbc_;
+  const Dialect* dialect_ = nullptr;
+  std::string dbmsName_;
+  bool openTransaction_ = false;
+  bool reused_ = false;
+  bool lost_ = false;
+};
+
+// The backend of ODBC and OLE DB connection strings.
+std::unique_ptr<Connection> openConnection(std::string_view connectionString);
+
+}  // namespace orvane::db::odbc
