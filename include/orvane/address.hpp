@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "orvane/framed_object.hpp"
+
+namespace orvane {
+
+// Contact details of people, organisations and contacts: the HTML forms, name and address
+// display, and the saving of addresses and their links. Created by "Orvane.address".
+class address : public FramedObject {
+ public:
+  const ClassInfo& classInfo() const override;
+
+  // --- Name and address display ---
+
+  // "Address1, Town, COUNTY" from the non-blank parts, trimmed; empty text when all are blank.
+  std::string DisplayAddressName(std::string& Address1, std::string& Town, std::string& County);
+  // The initials of a name, separators kept ("john paul" gives "J P").
+  Variant GetInitials(std::string& sInput);
+  // The salutation from the site's "Salutation" template.
+  Variant GetSalutationName(std::string& Title, std::string& Surname, std::string& Forenames,
+                            std::string& Honour, std::string& Initials,
+                            std::string& connectionString);
+  // The known-as name from the site's "KnownAs" template; Forenames comes back as its first word.
+  Variant GetKnownAsName(std::string& Title, std::string& Surname, std::string& Forenames,
+                         std::string& Honour, std::string& Initials, std::string& connectionString);
+  // The label name from the site's "Label" template.
+  Variant GetLabelName(std::string& Title, std::string& Surname, std::string& Forenames,
+                       std::string& Honour, std::string& Initials, std::string& connectionString);
+  // The first word of sWord (up to the first space, trimmed); sWord is rewritten to it.
+  std::string GetFirstWord(Variant& sWord);
+
+  // --- Forms and lookup lists ---
+
+  // A drop-down list of the lookup rows named in AddressTypes, or Empty when none qualifies.
+  Variant AddressDropDownList(std::string& AddressTypes, std::int32_t& DefaultID,
+                              Optional<std::string>& SelectID, bool& ContainsBoolean,
+                              std::string& ContainsLookupType, std::string& connectionString);
+  // The rows of the address entry form; an empty sfCountryRef comes back as the home country's.
+  Variant BuildAddress(std::int16_t& detailsbitwise, std::int16_t& mandatorybitwise,
+                       std::string& sfDisplayName, std::string& sfDifferentiator,
+                       std::string& sfAdd1, std::string& sfAdd2, std::string& sfAdd3,
+                       std::string& sfTown, std::string& sfCounty, std::string& sfPostcode,
+                       std::string& sfCountry, std::string& sfCountryRef,
+                       std::int32_t& sfDefaultAddrssType, std::string& sfAddressTypeList,
+                       Optional<std::string>& sfMain, Optional<bool>& sfShowMain,
+                       std::string& sfEntityType, std::int32_t& sfSysRef, std::int32_t& sfLocRef,
+                       std::string& sfPafPrefix, std::string& sfComments,
+                       std::string& connectionString);
+
+  // --- Address records ---
+
+  // Saves a submitted address form; the key of the address link, -1 when mandatory fields are
+  // missing (messages in LastError), 0 when nothing was to be written.
+  std::int32_t AmmendLocation(std::string& sfEntityType, std::int32_t& sfSysRef,
+                              std::int32_t& sfEntLocRef, std::string& sfDisplayName,
+                              std::string& sfDifferentiator, std::string& sfAddress1,
+                              std::string& sfAddress2, std::string& sfAddress3,
+                              std::string& sfTown, std::string& sfCounty,
+                              std::string& sfPostcode, std::string& sfCountry,
+                              std::int32_t& sfCRef, std::string& sfMain, std::int32_t& sfType,
+                              std::string& sfValidator, bool& sfCheckOnly, bool& sfInvoiceAddress,
+                              std::int32_t& sfLinkToIndRef, std::int32_t& sfLinkToOrgRef,
+                              std::int32_t& sfLinkToContRef, std::int32_t& OverrideAction,
+                              std::string& sfComments, std::string& connectionString);
+
+  // A new location linked to a person; the location key (0 when it could not be stored).
+  std::int32_t InsertIndividualAddress(
+      std::int32_t& individualRef, std::string& Display, std::string& Differentiator,
+      std::string& Address1, std::string& Address2, std::string& Address3, std::string& Town,
+      std::string& County, std::string& Postcode, std::string& Country, std::int32_t& CountryRef,
+      std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
+      std::uint8_t& EditLink, bool& IsInvoiceAddress, std::string& Comments,
+      std::string& connectionString);
+  // A new location linked to an organisation; the location key.
+  std::int32_t InsertOrganisationAddress(
+      std::int32_t& organisationRef, std::string& Display, std::string& Differentiator,
+      std::string& Address1, std::string& Address2, std::string& Address3, std::string& Town,
+      std::string& County, std::string& Postcode, std::string& Country, std::int32_t& CountryRef,
+      std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
+      std::uint8_t& EditLink, bool& IsInvoiceAddress, std::string& Comments,
+      std::string& connectionString);
+  // A new location linked to a contact; the location key.
+  std::int32_t InsertContactAddress(
+      std::int32_t& contactRef, std::string& Display, std::string& Differentiator,
+      std::string& Address1, std::string& Address2, std::string& Address3, std::string& Town,
+      std::string& County, std::string& Postcode, std::string& Country, std::int32_t& CountryRef,
+      std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
+      std::uint8_t& EditLink, std::string& Comments, std::string& connectionString);
+
+  // An existing location linked to one more person; the new link key (0 when not stored).
+  std::int32_t CreateIndividualLinkAddress(std::int32_t& individualRef, std::int32_t& LocationRef,
+                                           std::int32_t& AddressType, std::string& Main,
+                                           std::uint8_t& EditLink, bool& IsInvoiceAddress,
+                                           std::string& Differentiator,
+                                           std::string& connectionString);
+  // An existing location linked to one more organisation; the new link key.
+  std::int32_t CreateOrganisationLinkAddress(std::int32_t& organisationRef,
+                                             std::int32_t& LocationRef, std::int32_t& AddressType,
+                                             std::string& Main, std::uint8_t& EditLink,
+                                             bool& IsInvoiceAddress, std::string& Differentiator,
+                                             std::string& connectionString);
+  // An existing location linked to one more contact; the new link key.
+  std::int32_t CreateContactLinkAddress(std::int32_t& contactRef, std::int32_t& LocationRef,
+                                        std::int32_t& AddressType, std::string& Main,
+                                        std::uint8_t& EditLink, std::string& Differentiator,
+                                        std::string& connectionString);
+
+  // Rewrites a location and a person's link to it in one batch; LocationRef as passed.
+  std::int32_t UpdateIndividualAddress(
+      std::int32_t& LocationRef, std::int32_t& IndLocRef, std::string& Display,
+      std::string& Differentiator, std::string& Address1, std::string& Address2,
+      std::string& Address3, std::string& Town, std::string& County, std::string& Postcode,
+      std::string& Country, std::int32_t& CountryRef, std::int32_t& AddressType,
+      std::int32_t& Region1, std::int16_t& Region2, std::string& Main, std::string& ValidFrom,
+      std::string& ValidTo, bool& IsInvoiceAddress, std::string& Comments,
+      std::string& connectionString);
+  // Rewrites a location and an organisation's link to it in one batch; LocationRef as passed.
+  std::int32_t UpdateOrganisationAddress(
+      std::int32_t& LocationRef, std::int32_t& OrgLocRef, std::string& Display,
+      std::string& Differentiator, std::string& Address1, std::string& Address2,
+      std::string& Address3, std::string& Town, std::string& County, std::string& Postcode,
+      std::string& Country, std::int32_t& CountryRef, std::int32_t& AddressType,
+      std::int32_t& Region1, std::int16_t& Region2, std::string& Main, std::string& ValidFrom,
+      std::string& ValidTo, bool& IsInvoiceAddress, std::string& Comments,
+      std::string& connectionString);
+  // Rewrites a contact's link and its location in one batch; the location key found.
+  std::int32_t UpdateContactAddress(std::int32_t& ContLocRef, std::string& Display,
+                                    std::string& Differentiator, std::string& Address1,
+                                    std::string& Address2, std::string& Address3,
+                                    std::string& Town, std::string& County,
+                                    std::string& Postcode, std::string& Country,
+                                    std::int32_t& CountryRef, std::int32_t& AddressType,
+                                    std::int32_t& Region1, std::int16_t& Region2,
+                                    std::string& Main, std::string& ValidFrom,
+                                    std::string& ValidTo, std::string& Comments,
+                                    std::string& connectionString);
+  // Ends the links whose keys are above 0; always Empty.
+  Variant InvalidateLocation(std::int32_t& sfIndLocRef, std::int32_t& sfOrgLocRef,
+                             std::int32_t& sfContLocRef);
+  // Gives the edit permission of a location to one link and takes it from all others; false
+  // when the link does not exist or the entity type is unknown.
+  bool ChangeLocationOwner(std::int32_t& LocationRef, std::int32_t& NewOwnerRef,
+                           std::string& EntityType);
+
+ private:
+  // The first address form an object builds carries the postcode-finder script; later ones don't.
+  bool PafScriptPending = true;
+};
+
+}  // namespace orvane

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "orvane/variant.hpp"
+
+namespace orvane {
+
+// An optional argument whose omission has an effect of its own: `given` tells an omitted argument
+// from one passed with the zero value.
+template <class T>
+struct Optional {
+  bool given = false;
+  T value{};
+
+  Optional() = default;
+  Optional(T v) : given(true), value(std::move(v)) {}
+  // The value, or `fallback` when the caller left the argument out.
+  T valueOr(T fallback) const { return given ? value : std::move(fallback); }
+};
+
+class Object;
+
+// One parameter of a member as late binding sees it.
+struct ParameterInfo {
+  std::string name;
+  VarType type;          // the declared type; Empty stands for Variant (any value)
+  bool byReference;      // written back to the caller after the call
+  bool omissionTracked;  // an Optional<T> argument
+};
+
+// A method or property of a class, registered once per class.
+struct MemberInfo {
+  enum class Kind { Method, Property };
+  std::string name;
+  Kind kind = Kind::Method;
+  std::vector<ParameterInfo> parameters;
+  std::size_t required = 0;  // leading parameters that may not be omitted
+  // Calls the member with the caller's arguments (by reference; nullptr = omitted).
+  std::function<Variant(Object&, std::span<Variant* const>)> call;
+  // Assigns a property; empty for methods and read-only properties.
+  std::function<void(Object&, const Variant&)> put;
+};
+
+// The members of one class, found by name without regard to letter case.
+class ClassInfo {
+ public:
+  explicit ClassInfo(std::string name);
+  const std::string& name() const { return name_; }
+  // Adds a member; a second member of the same name (in any case) replaces nothing and throws.
+  void add(MemberInfo member);
+  // The member of that name, or nullptr.
+  const MemberInfo* find(std::string_view name) const;
+  const std::vector<std::string>& memberNames() const { return order_; }
+
+ private:
+  std::string name_;
+  std::unordered_map<std::string, MemberInfo> members_;
+  std::vector<std::string> order_;
+};
+
+// A library object, created by name and called late-bound. It is bound to the thread that created
+// it: a call from any other thread fails with -2147417842.
+class Object : public std::enable_shared_from_this<Object> {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  // The class's registered members.
+  virtual const ClassInfo& classInfo() const = 0;
+
+  // Calls a method, or reads a property, by name in any letter case. Arguments pass by reference
+  // (a nullptr is an omitted argument) and are written back after the call. Unknown member: 438;
+  // more arguments than declared: 450; a required one omitted: 449.
+  Variant invoke(std::string_view member, std::span<Variant* const> arguments = {});
+  // Reads a property (or calls a method without result use): the same as invoke.
+  Variant get(std::string_view property, std::span<Variant* const> arguments = {});
+  // Assigns a property; 450 for a read-only property, 438 when there is no such property.
+  void put(std::string_view property, const Variant& value);
+
+  // "Orvane." followed by the class name.
+  std::string progId() const;
+
+ private:
+  void checkThread() const;
+  std::thread::id creator_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,21 @@
+#include "orvane/framed_object.hpp"
+
+#include "frame/thread_state.hpp"
+
+namespace orvane {
+
+void FramedObject::SysDebug(bool& bDebug) { frame::state().CurrentSysDebug = bDebug; }
+
+void FramedObject::OnErrorOnly(bool& bErrOnly) { frame::state().CurrentOnErrorOnly = bErrOnly; }
+
+void FramedObject::RemoteHostIP(std::string& IPAddress) {
+  frame::state().CurrentRemoteHostIP = IPAddress;
+}
+
+void FramedObject::Connection(std::string& connectionString) {
+  frame::state().CurrentConnectionString = connectionString;
+}
+
+void FramedObject::TextID(std::int32_t& TxtID) { frame::state().CurrentTextID = TxtID; }
+
+}  // namespace orvane

@@ -1,0 +1,59 @@
+#include "orvane/object.hpp"
+
+#include "frame/names.hpp"
+#include "orvane/error.hpp"
+
+namespace orvane {
+
+ClassInfo::ClassInfo(std::string name) : name_(std::move(name)) {}
+
+void ClassInfo::add(MemberInfo member) {
+  std::string key = frame::memberKey(member.name);
+  order_.push_back(member.name);
+  const bool inserted = members_.emplace(std::move(key), std::move(member)).second;
+  if (!inserted) throw Error(err::DuplicateKey, "member registered twice: " + order_.back());
+}
+
+const MemberInfo* ClassInfo::find(std::string_view name) const {
+  const auto it = members_.find(frame::memberKey(name));
+  return it == members_.end() ? nullptr : &it->second;
+}
+
+Object::Object() : creator_(std::this_thread::get_id()) {}
+
+Object::~Object() = default;
+
+void Object::checkThread() const {
+  if (std::this_thread::get_id() != creator_) throw err::standard(err::WrongThread);
+}
+
+Variant Object::invoke(std::string_view member, std::span<Variant* const> arguments) {
+  checkThread();
+  const MemberInfo* info = classInfo().find(member);
+  if (info == nullptr) throw err::standard(err::NoSuchMember);
+  if (arguments.size() > info->parameters.size()) throw err::standard(err::WrongArguments);
+  for (std::size_t i = 0; i < info->required; ++i) {
+    if (i >= arguments.size() || arguments[i] == nullptr) {
+      throw err::standard(err::ArgumentNotOptional);
+    }
+  }
+  return info->call(*this, arguments);
+}
+
+Variant Object::get(std::string_view property, std::span<Variant* const> arguments) {
+  return invoke(property, arguments);
+}
+
+void Object::put(std::string_view property, const Variant& value) {
+  checkThread();
+  const MemberInfo* info = classInfo().find(property);
+  if (info == nullptr || info->kind != MemberInfo::Kind::Property) {
+    throw err::standard(err::NoSuchMember);
+  }
+  if (!info->put) throw err::standard(err::WrongArguments);
+  info->put(*this, value);
+}
+
+std::string Object::progId() const { return "Orvane." + classInfo().name(); }
+
+}  // namespace orvane

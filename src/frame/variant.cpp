@@ -1,0 +1,210 @@
+#include "orvane/variant.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "orvane/error.hpp"
+
+namespace orvane {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimBlanks(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool equalsAsciiNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Whole numbers round half to even, as the original's integer conversions do.
+template <class T>
+T roundToInteger(double value) {
+  if (std::isnan(value)) throw err::standard(err::Overflow);
+  const double rounded = std::nearbyint(value);
+  if (rounded < static_cast<double>(std::numeric_limits<T>::min()) ||
+      rounded > static_cast<double>(std::numeric_limits<T>::max())) {
+    throw err::standard(err::Overflow);
+  }
+  return static_cast<T>(rounded);
+}
+
+}  // namespace
+
+Variant Variant::null() {
+  Variant v;
+  v.value_ = NullTag{};
+  return v;
+}
+
+VarType Variant::type() const { return static_cast<VarType>(value_.index()); }
+
+bool Variant::isNumeric() const {
+  switch (type()) {
+    case VarType::Byte:
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Double:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string Variant::typeName() const {
+  static constexpr const char* names[] = {"Empty",  "Null",   "Boolean", "Byte",   "Integer",
+                                          "Long",   "Double", "Date",    "String", "Object"};
+  return names[value_.index()];
+}
+
+std::string Variant::toString() const {
+  switch (type()) {
+    case VarType::Empty:
+      return {};
+    case VarType::Null:
+      throw err::standard(err::InvalidUseOfNull);
+    case VarType::Boolean:
+      return std::get<bool>(value_) ? "True" : "False";
+    case VarType::Byte:
+      return std::to_string(std::get<std::uint8_t>(value_));
+    case VarType::Integer:
+      return std::to_string(std::get<std::int16_t>(value_));
+    case VarType::Long:
+      return std::to_string(std::get<std::int32_t>(value_));
+    case VarType::Double:
+      return formatNumber(std::get<double>(value_));
+    case VarType::Date:
+      return formatDate(std::get<Date>(value_));
+    case VarType::String:
+      return std::get<std::string>(value_);
+    case VarType::Object:
+      break;
+  }
+  throw err::standard(err::TypeMismatch);
+}
+
+double Variant::toDouble() const {
+  switch (type()) {
+    case VarType::Empty:
+      return 0;
+    case VarType::Null:
+      throw err::standard(err::InvalidUseOfNull);
+    case VarType::Boolean:
+      return std::get<bool>(value_) ? -1 : 0;
+    case VarType::Byte:
+      return std::get<std::uint8_t>(value_);
+    case VarType::Integer:
+      return std::get<std::int16_t>(value_);
+    case VarType::Long:
+      return std::get<std::int32_t>(value_);
+    case VarType::Double:
+      return std::get<double>(value_);
+    case VarType::Date:
+      return std::get<Date>(value_).serial;
+    case VarType::String:
+      return parseNumber(std::get<std::string>(value_));
+    case VarType::Object:
+      break;
+  }
+  throw err::standard(err::TypeMismatch);
+}
+
+std::int32_t Variant::toLong() const {
+  if (const auto* v = getIf<std::int32_t>()) return *v;
+  return roundToInteger<std::int32_t>(toDouble());
+}
+
+std::int16_t Variant::toInteger() const {
+  if (const auto* v = getIf<std::int16_t>()) return *v;
+  return roundToInteger<std::int16_t>(toDouble());
+}
+
+std::uint8_t Variant::toByte() const {
+  if (const auto* v = getIf<std::uint8_t>()) return *v;
+  return roundToInteger<std::uint8_t>(toDouble());
+}
+
+bool Variant::toBoolean() const {
+  switch (type()) {
+    case VarType::Empty:
+      return false;
+    case VarType::Null:
+      throw err::standard(err::InvalidUseOfNull);
+    case VarType::Boolean:
+      return std::get<bool>(value_);
+    case VarType::String: {
+      const std::string_view text = trimBlanks(std::get<std::string>(value_));
+      if (equalsAsciiNoCase(text, "true")) return true;
+      if (equalsAsciiNoCase(text, "false")) return false;
+      return parseNumber(text) != 0;
+    }
+    case VarType::Object:
+      throw err::standard(err::TypeMismatch);
+    default:
+      return toDouble() != 0;
+  }
+}
+
+Date Variant::toDate() const {
+  switch (type()) {
+    case VarType::Date:
+      return std::get<Date>(value_);
+    case VarType::String:
+      return parseDate(std::get<std::string>(value_));
+    default:
+      return Date{toDouble()};
+  }
+}
+
+ObjectRef Variant::toObject() const {
+  if (const auto* v = getIf<ObjectRef>()) return *v;
+  throw err::standard(err::TypeMismatch);
+}
+
+bool Variant::operator==(const Variant& other) const { return value_ == other.value_; }
+
+double parseNumber(std::string_view text) {
+  const std::string_view body = trimBlanks(text);
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t start = i;
+    while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i;
+    return i - start;
+  };
+  if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
+  std::size_t count = digits();
+  if (i < body.size() && body[i] == '.') {
+    ++i;
+    count += digits();
+  }
+  if (count == 0) throw err::standard(err::TypeMismatch);
+  if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+    ++i;
+    if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
+    if (digits() == 0) throw err::standard(err::TypeMismatch);
+  }
+  if (i != body.size()) throw err::standard(err::TypeMismatch);
+  const double value = std::strtod(std::string(body).c_str(), nullptr);
+  if (std::isinf(value)) throw err::standard(err::Overflow);
+  return value;
+}
+
+std::string formatNumber(double value) {
+  if (value == 0) return "0";
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.15G", value);
+  return buffer;
+}
+
+}  // namespace orvane

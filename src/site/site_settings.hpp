@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "orvane/variant.hpp"
+
+// Site settings and label texts of the module `general`, read from the site's own tables.
+namespace orvane::general {
+
+// The setting of that name converted by type code: 1 a 16-bit integer, 2 a date, 3 text, 4 a
+// Boolean, any other code the raw look-up (trimmed text, or false when absent or blank).
+Variant GetGlobalSetting(const std::string& name, std::int16_t typeCode);
+
+// The label's text in the thread's text set, or `defaultText` when it has none ("[/BLANK]" shows
+// as empty text); in label display mode prefixed with its name, and registered when missing.
+Variant GetWebText(const std::string& area, const std::string& label,
+                   const std::string& defaultText);
+
+}  // namespace orvane::general

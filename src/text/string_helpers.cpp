@@ -1,0 +1,33 @@
+#include "text/string_helpers.hpp"
+
+namespace orvane::text {
+
+std::string trim(std::string_view text) { return trimLeft(trimRight(text)); }
+
+std::string trimLeft(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
+
+std::string trimRight(std::string_view text) {
+  const auto last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+}
+
+std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
+  if (from.empty()) return text;
+  auto found = text.find(from);
+  if (found == std::string::npos) return text;
+  // Building a new string keeps the cost linear where erasing and inserting in place would not.
+  std::string out;
+  out.reserve(text.size());
+  std::size_t done = 0;
+  for (; found != std::string::npos; found = text.find(from, done)) {
+    out.append(text, done, found - done).append(to);
+    done = found + from.size();
+  }
+  out.append(text, done);
+  return out;
+}
+
+}  // namespace orvane::text

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The trimming and replacing that the site's procedures do on UTF-8 text.
+namespace orvane::text {
+
+// text without its leading and trailing spaces (U+0020 only: tabs and line breaks stay).
+std::string trim(std::string_view text);
+
+// text without its leading spaces.
+std::string trimLeft(std::string_view text);
+
+// text without its trailing spaces.
+std::string trimRight(std::string_view text);
+
+// text with every occurrence of from replaced by to, scanning left to right so that a
+// replacement is never matched again; an empty from leaves text as it is.
+std::string replaceAll(std::string text, std::string_view from, std::string_view to);
+
+}  // namespace orvane::text
