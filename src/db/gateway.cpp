@@ -3,18 +3,12 @@
 #include <memory>
 
 #include "frame/thread_state.hpp"
+#include "text/string_helpers.hpp"
 #include "orvane/error.hpp"
 
 namespace orvane::general {
 
 namespace {
-
-std::string trimSpaces(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 // The first column of the first row as trimmed text; empty when there is no row. A Null reads as
 // empty because the value is joined to a space before it becomes text.
@@ -24,7 +18,7 @@ std::string firstValueText(const std::string& statement, const std::string& conn
   std::unique_ptr<db::Rows> rows = connection->query(statement);
   if (rows->eof()) return {};
   Variant value = rows->field(0);
-  return value.isNull() ? std::string() : trimSpaces(value.toString());
+  return value.isNull() ? std::string() : text::trim(value.toString());
 }
 
 }  // namespace
@@ -62,13 +56,7 @@ Variant InsertReturningIdentity(const std::string& statement, const std::string&
 }
 
 std::string SqlEscape(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    escaped += c;
-    if (c == '\'') escaped += '\'';
-  }
-  return escaped;
+  return text::replaceAll(std::string(text), "'", "''");
 }
 
 }  // namespace orvane::general

@@ -1,12 +1,10 @@
 #include "db/pool.hpp"
 
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "frame/settings.hpp"
 #include "orvane/error.hpp"
 
 namespace orvane::db {
@@ -23,13 +21,8 @@ Idle& threadPool() {
 
 // Read at every return so that a change of the setting takes effect at once.
 std::size_t poolSize() {
-  constexpr std::size_t fallback = 4;
-  const char* text = std::getenv("ORVANE_POOL_SIZE");
-  if (text == nullptr) return fallback;
-  std::size_t size = 0;
-  const char* end = text + std::strlen(text);
-  auto [ptr, ec] = std::from_chars(text, end, size);
-  return ec == std::errc() && ptr == end ? size : fallback;
+  long size = settings::getNumber("ORVANE_POOL_SIZE", 4);
+  return size > 0 ? static_cast<std::size_t>(size) : 0;
 }
 
 }  // namespace
@@ -40,15 +33,14 @@ PooledConnection::PooledConnection(std::string connectionString,
 
 PooledConnection::~PooledConnection() {
   if (!connection_ || discarded_) return;
-  bool alive = false;
+  // A connection that cannot be reset, or a pool size that does not read, closes the connection:
+  // the call it served has already done its work.
   try {
-    alive = connection_->reset();
+    if (!connection_->reset()) return;
+    auto& idle = threadPool()[connectionString_];
+    if (idle.size() < poolSize()) idle.push_back(std::move(connection_));
   } catch (const Error&) {
-    alive = false;
   }
-  if (!alive) return;
-  auto& idle = threadPool()[connectionString_];
-  if (idle.size() < poolSize()) idle.push_back(std::move(connection_));
 }
 
 void PooledConnection::discard() { discarded_ = true; }
