@@ -91,8 +91,8 @@ Error unknownForm() {
     if (scheme != "sqlite:") forms += ", " + scheme + "...";
   }
   forms += ", Driver=...;..., DSN=...;..., FILEDSN=... or Provider=SQLOLEDB;...";
-  return connectionError("The connection string is of no form the library accepts. Accepted forms: " +
-                         forms + ".");
+  return connectionError(
+      "The connection string is of no form the library accepts. Accepted forms: " + forms + ".");
 }
 
 }  // namespace

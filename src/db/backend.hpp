@@ -79,7 +79,8 @@ class Connection {
 };
 
 // Opens a connection for one kind of connection string; throws -2147467259 on failure.
-using BackendFactory = std::function<std::unique_ptr<Connection>(std::string_view connectionString)>;
+using BackendFactory =
+    std::function<std::unique_ptr<Connection>(std::string_view connectionString)>;
 
 // Makes connection strings that start with `scheme` (e.g. "sqlite:") open through `factory`.
 // The built-in backends register themselves; tests may add their own.

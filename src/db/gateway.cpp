@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "frame/thread_state.hpp"
-#include "text/string_helpers.hpp"
 #include "orvane/error.hpp"
+#include "text/string_helpers.hpp"
 
 namespace orvane::general {
 
@@ -47,7 +47,8 @@ Variant InsertReturningIdentity(const std::string& statement, const std::string&
   applyConnectionString(connectionString);
   db::PooledConnection connection = db::borrowCurrent();
   try {
-    std::unique_ptr<db::Rows> rows = connection->query(connection->dialect().identityBatch(statement));
+    std::unique_ptr<db::Rows> rows =
+        connection->query(connection->dialect().identityBatch(statement));
     if (rows->eof()) return Variant(false);
     return rows->field("IDENT");
   } catch (const Error&) {

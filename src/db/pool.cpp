@@ -46,6 +46,9 @@ PooledConnection::~PooledConnection() {
 void PooledConnection::discard() { discarded_ = true; }
 
 PooledConnection borrow(const std::string& connectionString) {
+  // A pool size that does not read fails here, where the caller sees it, rather than silently
+  // turning pooling off when the connection comes back.
+  poolSize();
   auto& pool = threadPool();
   if (auto found = pool.find(connectionString); found != pool.end() && !found->second.empty()) {
     std::unique_ptr<Connection> connection = std::move(found->second.back());

@@ -101,9 +101,9 @@ void applySchema(Connection& connection, const std::map<std::string, std::string
     if (file.first.starts_with(folder) && file.first != afterSample) order.push_back(&file);
   }
   if (order.empty()) {
-    throw Error(err::InvalidProcedureCall,
-                "There are no schema files for " + std::string(connection.dialect().name()) +
-                    " databases.");
+    throw Error(err::InvalidProcedureCall, "There are no schema files for " +
+                                               std::string(connection.dialect().name()) +
+                                               " databases.");
   }
   if (withSample) {
     for (const auto& file : files) {

@@ -26,8 +26,9 @@ TEST(ConnectionString, EmptyTextCannotConnect) {
 }
 
 TEST(ConnectionString, UnknownFormsListTheAcceptedOnesWithoutEchoingTheText) {
-  for (const char* text : {"Server=db1;User ID=sa;Password=Secr3t!", "   ", "postgres://u:Secr3t!@h/d",
-                           "Data Source=db1;Password={Secr3t!;Driver=x}"}) {
+  for (const char* text :
+       {"Server=db1;User ID=sa;Password=Secr3t!", "   ", "postgres://u:Secr3t!@h/d",
+        "Data Source=db1;Password={Secr3t!;Driver=x}"}) {
     orvane::Error e = openFailure(text);
     EXPECT_EQ(e.number, orvane::err::ConnectionFailed) << text;
     EXPECT_NE(e.description.find("sqlite:PATH"), std::string::npos) << e.description;

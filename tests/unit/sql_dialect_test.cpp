@@ -53,8 +53,9 @@ TEST_F(SqliteDialect, FormatsDatesAsStyle106) {
     const char* stored;
     const char* shown;
   };
-  for (const Case& c : {Case{"2024-03-05 10:20:30", "05 Mar 2024"}, Case{"1999-12-31", "31 Dec 1999"},
-                        Case{"2026-01-01 00:00:00", "01 Jan 2026"}}) {
+  for (const Case& c :
+       {Case{"2024-03-05 10:20:30", "05 Mar 2024"}, Case{"1999-12-31", "31 Dec 1999"},
+        Case{"2026-01-01 00:00:00", "01 Jan 2026"}}) {
     EXPECT_EQ(value("SELECT " + d.date106(std::string("'") + c.stored + "'")), Variant(c.shown))
         << c.stored;
   }

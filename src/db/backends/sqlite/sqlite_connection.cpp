@@ -100,7 +100,8 @@ const Dialect& SqliteConnection::dialect() const { return sqliteDialect(); }
 std::unique_ptr<Rows> SqliteConnection::run(std::string_view sql, const Binder& bind) {
   BatchLease batch(cache_, sql);
   sqlite3_stmt* current = batch->statement(0);
-  if (current == nullptr) return std::make_unique<SqliteRows>(std::move(batch), nullptr, SQLITE_DONE);
+  if (current == nullptr)
+    return std::make_unique<SqliteRows>(std::move(batch), nullptr, SQLITE_DONE);
   for (std::size_t i = 0;; ++i) {
     if (bind) bind(current);
     int rc = sqlite3_step(current);

@@ -56,7 +56,8 @@ Variant SqliteRows::field(int index) const {
       const unsigned char* text = sqlite3_column_text(statement_, index);
       int size = sqlite3_column_bytes(statement_, index);
       if (size == 0) return Variant(std::string());
-      return Variant(std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)));
+      return Variant(
+          std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)));
     }
   }
 }

@@ -48,8 +48,7 @@ void Batch::rewind() {
   }
 }
 
-StatementCache::StatementCache(sqlite3* db, std::size_t capacity)
-    : db_(db), capacity_(capacity) {}
+StatementCache::StatementCache(sqlite3* db, std::size_t capacity) : db_(db), capacity_(capacity) {}
 
 std::unique_ptr<Batch> StatementCache::take(std::string_view text) {
   auto found = byText_.find(text);
