@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "db/identifier.hpp"
 #include "orvane/error.hpp"
 
 namespace orvane::db {
@@ -90,32 +91,60 @@ std::vector<std::string> splitStatements(std::string_view script) {
   return statements;
 }
 
+std::vector<std::string> splitBatches(std::string_view script) {
+  std::vector<std::string> batches;
+  std::size_t start = 0;
+  std::size_t line = 0;
+  while (line <= script.size()) {
+    std::size_t end = script.find('\n', line);
+    if (end == std::string_view::npos) end = script.size();
+    std::string_view text = script.substr(line, end - line);
+    std::size_t first = text.find_first_not_of(" \t\r");
+    std::size_t last = text.find_last_not_of(" \t\r");
+    bool go = first != std::string_view::npos &&
+              sameIdentifier(text.substr(first, last - first + 1), "GO");
+    if (go || end == script.size()) {
+      std::string_view batch = script.substr(start, (go ? line : end) - start);
+      addStatement(batches, batch, batch.find_first_not_of(" \t\r\n") != std::string_view::npos);
+      start = end + 1;
+    }
+    line = end + 1;
+  }
+  return batches;
+}
+
 void applySchema(Connection& connection, const std::map<std::string, std::string>& files,
                  bool withSample) {
-  std::string folder = std::string(connection.dialect().name()) + "/";
-  // Sample rows the other files cannot hold until the sample is in (sequence positions and
-  // the like) come last, and only with the sample.
-  std::string afterSample = folder + "sample_after.sql";
+  std::string_view dialect = connection.dialect().name();
+  std::string folder = std::string(dialect) + "/";
   std::vector<const std::pair<const std::string, std::string>*> order;
   for (const auto& file : files) {
-    if (file.first.starts_with(folder) && file.first != afterSample) order.push_back(&file);
+    const std::string& path = file.first;
+    if (path.starts_with(folder) && path.size() > folder.size() && path[folder.size()] >= '0' &&
+        path[folder.size()] <= '9') {
+      order.push_back(&file);
+    }
   }
   if (order.empty()) {
-    throw Error(err::InvalidProcedureCall, "There are no schema files for " +
-                                               std::string(connection.dialect().name()) +
-                                               " databases.");
+    throw Error(err::InvalidProcedureCall,
+                "There are no schema files for " + std::string(dialect) + " databases.");
   }
   if (withSample) {
     for (const auto& file : files) {
       if (file.first.starts_with("sample/")) order.push_back(&file);
     }
-    if (auto found = files.find(afterSample); found != files.end()) order.push_back(&*found);
+    // What the sample's own keys require of the schema (identity positions past them) comes last.
+    if (auto found = files.find(folder + "sample_after.sql"); found != files.end()) {
+      order.push_back(&*found);
+    }
   }
 
   connection.execute("BEGIN");
   try {
     for (const auto* file : order) {
-      for (const std::string& statement : splitStatements(file->second)) {
+      auto statements =
+          dialect == "sqlserver" ? splitBatches(file->second) : splitStatements(file->second);
+      for (const std::string& statement : statements) {
         try {
           connection.execute(statement);
         } catch (Error& error) {

@@ -21,9 +21,14 @@ namespace orvane::db {
 // name, a comment or a $tag$ dollar quote does not split. Blank statements are dropped.
 std::vector<std::string> splitStatements(std::string_view script);
 
-// Applies the files of the connection's dialect folder ("sqlite/", "postgresql/") in name order,
-// then, with `withSample`, every "sample/" file and "postgresql/sample_after.sql". One statement
-// at a time inside one transaction, so a failed load leaves nothing; a failure names the file.
+// The batches of a SQL Server script, each ended by a line holding only GO (letter case and
+// surrounding blanks aside). Blank batches are dropped.
+std::vector<std::string> splitBatches(std::string_view script);
+
+// Applies the numbered files of the connection's dialect folder ("sqlite/10_tables.sql" ...) in
+// name order, then, with `withSample`, every "sample/" file and the folder's "sample_after.sql".
+// One statement (on SQL Server one batch) at a time inside one transaction, so a failed load
+// leaves nothing; a failure names the file.
 void applySchema(Connection& connection, const std::map<std::string, std::string>& files,
                  bool withSample);
 

@@ -36,4 +36,15 @@ TEST(SplitStatements, SplitsOnlyAtSemicolonsThatEndAStatement) {
   }
 }
 
+TEST(SplitBatches, EndsABatchAtEachLineHoldingOnlyGo) {
+  const char* script =
+      "CREATE PROCEDURE a AS\r\nBEGIN\r\n  SELECT 'GO';\r\nEND\r\nGO\r\n"
+      "CREATE PROCEDURE b AS SELECT 1\n  go  \n\nGO\n"
+      "-- GO is no batch end inside a line\nSELECT 2 -- GO\n";
+  EXPECT_EQ(orvane::db::splitBatches(script),
+            (Statements{"CREATE PROCEDURE a AS\r\nBEGIN\r\n  SELECT 'GO';\r\nEND",
+                        "CREATE PROCEDURE b AS SELECT 1",
+                        "-- GO is no batch end inside a line\nSELECT 2 -- GO"}));
+}
+
 }  // namespace
