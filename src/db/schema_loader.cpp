@@ -139,7 +139,8 @@ void applySchema(Connection& connection, const std::map<std::string, std::string
     }
   }
 
-  connection.execute("BEGIN");
+  // Spelt so that SQLite, PostgreSQL and SQL Server all read it.
+  connection.execute("BEGIN TRANSACTION");
   try {
     for (const auto* file : order) {
       auto statements =

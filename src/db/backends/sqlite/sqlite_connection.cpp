@@ -116,30 +116,28 @@ std::unique_ptr<Rows> SqliteConnection::run(std::string_view sql, const Binder& 
 std::unique_ptr<Rows> SqliteConnection::query(std::string_view sql) { return run(sql, nullptr); }
 
 void SqliteConnection::execute(std::string_view sql) {
-  bool several = BatchLease(cache_, sql)->holdsSeveral();
-  if (!several) {
+  auto runToEnd = [&] {
     auto rows = run(sql, nullptr);
     while (!rows->eof()) rows->next();
+  };
+  if (!BatchLease(cache_, sql)->holdsSeveral()) {
+    runToEnd();
     return;
   }
   if (sqlite3_exec(db_, "SAVEPOINT orvane_batch", nullptr, nullptr, nullptr) != SQLITE_OK) {
     throw statementError(db_);
   }
   try {
-    auto rows = run(sql, nullptr);
-    while (!rows->eof()) rows->next();
+    runToEnd();
+    if (sqlite3_exec(db_, "RELEASE orvane_batch", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      throw statementError(db_);
+    }
   } catch (const Error&) {
     // The batch's failure is what the caller needs; a failing rollback (the driver may have
     // ended the transaction itself) adds nothing to it.
     sqlite3_exec(db_, "ROLLBACK TO orvane_batch", nullptr, nullptr, nullptr);
     sqlite3_exec(db_, "RELEASE orvane_batch", nullptr, nullptr, nullptr);
     throw;
-  }
-  if (sqlite3_exec(db_, "RELEASE orvane_batch", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Error error = statementError(db_);
-    sqlite3_exec(db_, "ROLLBACK TO orvane_batch", nullptr, nullptr, nullptr);
-    sqlite3_exec(db_, "RELEASE orvane_batch", nullptr, nullptr, nullptr);
-    throw error;
   }
 }
 
