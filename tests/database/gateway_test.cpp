@@ -148,6 +148,7 @@ TEST_P(Gateway, ABlankConnectionStringReplacesTheRememberedOne) {
   EXPECT_EQ(orvane::frame::state().CurrentConnectionString, " ");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Gateway, testing::ValuesIn(orvane::test::backends()));
+INSTANTIATE_TEST_SUITE_P(Backends, Gateway, testing::ValuesIn(orvane::test::backends()),
+                         orvane::test::backendName);
 
 }  // namespace

@@ -93,6 +93,6 @@ TEST_P(Procedures, FailLikeTheServerForAMissingProcedureOrParameter) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, Procedures, testing::Values("sqlite"));
+INSTANTIATE_TEST_SUITE_P(Sqlite, Procedures, testing::Values("sqlite"), orvane::test::backendName);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "db/schema_loader.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -73,7 +74,8 @@ TEST_F(SchemaLoader, RefusesADialectWithoutFiles) {
 }
 
 TEST(EmbeddedSchema, LoadsWithTheSampleIntoAFreshFile) {
-  auto path = std::filesystem::temp_directory_path() / "orvane_embedded_schema_test.db";
+  auto path = std::filesystem::temp_directory_path() /
+              ("orvane_embedded_schema_" + std::to_string(::getpid()) + ".db");
   std::filesystem::remove(path);
   db::initDatabase("sqlite:" + path.string(), true);
   {

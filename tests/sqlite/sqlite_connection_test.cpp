@@ -183,7 +183,8 @@ TEST_F(SqliteFile, ResetRollsBackAnOpenTransaction) {
 }
 
 TEST(SqliteOpen, FailuresToOpenCarryTheDriversMessage) {
-  auto notADatabase = std::filesystem::temp_directory_path() / "orvane_not_a_database.db";
+  auto notADatabase = std::filesystem::temp_directory_path() /
+                      ("orvane_not_a_database_" + std::to_string(::getpid()) + ".db");
   std::ofstream(notADatabase) << std::string(4096, 'x');
   struct Case {
     std::string connectionString;
