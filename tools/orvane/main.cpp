@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "init_db_command.hpp"
 #include "script_runner.hpp"
 
 namespace {
@@ -15,6 +16,8 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: orvane COMMAND [ARGUMENTS]\n"
     "commands:\n"
+    "  init-db --db CONNECTION [--sample]\n"
+    "                   create the schema, and with --sample the sample data\n"
     "  script [FILE|-]  run a JSON script of late-bound calls (standard input by default)\n"
     "                   and print the results as JSON\n"
     "  --version        print the program's version\n"
@@ -68,6 +71,7 @@ struct Command {
 
 // Every sub-command of the program, found by its exact name.
 constexpr Command kCommands[] = {
+    {"init-db", orvane::tool::initDbCommand},
     {"script", scriptCommand},
     {"--version", versionCommand},
     {"--help", helpCommand},
