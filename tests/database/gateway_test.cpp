@@ -8,23 +8,17 @@
 
 #include "db/pool.hpp"
 #include "fixtures/database_fixture.hpp"
+#include "fixtures/failure.hpp"
 #include "frame/thread_state.hpp"
 #include "orvane/error.hpp"
+
+using orvane::test::failureOf;
 
 namespace {
 
 using orvane::Variant;
 using orvane::test::DatabaseTest;
 namespace general = orvane::general;
-
-long failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const orvane::Error& e) {
-    return e.number;
-  }
-  return 0;
-}
 
 class Gateway : public DatabaseTest {};
 
@@ -91,7 +85,7 @@ TEST_P(Gateway, InsertReturningIdentityLetsAConnectionFailureThrough) {
   orvane::frame::state().CurrentConnectionString.clear();
   EXPECT_EQ(failureOf([] {
               general::InsertReturningIdentity("INSERT INTO lookup_type DEFAULT VALUES", "");
-            }),
+            }).number,
             orvane::err::ConnectionFailed);
 }
 
@@ -104,7 +98,8 @@ TEST_P(Gateway, ExecuteSqlBatchIsAllOrNothing) {
       "INSERT INTO lookup_type (lookup_type_ref, lookup_type_code) VALUES (3, 'C')" + separator +
       "INSERT INTO lookup_type (lookup_type_ref, lookup_type_code) VALUES (1, 'again')";
   general::ExecuteSql(good, "");
-  EXPECT_EQ(failureOf([&] { general::ExecuteSql(rejected, ""); }), orvane::err::StatementRejected);
+  EXPECT_EQ(failureOf([&] { general::ExecuteSql(rejected, ""); }).number,
+            orvane::err::StatementRejected);
   EXPECT_EQ(count("lookup_type"), 2);
   EXPECT_EQ(count("lookup_type", "lookup_type_ref = 3"), 0);
 }
@@ -134,7 +129,7 @@ TEST_P(Gateway, ConnectionStringIsRememberedPerThread) {
     remembered = general::LookupValue(query, "");
   });
   first.join();
-  std::thread second([&] { other = failureOf([&] { general::LookupValue(query, ""); }); });
+  std::thread second([&] { other = failureOf([&] { general::LookupValue(query, ""); }).number; });
   second.join();
   EXPECT_EQ(given, Variant("1"));
   EXPECT_EQ(remembered, Variant("1"));
@@ -143,7 +138,7 @@ TEST_P(Gateway, ConnectionStringIsRememberedPerThread) {
 }
 
 TEST_P(Gateway, ABlankConnectionStringReplacesTheRememberedOne) {
-  EXPECT_EQ(failureOf([] { general::LookupValue("SELECT 1", " "); }),
+  EXPECT_EQ(failureOf([] { general::LookupValue("SELECT 1", " "); }).number,
             orvane::err::ConnectionFailed);
   EXPECT_EQ(orvane::frame::state().CurrentConnectionString, " ");
 }

@@ -11,21 +11,15 @@
 #include <memory>
 #include <string>
 
+#include "fixtures/failure.hpp"
 #include "orvane/error.hpp"
+
+using orvane::test::failureOf;
 
 namespace {
 
 using orvane::Variant;
 using orvane::db::sqlite::SqliteConnection;
-
-orvane::Error failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const orvane::Error& e) {
-    return e;
-  }
-  return orvane::Error(0, "no failure");
-}
 
 class SqliteFile : public testing::Test {
  protected:
