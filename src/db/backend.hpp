@@ -86,10 +86,6 @@ using BackendFactory =
 // The built-in backends register themselves; tests may add their own.
 void registerBackend(std::string scheme, BackendFactory factory);
 
-// Makes ODBC connection strings (a Driver, DSN, FILEDSN or OLE DB Provider key) open through
-// `factory`, which gets the text as the caller gave it; without one they fail with -2147467259.
-void registerOdbcBackend(BackendFactory factory);
-
 // Opens a new connection (no pooling) for any connection string the library accepts; a string of
 // no known form fails with -2147467259 and a message that lists the forms, never echoing it.
 std::unique_ptr<Connection> openConnection(std::string_view connectionString);

@@ -37,14 +37,18 @@ TEST(ConnectionString, UnknownFormsListTheAcceptedOnesWithoutEchoingTheText) {
   }
 }
 
-TEST(ConnectionString, OdbcFormsAreRecognisedButNotYetAvailable) {
+// Each of these fails inside this machine (no such driver, data source or file, a port nobody
+// listens on), so the failure is the driver manager's or the driver's own.
+TEST(ConnectionString, OdbcFormsReachTheDriverManager) {
   for (const char* text :
-       {"Driver={SQL Server};Server=db1;UID=sa;PWD=Secr3t!", "driver=FreeTDS;PWD=Secr3t!",
-        "UID=sa; DSN = members;PWD=Secr3t!", "FILEDSN=/etc/members.dsn;PWD=Secr3t!",
-        "Provider=SQLOLEDB.1;Data Source=db1;Initial Catalog=m;User ID=sa;Password=Secr3t!"}) {
+       {"Driver={No Such Driver};Server=db1;UID=sa;PWD=Secr3t!",
+        "driver=No Such Driver;PWD=Secr3t!", "UID=sa; DSN = orvane_no_such_dsn;PWD=Secr3t!",
+        "FILEDSN=/nonexistent/members.dsn;PWD=Secr3t!",
+        "Provider=SQLOLEDB.1;Data Source=127.0.0.1,1;Initial Catalog=m;User "
+        "ID=sa;Password=Secr3t!"}) {
     orvane::Error e = openFailure(text);
     EXPECT_EQ(e.number, orvane::err::ConnectionFailed) << text;
-    EXPECT_NE(e.description.find("ODBC"), std::string::npos) << e.description;
+    EXPECT_FALSE(e.sqlState.empty()) << text << ": " << e.description;
     EXPECT_EQ(e.description.find("Secr3t"), std::string::npos) << e.description;
   }
 }
