@@ -113,7 +113,8 @@ TEST_P(Pool, EachThreadHasItsOwnPool) {
   EXPECT_EQ(idle(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, Pool, testing::Values("sqlite"), orvane::test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, Pool, testing::ValuesIn(orvane::test::backends()),
+                         orvane::test::backendName);
 
 // A connection that reports itself dead when it is reset.
 class DeadOnReset final : public db::Connection {
