@@ -1,0 +1,196 @@
+#include "db/backends/odbc/odbc_connection.hpp"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "db/gateway.hpp"
+#include "db/pool.hpp"
+#include "db/schema_loader.hpp"
+#include "fixtures/database_fixture.hpp"
+#include "fixtures/failure.hpp"
+#include "fixtures/postgresql_server.hpp"
+#include "frame/thread_state.hpp"
+#include "orvane/error.hpp"
+
+namespace {
+
+namespace db = orvane::db;
+namespace general = orvane::general;
+using orvane::Variant;
+using orvane::test::failureOf;
+
+class PostgresqlOdbc : public orvane::test::DatabaseTest {
+ protected:
+  // The server process behind a connection.
+  static long backendPid(db::Connection& connection) {
+    return connection.query("SELECT pg_backend_pid()")->field(0).toLong();
+  }
+
+  // Ends a server process as an administrator or a crash would, and waits until it is gone.
+  static void terminate(long pid) {
+    db::Connection& admin = orvane::test::postgresqlAdmin();
+    std::string p = std::to_string(pid);
+    admin.query("SELECT pg_terminate_backend(" + p + ")");
+    for (int i = 0; i < 200; ++i) {
+      if (admin.query("SELECT 1 FROM pg_stat_activity WHERE pid = " + p)->eof()) return;
+      usleep(10000);
+    }
+    FAIL() << "server process " << pid << " did not end";
+  }
+};
+
+// A TCP port on the loopback that accepts connections and never answers, as a server that hangs
+// does.
+class SilentServer {
+ public:
+  SilentServer() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd_, 8) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ADD_FAILURE() << "cannot listen on the loopback";
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() { close(fd_); }
+  int port() const { return port_; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+TEST_P(PostgresqlOdbc, TheServerChoosesTheDialect) {
+  auto connection = db::openConnection(connectionString());
+  EXPECT_EQ(connection->dialect().name(), "postgresql");
+  auto* odbc = dynamic_cast<db::odbc::OdbcConnection*>(connection.get());
+  ASSERT_NE(odbc, nullptr);
+  EXPECT_EQ(odbc->dbmsName(), "PostgreSQL");
+}
+
+// Each sign-in failure comes back at once with the driver's own words, never the password, and
+// the thread goes on working with a good connection string.
+TEST_P(PostgresqlOdbc, SignInFailuresComeAtOnceWithTheDriversMessage) {
+  SilentServer silent;
+  const char* passwordRole = std::getenv("ORVANE_TEST_PG_PASSWORD_ROLE");
+  ASSERT_NE(passwordRole, nullptr) << "scripts/pg-cluster exports ORVANE_TEST_PG_PASSWORD_ROLE";
+  struct Case {
+    std::string connectionString;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Driver=PostgreSQL Unicode;Servername=/nonexistent;Port=5432;Database=postgres;Uid=postgres;"
+       "Pwd=Secr3t-1;",
+       "No such file or directory"},
+      {"Driver=PostgreSQL Unicode;Servername=127.0.0.1;Port=1;Database=postgres;Uid=postgres;"
+       "Pwd=Secr3t-2;",
+       "Connection refused"},
+      {orvane::test::postgresqlDatabase("postgres") + "Uid=" + passwordRole + ";Pwd=Secr3t-3;",
+       "password authentication failed"},
+      {"Driver=Orvane No Such Driver;Server=db1;Pwd=Secr3t-4;", "No Such Driver"},
+      {"Driver=PostgreSQL Unicode;Servername=127.0.0.1;Port=" + std::to_string(silent.port()) +
+           ";Database=postgres;Uid=postgres;Pwd=Secr3t-5;",
+       "timeout expired"},
+  };
+  for (const Case& c : cases) {
+    auto start = std::chrono::steady_clock::now();
+    orvane::Error e = failureOf([&] { general::LookupValue("SELECT 1", c.connectionString); });
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(e.number, orvane::err::ConnectionFailed) << e.description;
+    EXPECT_NE(e.description.find(c.message), std::string::npos) << e.description;
+    EXPECT_EQ(e.description.find("Secr3t"), std::string::npos) << e.description;
+    EXPECT_FALSE(e.sqlState.empty()) << e.description;
+    EXPECT_LT(seconds, db::odbc::kLoginTimeoutSeconds + 3.0) << c.message;
+    EXPECT_EQ(general::LookupValue("SELECT 1", connectionString()), Variant("1")) << c.message;
+  }
+}
+
+TEST_P(PostgresqlOdbc, AConnectionTheServerEndedWhileIdleIsReplacedUnnoticed) {
+  long first = 0;
+  {
+    auto lent = db::borrow(connectionString());
+    first = backendPid(*lent);
+  }
+  ASSERT_EQ(db::idleConnections(connectionString()), 1u);
+  terminate(first);
+  EXPECT_EQ(general::LookupValue("SELECT 'still here'", ""), Variant("still here"));
+  auto lent = db::borrow(connectionString());
+  EXPECT_NE(backendPid(*lent), first);
+}
+
+TEST_P(PostgresqlOdbc, AConnectionLostDuringACallFailsItAndIsDiscarded) {
+  {
+    auto lent = db::borrow(connectionString());
+    lent->query("SELECT 1");
+    terminate(backendPid(*lent));
+    orvane::Error e = failureOf([&] { lent->query("SELECT 1"); });
+    EXPECT_EQ(e.number, orvane::err::StatementRejected);
+    EXPECT_TRUE(e.sqlState.starts_with("08") || e.sqlState.starts_with("57")) << e.sqlState;
+  }
+  EXPECT_EQ(db::idleConnections(connectionString()), 0u);
+  EXPECT_EQ(general::LookupValue("SELECT 2", ""), Variant("2"));
+}
+
+// Errors keep the server's SQLSTATE, and a batch that fails leaves nothing behind even when its
+// failing statement is not the first.
+TEST_P(PostgresqlOdbc, RejectedStatementsKeepTheServersSqlState) {
+  exec("INSERT INTO lookup_type (lookup_type_ref, lookup_type_code) VALUES (1, 'A')");
+  orvane::Error e = failureOf([] {
+    general::ExecuteSql(
+        "UPDATE lookup_type SET lookup_type_code = 'B';\r\n"
+        "INSERT INTO lookup_type (lookup_type_ref, lookup_type_code) VALUES (1, 'C')",
+        "");
+  });
+  EXPECT_EQ(e.number, orvane::err::StatementRejected);
+  EXPECT_EQ(e.sqlState, "23505") << e.description;
+  EXPECT_EQ(count("lookup_type", "lookup_type_code = 'A'"), 1);
+}
+
+// A transaction opened by a statement of its own spans later calls on the connection until it is
+// ended or the connection goes back to the pool.
+TEST_P(PostgresqlOdbc, AnOpenedTransactionSpansCallsUntilEnded) {
+  {
+    auto lent = db::borrow(connectionString());
+    lent->execute("BEGIN");
+    lent->execute("INSERT INTO lookup_type (lookup_type_code) VALUES ('kept')");
+    lent->execute("INSERT INTO lookup_type (lookup_type_code) VALUES ('also'); SELECT 1");
+    lent->execute("COMMIT");
+    lent->execute("START TRANSACTION");
+    lent->execute("INSERT INTO lookup_type (lookup_type_code) VALUES ('dropped')");
+  }
+  EXPECT_EQ(count("lookup_type"), 2);
+  EXPECT_EQ(count("lookup_type", "lookup_type_code = 'dropped'"), 0);
+}
+
+TEST_P(PostgresqlOdbc, InitDbCreatesTheSampleDatabase) {
+  std::string name = "orvane_sample_" + std::to_string(getpid());
+  db::Connection& admin = orvane::test::postgresqlAdmin();
+  admin.execute("DROP DATABASE IF EXISTS " + name);
+  admin.execute("CREATE DATABASE " + name);
+  std::string sample = orvane::test::postgresqlDatabase(name);
+  db::initDatabase(sample, true);
+  general::applyConnectionString(sample);
+  EXPECT_NE(general::LookupValue("SELECT count(*) FROM individual", ""), Variant(false));
+  EXPECT_NE(general::LookupText("SELECT count(*) FROM web_text", ""), "0");
+  Variant key =
+      general::InsertReturningIdentity("INSERT INTO individual (surname) VALUES ('New')", "");
+  EXPECT_EQ(key.toString(), general::LookupText("SELECT max(individual_ref) FROM individual", ""));
+  db::clearThreadPool();
+  orvane::frame::state().CurrentConnectionString = connectionString();
+  admin.execute("DROP DATABASE " + name + " WITH (FORCE)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Postgresql, PostgresqlOdbc, testing::Values("postgresql"),
+                         orvane::test::backendName);
+
+}  // namespace
