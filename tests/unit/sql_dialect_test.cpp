@@ -36,6 +36,31 @@ TEST(SqlServerDialect, GivesTheClassesOwnText) {
   EXPECT_EQ(d.procedureCall("usp_list", 0, false), "{call usp_list()}");
 }
 
+// What the PostgreSQL hooks do is checked on the server by the database tests; these are the
+// texts that make it so.
+TEST(PostgresqlDialect, WritesItsOwnText) {
+  const db::Dialect& d = db::postgresqlDialect();
+  EXPECT_EQ(d.name(), "postgresql");
+  EXPECT_EQ(d.now("GetDate()"), "localtimestamp(0)");
+  EXPECT_EQ(d.isNull("a.town, ''"), "coalesce(a.town, '')");
+  EXPECT_EQ(d.date106("ip.start_date"), "to_char(ip.start_date, 'DD Mon YYYY')");
+  EXPECT_EQ(d.concat(), "||");
+  EXPECT_EQ(d.batchSeparator(), ";\r\n");
+  EXPECT_EQ(d.alias("ReturnID"), "\"ReturnID\"");
+  EXPECT_EQ(d.alias("a\"b"), "\"a\"\"b\"");
+  EXPECT_EQ(d.dateLiteral("05/03/2024 14:30"), "'2024-03-05 14:30:00'");
+  EXPECT_EQ(d.procedureCall("usp_insertNewPageInstance", 2, true),
+            "{? = call usp_insertNewPageInstance(?,?)}");
+  EXPECT_EQ(d.identityBatch("INSERT INTO location (town) VALUES ('Ely');"),
+            "WITH orvane_inserted AS (INSERT INTO location (town) VALUES ('Ely') RETURNING *) "
+            "SELECT (to_jsonb(orvane_inserted) ->> (SELECT a.attname::text FROM pg_attribute a "
+            "WHERE a.attrelid = 'location'::regclass AND a.attnum > 0 AND NOT a.attisdropped AND "
+            "pg_get_serial_sequence('location', a.attname) IS NOT NULL ORDER BY a.attnum LIMIT "
+            "1))::bigint AS \"IDENT\" FROM orvane_inserted");
+  EXPECT_EQ(d.identityBatch("UPDATE location SET town = 'Ely'"),
+            "UPDATE location SET town = 'Ely';\r\nSELECT NULL::bigint AS \"IDENT\"");
+}
+
 // The SQLite hooks are checked by what the database makes of their text.
 class SqliteDialect : public testing::Test {
  protected:

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "db/backends/odbc/connection_string.hpp"
+#include "fixtures/failure.hpp"
+#include "orvane/error.hpp"
+
+namespace {
+
+namespace odbc = orvane::db::odbc;
+
+bool freeTdsByName(std::string_view driver) {
+  return driver == "SQL Server" || driver == "FreeTDS";
+}
+
+TEST(OdbcConnectionString, ReadsBracedAndQuotedValues) {
+  struct Case {
+    const char* text;
+    bool oleDb;
+    const char* key;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"Driver={SQL Server};Server=db1", false, "Driver", "SQL Server"},
+      {"PWD={a;b}}c};UID=sa", false, "PWD", "a;b}c"},
+      {" UID = sa ;PWD=x", false, "UID", "sa"},
+      {"Password=\"it's;here\";User ID=sa", true, "Password", "it's;here"},
+      {"Password='say \"hi\"';", true, "Password", "say \"hi\""},
+      {"Password='it''s'", true, "Password", "it's"},
+      {"Password=\"x\";", false, "Password", "\"x\""},
+      {"junk;Server=db1;;", false, "Server", "db1"},
+  };
+  for (const Case& c : cases) {
+    auto attributes = odbc::parseAttributes(c.text, c.oleDb);
+    const std::string* value = odbc::findAttribute(attributes, c.key);
+    ASSERT_NE(value, nullptr) << c.text;
+    EXPECT_EQ(*value, c.value) << c.text;
+  }
+}
+
+TEST(OdbcConnectionString, WritesValuesThatNeedItInBraces) {
+  EXPECT_EQ(odbc::formatAttributes({{"Server", "db1"},
+                                    {"PWD", "a;b"},
+                                    {"UID", "{x}"},
+                                    {"APP", " padded"},
+                                    {"Database", "m}n"}}),
+            "Server=db1;PWD={a;b};UID={{x}}};APP={ padded};Database=m}n;");
+  for (const char* value : {"a;b}c", "{", "}}", " x ", "plain"}) {
+    std::string text = odbc::formatAttributes({{"PWD", value}});
+    EXPECT_EQ(*odbc::findAttribute(odbc::parseAttributes(text), "PWD"), value) << text;
+  }
+}
+
+TEST(OdbcConnectionString, TranslatesOleDbAndFitsStringsForFreeTds) {
+  struct Case {
+    const char* text;
+    const char* odbc;
+  };
+  const Case cases[] = {
+      {"Provider=SQLOLEDB.1;Persist Security Info=False;Data Source=db1\\live;Initial "
+       "Catalog=members;User ID=web;Password=p;w",
+       "Driver=SQL Server;Server=db1\\live;Database=members;UID=web;PWD=p;TDS_Version=7.4;"},
+      {"Provider=SQLNCLI11;Server=db1,1433;Database=m;Integrated Security=SSPI;Application "
+       "Name=site",
+       "Driver=SQL Server;Server=db1,1433;Database=m;Trusted_Connection=Yes;APP=site;"
+       "TDS_Version=7.4;"},
+      {"Provider=MSOLEDBSQL;Data Source=db1;Password=\"a;b\"",
+       "Driver=SQL Server;Server=db1;PWD={a;b};TDS_Version=7.4;"},
+      {"Provider=MSDASQL.1;DSN=members;UID=web", "DSN=members;UID=web;"},
+      {"Provider=MSDASQL;Extended Properties=\"Driver={PostgreSQL Unicode};Servername=h\"",
+       "Driver=PostgreSQL Unicode;Servername=h;"},
+      {"Driver=SQL Server;server=db1;uid=u;pwd=p;database=d;",
+       "Driver=SQL Server;server=db1;uid=u;pwd=p;database=d;TDS_Version=7.4;"},
+      {"Driver={FreeTDS};Servername=live;Server=db1;TDS_Version=7.3",
+       "Driver=FreeTDS;Servername=live;TDS_Version=7.3;"},
+      {"Driver=PostgreSQL Unicode;Server=h;Servername=h2",
+       "Driver=PostgreSQL Unicode;Server=h;Servername=h2;"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(odbc::toOdbc(c.text, freeTdsByName), c.odbc) << c.text;
+  }
+}
+
+TEST(OdbcConnectionString, RefusesOtherOleDbProvidersWithoutEchoingTheString) {
+  orvane::Error e = orvane::test::failureOf([] {
+    odbc::toOdbc("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb;Password=Secr3t",
+                 freeTdsByName);
+  });
+  EXPECT_EQ(e.number, orvane::err::ConnectionFailed);
+  EXPECT_NE(e.description.find("Microsoft"), std::string::npos) << e.description;
+  EXPECT_EQ(e.description.find("Secr3t"), std::string::npos) << e.description;
+}
+
+TEST(OdbcConnectionString, MasksEveryPasswordItHolds) {
+  auto secrets = odbc::secretsOf("UID=sa;PWD={s;1};Password=\"two\";pwd=;");
+  EXPECT_EQ(odbc::withoutSecrets("failed for s;1 with \"two\" and two", secrets),
+            "failed for **** with **** and ****");
+  EXPECT_EQ(odbc::withoutSecrets("nothing to hide", {}), "nothing to hide");
+}
+
+}  // namespace
