@@ -101,6 +101,9 @@ TEST_P(PostgresqlOdbc, SignInFailuresComeAtOnceWithTheDriversMessage) {
       {"Driver=PostgreSQL Unicode;Servername=127.0.0.1;Port=" + std::to_string(silent.port()) +
            ";Database=postgres;Uid=postgres;Pwd=Secr3t-5;",
        "timeout expired"},
+      {"Driver=SQL Server;server=127.0.0.1," + std::to_string(silent.port()) +
+           ";uid=sa;pwd=Secr3t-6;database=members;",
+       "Timeout expired"},
   };
   for (const Case& c : cases) {
     auto start = std::chrono::steady_clock::now();
