@@ -19,17 +19,19 @@ constexpr const char* kLookup =
     "SELECT web_text FROM web_text WHERE web_text_area = 'General' AND web_text_label = "
     "'Address1' AND text_id = 1";
 
-std::string samplePath() {
-  static const std::string path = [] {
-    std::string p = "/tmp/orvane-bench-" + std::to_string(::getpid()) + ".db";
-    std::remove(p.c_str());
-    orvane::db::initDatabase("sqlite:" + p, true);
+// The sample database of this run; it is removed when the program ends. The path is never
+// destroyed, so the exit handler can still read it.
+const std::string& samplePath() {
+  static const std::string* path = [] {
+    auto* p = new std::string("/tmp/orvane-bench-" + std::to_string(::getpid()) + ".db");
+    std::remove(p->c_str());
+    orvane::db::initDatabase("sqlite:" + *p, true);
     std::atexit([] {
       for (const char* suffix : {"", "-wal", "-shm"}) std::remove((samplePath() + suffix).c_str());
     });
     return p;
   }();
-  return path;
+  return *path;
 }
 
 void GatewayLookupValue(benchmark::State& state) {
