@@ -241,9 +241,7 @@ Variant address::BuildAddress(std::int16_t& detailsbitwise, std::int16_t& mandat
                                        .labelDefault = "Location Type",
                                        .marker = forms::kTypeMarker,
                                        .allowedTypes = sfAddressTypeList,
-                                       .currentType = sfDefaultAddrssType,
-                                       .containsBoolean = false,
-                                       .containsLookupType = {}});
+                                       .currentType = sfDefaultAddrssType});
 
   html += mainLocationPart(showMain, mainFlag);
 

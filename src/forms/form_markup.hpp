@@ -67,7 +67,7 @@ struct LookupTypeField {
   std::string allowedTypes;  // comma-separated lookup references
   std::int32_t currentType = 0;
   bool containsBoolean = false;  // the lookup-code filter of AddressDropDownList
-  std::string containsLookupType;
+  std::string containsLookupType{};
 };
 
 // The row offering field.allowedTypes through owner's AddressDropDownList (so its trace and trap

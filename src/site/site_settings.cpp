@@ -58,11 +58,11 @@ Variant GetGlobalSetting(const std::string& name, std::int16_t typeCode) {
 Variant GetWebText(const std::string& area, const std::string& label,
                    const std::string& defaultText) {
   const bool showNames = labelDisplayMode();
-  const Variant found = LookupValue(
-      "SELECT web_text FROM web_text WHERE web_text_area = " + quoted(area) +
-          " AND web_text_label = " + quoted(label) +
-          " AND text_id = " + std::to_string(frame::state().CurrentTextID),
-      "");
+  const Variant found =
+      LookupValue("SELECT web_text FROM web_text WHERE web_text_area = " + quoted(area) +
+                      " AND web_text_label = " + quoted(label) +
+                      " AND text_id = " + std::to_string(frame::state().CurrentTextID),
+                  "");
   std::string result;
   if (!isFalse(found)) {
     result = found.toString();

@@ -70,15 +70,15 @@ class AddressForms : public orvane::test::DatabaseTest {
 // One BuildAddress call as a page makes it; sfMain and sfShowMain unset are left out.
 struct FormCall {
   std::int16_t details = 0, mandatory = 0;
-  std::string displayName, differentiator, add1, add2, add3, town, county, postcode, country,
-      countryRef;
+  std::string displayName{}, differentiator{}, add1{}, add2{}, add3{}, town{}, county{}, postcode{},
+      country{}, countryRef{};
   std::int32_t type = 0;
-  std::string typeList;
-  std::optional<std::string> main;
-  std::optional<bool> showMain;
-  std::string entityType;
+  std::string typeList{};
+  std::optional<std::string> main{};
+  std::optional<bool> showMain{};
+  std::string entityType{};
   std::int32_t sysRef = 0, locRef = 0;
-  std::string pafPrefix, comments;
+  std::string pafPrefix{}, comments{};
 };
 
 struct FormResult {
@@ -246,11 +246,11 @@ TEST_P(AddressForms, BuildAddressTrapsNothing) {
 // --- AddressDropDownList ---
 
 struct ListCall {
-  std::string types;
+  std::string types{};
   std::int32_t defaultId = 0;
-  std::optional<std::string> selectId;
-  std::optional<bool> containsBoolean;
-  std::string containsLookupType;
+  std::optional<std::string> selectId{};
+  std::optional<bool> containsBoolean{};
+  std::string containsLookupType{};
 };
 
 Variant dropDown(const orvane::ObjectRef& object, const ListCall& c) {
@@ -377,6 +377,7 @@ TEST_P(AddressForms, AddressDropDownListTrapGivesTheListAsFarAsItGot) {
                     "Contains Bool:False"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, AddressForms, testing::ValuesIn(orvane::test::backends()));
+INSTANTIATE_TEST_SUITE_P(Backends, AddressForms, testing::ValuesIn(orvane::test::backends()),
+                         orvane::test::backendName);
 
 }  // namespace

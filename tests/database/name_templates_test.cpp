@@ -30,7 +30,7 @@ class NameTemplates : public orvane::test::DatabaseTest {
 };
 
 struct Person {
-  std::string title, surname, forenames, honour, initials;
+  std::string title{}, surname{}, forenames{}, honour{}, initials{};
 };
 
 struct NameResult {
@@ -107,6 +107,7 @@ TEST_P(NameTemplates, AGivenConnectionStringBecomesTheCurrentOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, NameTemplates, testing::ValuesIn(orvane::test::backends()));
+INSTANTIATE_TEST_SUITE_P(Backends, NameTemplates, testing::ValuesIn(orvane::test::backends()),
+                         orvane::test::backendName);
 
 }  // namespace

@@ -87,8 +87,8 @@ TEST_P(SiteSettings, GetGlobalSettingFailsOnTextOfAnotherType) {
 }
 
 TEST_P(SiteSettings, GetWebTextPicksTheThreadsTextSet) {
-  label("General", "Town", 1, "Town:");
-  label("General", "Town", 2, "Ville :");
+  label("General", "Town", 1, "'Town:'");
+  label("General", "Town", 2, "'Ville :'");
   label("General", "Empty", 1, "'[/BLANK]'");
   label("General", "Nothing", 1, "NULL");
   label("O''Neil", "it''s", 1, "'quoted'");
@@ -170,6 +170,7 @@ TEST_P(SiteSettings, LabelDisplayModeCanBeKeptToOneClientAddress) {
   EXPECT_EQ(GetWebText("General", "Town", "Town"), Variant("Town"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SiteSettings, testing::ValuesIn(orvane::test::backends()));
+INSTANTIATE_TEST_SUITE_P(Backends, SiteSettings, testing::ValuesIn(orvane::test::backends()),
+                         orvane::test::backendName);
 
 }  // namespace
