@@ -1,0 +1,92 @@
+#include "site/site_settings.hpp"
+
+#include "db/gateway.hpp"
+#include "frame/thread_state.hpp"
+#include "text/letter_case.hpp"
+#include "text/string_helpers.hpp"
+
+namespace orvane::general {
+namespace {
+
+bool isFalse(const Variant& lookup) {
+  const bool* flag = lookup.getIf<bool>();
+  return flag != nullptr && !*flag;
+}
+
+std::string quoted(const std::string& text) { return "'" + SqlEscape(text) + "'"; }
+
+// Label display mode shows every label's name beside its text, for site administrators; it may be
+// restricted to the administrator's own client address. Settings are read only as far as needed.
+bool labelDisplayMode() {
+  if (!GetGlobalSetting("globalShowLabel", 4).toBoolean()) return false;
+  if (!GetGlobalSetting("globalLabelsMyIPOnly", 4).toBoolean()) return true;
+  const std::string allowed = GetGlobalSetting("globalLablesIPAddress", 3).toString();
+  return text::trim(frame::state().CurrentRemoteHostIP) == text::trim(allowed);
+}
+
+void registerMissingLabel(const std::string& area, const std::string& label) {
+  const Variant stored =
+      LookupValue("SELECT web_text_label FROM web_text WHERE web_text_area = " + quoted(area) +
+                      " AND web_text_label = " + quoted(label),
+                  "");
+  if (!isFalse(stored) && text::lower(stored.toString()) == text::lower(label)) return;
+  ExecuteSql("INSERT INTO web_text (web_text_label, web_text_area, text_id) VALUES (" +
+                 quoted(label) + ", " + quoted(area) + ", 1)",
+             "");
+}
+
+}  // namespace
+
+Variant GetGlobalSetting(const std::string& name, std::int16_t typeCode) {
+  const Variant value =
+      LookupValue("SELECT setting FROM web_config WHERE global_config = " + quoted(name), "");
+  switch (typeCode) {
+    case 1:
+      return value.toInteger();
+    case 2:
+      return value.toDate();
+    case 3:
+      // An absent or blank text setting reads as empty text, not as the word "False".
+      return isFalse(value) ? std::string() : value.toString();
+    case 4:
+      return value.toBoolean();
+    default:
+      return value;
+  }
+}
+
+Variant GetWebText(const std::string& area, const std::string& label,
+                   const std::string& defaultText) {
+  const bool showNames = labelDisplayMode();
+  const Variant found =
+      LookupValue("SELECT web_text FROM web_text WHERE web_text_area = " + quoted(area) +
+                      " AND web_text_label = " + quoted(label) +
+                      " AND text_id = " + std::to_string(frame::state().CurrentTextID),
+                  "");
+  std::string result;
+  if (!isFalse(found)) {
+    result = found.toString();
+    if (result == "[/BLANK]") result.clear();
+  } else {
+    result = defaultText;
+  }
+  if (!showNames) return result;
+
+  registerMissingLabel(area, label);
+  result = "(" + area + "/" + label + ")" + result;
+  struct Marker {
+    std::string_view text, note, shown;
+  };
+  static constexpr Marker markers[] = {
+      {"[/VAR]", "<br><b><i> VAR available</i></b>", "<i>(var)</i><u>[/VAR]</u>"},
+      {"[/VAR1]", "<br><b><i> VAR1 available</i></b>", "<i>(var1)</i><u>[/VAR1]</u>"},
+      {"[/VAR2]", "<br><b><i> VAR2 available</i></b>", "<i>(var2)</i><u>[/VAR2]</u>"},
+  };
+  for (const Marker& m : markers) {
+    if (result.find(m.text) != std::string::npos) result += m.note;
+  }
+  for (const Marker& m : markers) result = text::replaceAll(std::move(result), m.text, m.shown);
+  return result;
+}
+
+}  // namespace orvane::general
