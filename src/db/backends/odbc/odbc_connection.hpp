@@ -20,18 +20,24 @@ class OdbcConnection final : public Connection {
   // Connects with the ODBC form of the string (see toOdbc); fails with -2147467259 and the
   // driver's message, never holding a password.
   explicit OdbcConnection(std::string_view connectionString);
+  // Disconnects; every Rows of the connection must be gone by then.
   ~OdbcConnection() override;
   OdbcConnection(const OdbcConnection&) = delete;
   OdbcConnection& operator=(const OdbcConnection&) = delete;
 
+  // PostgreSQL's for a PostgreSQL server, SQL Server's for any other.
   const Dialect& dialect() const override { return *dialect_; }
   // Rows of the first statement of the text that yields rows.
   std::unique_ptr<Rows> query(std::string_view sql) override;
   // A text of several statements runs inside a transaction of its own, committed when all of
   // them succeed; a BEGIN or COMMIT sent alone opens or ends one that spans later calls.
   void execute(std::string_view sql) override;
+  // The call escape of the dialect with the parameters bound in order: Long as integer, Text as
+  // wide varchar of at least 255, Boolean as bit; the return value is bound first as an integer.
   std::unique_ptr<Rows> callRows(const ProcedureCall& call) override;
   Variant callExecute(const ProcedureCall& call) override;
+  // Rolls back; false when the connection was lost. The next statement after a reset that finds
+  // the connection lost reconnects and runs once more.
   bool reset() override;
 
   // The DBMS name the driver reports ("PostgreSQL", "Microsoft SQL Server" ...).

@@ -17,17 +17,21 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager's wide t
 // One ODBC handle, freed when the owner goes.
 class Handle {
  public:
+  // No handle.
   Handle() = default;
   // Allocates a handle of the type under parent; fails with -2147467259 when the driver manager
   // has no memory for it.
   Handle(SQLSMALLINT type, SQLHANDLE parent);
+  // Frees the handle; a connection handle must be disconnected first.
   ~Handle();
+  // Takes over other's handle, leaving other with none.
   Handle(Handle&& other) noexcept
       : type_(other.type_), handle_(std::exchange(other.handle_, nullptr)) {}
   Handle& operator=(Handle&& other) noexcept;
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
 
+  // The driver manager's handle (SQL_NULL_HANDLE when there is none) and its type.
   SQLHANDLE get() const { return handle_; }
   SQLSMALLINT type() const { return type_; }
 

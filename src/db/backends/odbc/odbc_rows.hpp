@@ -21,6 +21,8 @@ class OdbcRows final : public Rows {
   OdbcRows(Handle statement, const std::vector<std::string>& secrets,
            std::shared_ptr<const void> keepAlive = nullptr);
 
+  // As Rows: each row's columns are read once, when next() moves to it, so fields can be read
+  // in any order and any number of times.
   bool eof() const override { return eof_; }
   void next() override;
   int fieldCount() const override { return static_cast<int>(columns_.size()); }
