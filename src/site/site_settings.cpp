@@ -20,8 +20,10 @@ std::string quoted(const std::string& text) { return "'" + SqlEscape(text) + "'"
 bool labelDisplayMode() {
   if (!GetGlobalSetting("globalShowLabel", 4).toBoolean()) return false;
   if (!GetGlobalSetting("globalLabelsMyIPOnly", 4).toBoolean()) return true;
-  const std::string allowed = GetGlobalSetting("globalLablesIPAddress", 3).toString();
-  return text::trim(frame::state().CurrentRemoteHostIP) == text::trim(allowed);
+  // Restricted to one client but no client address configured: nobody sees the label names, not
+  // even a page that never told its client's address.
+  const std::string allowed = text::trim(GetGlobalSetting("globalLablesIPAddress", 3).toString());
+  return !allowed.empty() && text::trim(frame::state().CurrentRemoteHostIP) == allowed;
 }
 
 void registerMissingLabel(const std::string& area, const std::string& label) {

@@ -161,13 +161,14 @@ TEST_P(SiteSettings, LabelDisplayModeCanBeKeptToOneClientAddress) {
         << "client '" << c.client << "'";
   }
 
-  // An absent address setting reads as empty text, which the client that never said its address
-  // matches.
+  // Restricted to one client with no client address configured, the mode is off for everyone,
+  // also for a page that never told its client's address.
   exec("DELETE FROM web_config WHERE global_config = 'globalLablesIPAddress'");
-  frame::state().CurrentRemoteHostIP = "";
-  EXPECT_EQ(GetWebText("General", "Town", "Town"), Variant("(General/Town)Town"));
-  frame::state().CurrentRemoteHostIP = "10.0.0.7";
-  EXPECT_EQ(GetWebText("General", "Town", "Town"), Variant("Town"));
+  for (const char* client : {"", "10.0.0.7"}) {
+    frame::state().CurrentRemoteHostIP = client;
+    EXPECT_EQ(GetWebText("General", "Town", "Town"), Variant("Town"))
+        << "client '" << client << "'";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SiteSettings, testing::ValuesIn(orvane::test::backends()),
