@@ -1,0 +1,74 @@
+-- Coded values. Each kind of value has its own block of keys so that a key alone shows what it is:
+-- countries 1-19, telephone types 20-29, e-mail types 30-39, address types 40-49,
+-- organisation types and states 50-69, personal states and types 70-79, contact types and
+-- states 80-89, CPD units, states and grades 90-99.
+
+INSERT INTO lookup_type (lookup_type_ref, lookup_type_code, lookup_type_desc) VALUES (1, 'CTRY', 'Country');
+INSERT INTO lookup_type (lookup_type_ref, lookup_type_code, lookup_type_desc) VALUES (2, 'TELT', 'Telephone type');
+INSERT INTO lookup_type (lookup_type_ref, lookup_type_code, lookup_type_desc) VALUES (3, 'EMLT', 'E-mail type');
+INSERT INTO lookup_type (lookup_type_ref, lookup_type_code, lookup_type_desc) VALUES (4, 'ADDT', 'Address type');
+INSERT INTO lookup_type (lookup_type_ref, lookup_type_code, lookup_type_desc) VALUES (5, 'ORGT', 'Organisation type');
+INSERT INTO lookup_type (lookup_type_ref, lookup_type_code, lookup_type_desc) VALUES (6, 'ORGS', 'Organisation status');
+INSERT INTO lookup_type (lookup_type_ref, lookup_type_code, lookup_type_desc) VALUES (7, 'INDS', 'Individual status');
+INSERT INTO lookup_type (lookup_type_ref, lookup_type_code, lookup_type_desc) VALUES (8, 'INDT', 'Individual type');
+INSERT INTO lookup_type (lookup_type_ref, lookup_type_code, lookup_type_desc) VALUES (9, 'CONT', 'Contact type');
+INSERT INTO lookup_type (lookup_type_ref, lookup_type_code, lookup_type_desc) VALUES (10, 'CONS', 'Contact status');
+INSERT INTO lookup_type (lookup_type_ref, lookup_type_code, lookup_type_desc) VALUES (11, 'CPDU', 'CPD unit');
+INSERT INTO lookup_type (lookup_type_ref, lookup_type_code, lookup_type_desc) VALUES (12, 'CPDS', 'CPD programme status');
+INSERT INTO lookup_type (lookup_type_ref, lookup_type_code, lookup_type_desc) VALUES (13, 'CPDG', 'CPD grade');
+
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (1, 1, 'UK', 'United Kingdom', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (2, 1, 'IE', 'Ireland', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (3, 1, 'FR', 'France', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (4, 1, 'DE', 'Germany', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (5, 1, 'USA', 'United States of America', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (6, 1, 'ES', 'Spain', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (7, 1, 'NL', 'Netherlands', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (8, 1, 'AU', 'Australia', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (9, 1, 'CA', 'Canada', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (10, 1, 'YU', 'Yugoslavia', '2003-02-04 00:00:00');
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (20, 2, 'HOME', 'Home', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (21, 2, 'WORK', 'Work', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (22, 2, 'MOB', 'Mobile', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (23, 2, 'DIRECT', 'Direct line', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (24, 2, 'FAXHOME', 'Home fax', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (25, 2, 'FAXWORK', 'Work fax', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (26, 2, 'PAGER', 'Pager', '2012-12-31 00:00:00');
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (30, 3, 'PERS', 'Personal e-mail', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (31, 3, 'WORK', 'Work e-mail', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (32, 3, 'WWW', 'Personal web site', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (33, 3, 'WWWCO', 'Organisation web site', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (40, 4, 'HOME', 'Home', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (41, 4, 'WORK', 'Work', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (42, 4, 'BILL', 'Billing', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (43, 4, 'DELIV', 'Delivery', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (44, 4, 'REGOFF', 'Registered office', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (50, 5, 'LTD', 'Private limited company', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (51, 5, 'PLC', 'Public limited company', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (52, 5, 'PART', 'Partnership', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (53, 5, 'CHAR', 'Registered charity', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (54, 5, 'PUB', 'Public body', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (55, 5, 'SOLE', 'Sole trader', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (60, 6, 'ACT', 'Trading', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (61, 6, 'DORM', 'Dormant', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (62, 6, 'DISS', 'Dissolved', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (70, 7, 'ACT', 'Active', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (71, 7, 'LAPS', 'Lapsed', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (72, 7, 'DEC', 'Deceased', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (75, 8, 'FULL', 'Full member', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (76, 8, 'STUD', 'Student member', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (77, 8, 'NONM', 'Non-member', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (80, 9, 'EMP', 'Employee', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (81, 9, 'PART', 'Partner', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (82, 9, 'DIR', 'Director', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (83, 9, 'CONS', 'Consultant', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (85, 10, 'CUR', 'Current', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (86, 10, 'FORM', 'Former', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (90, 11, 'HRS', 'Hours', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (91, 11, 'PTS', 'Points', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (92, 12, 'PROG', 'In progress', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (93, 12, 'COMP', 'Completed', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (94, 12, 'LAPS', 'Lapsed', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (96, 13, 'SAT', 'Satisfactory', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (97, 13, 'COMM', 'Commended', NULL);
+INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) VALUES (98, 13, 'UNSAT', 'Unsatisfactory', NULL);
