@@ -67,6 +67,7 @@ TEST_F(AddressStatements, PersonInsertSendsTheLocationLinkAndMemberStatements) {
                          {"Region2", Variant(std::int16_t{2})},
                          {"Main", ""},
                          {"EditLink", Variant(std::uint8_t{5})},
+                         {"IsInvoiceAddress", false},
                          {"Comments", "O'Neil's side door"}});
 
   const std::string link =
