@@ -242,7 +242,7 @@ TEST_P(AddressRecords, NewAddressesBecomeMembersInvoiceAddressesWhenTheyHaveNone
 
   auto org = insert(organisation, 1, {});
   const std::string o = org.result.toString();
-  auto personLink = link(individual, 4, 555, {});
+  auto personLink = link(individual, 4, 555, {{"IsInvoiceAddress", false}});
   EXPECT_EQ(personLink["IsInvoiceAddress"], Variant(true));
   link(organisation, 4, 556, {});
   EXPECT_EQ(members(), p + " " + p + " " + o + " " + o + " 99 555 99 556 ");
@@ -252,7 +252,9 @@ TEST_P(AddressRecords, ARefusedLocationLeavesNoLinkAndNoMemberAddress) {
   exec("INSERT INTO member (member_ref, individual_ref) VALUES (100, 1)");
   exec("DROP TABLE location");
   for (const Kind& kind : kKinds) {
-    auto call = insert(kind, 1, {{"IsInvoiceAddress", true}});
+    Arguments invoice;
+    if (kind.member) invoice.emplace_back("IsInvoiceAddress", true);
+    auto call = insert(kind, 1, invoice);
     EXPECT_EQ(call.result, Variant(0)) << kind.name;
     EXPECT_EQ(count(kind.table), 0) << kind.name;
   }
