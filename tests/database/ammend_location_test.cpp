@@ -128,6 +128,15 @@ TEST_P(AmmendLocation, AnUnchangedAddressWritesNothing) {
   EXPECT_EQ(snapshot(), before);
 }
 
+TEST_P(AmmendLocation, ACountryTypedWhereNoneWasStoredIsAChange) {
+  setting("globalLocationUpdate_3", "1");
+  storedAddress("individual_loc", "ind_loc_ref", "individual_ref");
+  exec("UPDATE location SET country = NULL, country_ref = NULL");
+  auto call = amend(form("INDIVIDUAL", 100, {{"sfCountry", "France"}, {"sfCRef", 0}}));
+  EXPECT_EQ(call.result, Variant(100));
+  EXPECT_EQ(text("SELECT country FROM location WHERE location_ref = 100"), "France");
+}
+
 TEST_P(AmmendLocation, AnyChangeReplacesTheAddressUnderDefaultSettings) {
   storedAddress("individual_loc", "ind_loc_ref", "individual_ref");
   auto call = amend(form("INDIVIDUAL", 100, {{"sfTown", "leeds"}}));
