@@ -1,5 +1,7 @@
 # Writes a C++ file holding every schema file as a named text, for the library's init-db.
 set(body "// Generated from schema/; do not edit.\n#include <map>\n#include <string>\nnamespace orvane::schema {\nconst std::map<std::string, std::string>& files() {\n  static const std::map<std::string, std::string> all = {\n")
+# The file list reaches this script as one space-separated argument of the build command.
+separate_arguments(FILES)
 foreach(f IN LISTS FILES)
   file(RELATIVE_PATH rel ${ROOT}/schema ${f})
   file(READ ${f} content)

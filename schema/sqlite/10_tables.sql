@@ -1,6 +1,7 @@
 -- Tables of the membership and contact database, for the embedded database.
 -- Text compares without regard to letter case, as on the database server of the sites.
--- Dates are local time held as text 'YYYY-MM-DD HH:MM:SS', so they compare as text.
+-- Dates are local time held as text 'YYYY-MM-DD HH:MM:SS', so they compare as text; their
+-- declared type DATETIME tells the column-type look-up that they are dates.
 
 -- People, organisations and the contacts between them
 
@@ -15,7 +16,7 @@ CREATE TABLE individual (
     known_as           TEXT COLLATE NOCASE,
     salutation         TEXT COLLATE NOCASE,
     label_name         TEXT COLLATE NOCASE,
-    date_of_birth      TEXT,
+    date_of_birth      DATETIME,
     gender             TEXT COLLATE NOCASE,
     comments           TEXT COLLATE NOCASE,
     previous_surname   TEXT COLLATE NOCASE,
@@ -46,8 +47,8 @@ CREATE TABLE contact (
     display_name       TEXT COLLATE NOCASE,
     contact_status     INTEGER,
     type               INTEGER,
-    valid_from         TEXT,
-    valid_to           TEXT,
+    valid_from         DATETIME,
+    valid_to           DATETIME,
     main_contact       TEXT COLLATE NOCASE,
     main_organisation  TEXT COLLATE NOCASE,
     exclude_direct_m   TEXT COLLATE NOCASE,
@@ -90,8 +91,8 @@ CREATE TABLE individual_loc (
     location_ref       INTEGER,
     differentiator     TEXT COLLATE NOCASE,
     type               INTEGER,
-    valid_from         TEXT,
-    valid_to           TEXT,
+    valid_from         DATETIME,
+    valid_to           DATETIME,
     main_location      TEXT COLLATE NOCASE,
     edit_link          INTEGER,
     comments           TEXT COLLATE NOCASE
@@ -103,8 +104,8 @@ CREATE TABLE organisation_loc (
     location_ref       INTEGER,
     differentiator     TEXT COLLATE NOCASE,
     type               INTEGER,
-    valid_from         TEXT,
-    valid_to           TEXT,
+    valid_from         DATETIME,
+    valid_to           DATETIME,
     main_location      TEXT COLLATE NOCASE,
     edit_link          INTEGER,
     comments           TEXT COLLATE NOCASE
@@ -116,8 +117,8 @@ CREATE TABLE contact_loc (
     location_ref       INTEGER,
     differentiator     TEXT COLLATE NOCASE,
     type               INTEGER,
-    valid_from         TEXT,
-    valid_to           TEXT,
+    valid_from         DATETIME,
+    valid_to           DATETIME,
     main_location      TEXT COLLATE NOCASE,
     edit_link          INTEGER,
     comments           TEXT COLLATE NOCASE
@@ -136,8 +137,8 @@ CREATE TABLE telephone (
     extension          TEXT COLLATE NOCASE,
     main_number        TEXT COLLATE NOCASE,
     comments           TEXT COLLATE NOCASE,
-    valid_from         TEXT,
-    valid_to           TEXT
+    valid_from         DATETIME,
+    valid_to           DATETIME
 );
 
 CREATE TABLE email (
@@ -161,7 +162,7 @@ CREATE TABLE lookup (
     lookup_type_ref    INTEGER,
     lookup_code        TEXT COLLATE NOCASE,
     lookup_full_desc   TEXT COLLATE NOCASE,
-    valid_to           TEXT
+    valid_to           DATETIME
 );
 
 -- Site configuration: settings, label texts, name templates, merge fields
@@ -219,8 +220,8 @@ CREATE TABLE ind_programme (
     individual_ref     INTEGER,
     programme_ref      INTEGER,
     value              NUMERIC,
-    start_date         TEXT,
-    end_date           TEXT,
+    start_date         DATETIME,
+    end_date           DATETIME,
     status             INTEGER,
     grade_ref          INTEGER
 );
@@ -235,8 +236,8 @@ CREATE TABLE ind_period (
     ind_prog_ref       INTEGER,
     period_ref         INTEGER,
     value              NUMERIC,
-    start_date         TEXT,
-    end_date           TEXT,
+    start_date         DATETIME,
+    end_date           DATETIME,
     grade_ref          INTEGER
 );
 
@@ -251,8 +252,8 @@ CREATE TABLE ind_cpd (
     course_ref         INTEGER,
     value              NUMERIC,
     detail             TEXT COLLATE NOCASE,
-    start_date         TEXT,
-    end_date           TEXT
+    start_date         DATETIME,
+    end_date           DATETIME
 );
 
 CREATE TABLE cpd_object (

@@ -79,11 +79,16 @@ class Connection {
 };
 
 // Opens a connection for one kind of connection string; throws -2147467259 on failure.
-using BackendFactory = std::function<std::unique_ptr<Connection>(std::string_view connectionString)>;
+using BackendFactory =
+    std::function<std::unique_ptr<Connection>(std::string_view connectionString)>;
 
 // Makes connection strings that start with `scheme` (e.g. "sqlite:") open through `factory`.
 // The built-in backends register themselves; tests may add their own.
 void registerBackend(std::string scheme, BackendFactory factory);
+
+// Makes ODBC connection strings (a Driver, DSN, FILEDSN or OLE DB Provider key) open through
+// `factory`, which gets the text as the caller gave it; without one they fail with -2147467259.
+void registerOdbcBackend(BackendFactory factory);
 
 // Opens a new connection (no pooling) for any connection string the library accepts; a string of
 // no known form fails with -2147467259 and a message that lists the forms, never echoing it.

@@ -27,6 +27,7 @@ class PooledConnection {
  private:
   std::string connectionString_;
   std::unique_ptr<Connection> connection_;
+  bool discarded_ = false;
 };
 
 // Lends a connection for `connectionString` from this thread's pool, opening one when none is idle.

@@ -12,7 +12,8 @@ namespace {
 using orvane::Variant;
 namespace frame = orvane::frame;
 
-Variant call(const orvane::ObjectRef& o, std::string_view name, std::initializer_list<Variant*> args) {
+Variant call(const orvane::ObjectRef& o, std::string_view name,
+             std::initializer_list<Variant*> args) {
   return o->invoke(name, std::span<Variant* const>(args.begin(), args.size()));
 }
 

@@ -3,9 +3,12 @@
 #include <array>
 #include <thread>
 
+#include "fixtures/failure.hpp"
 #include "frame/member_binding.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
+
+using orvane::test::failureOf;
 
 namespace {
 
@@ -48,15 +51,6 @@ class Probe : public orvane::Object {
 
 Variant call(orvane::Object& o, std::string_view name, std::initializer_list<Variant*> args) {
   return o.invoke(name, std::span<Variant* const>(args.begin(), args.size()));
-}
-
-long failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.number;
-  }
-  return 0;
 }
 
 TEST(LateBinding, WritesByReferenceArgumentsBackInTheirDeclaredType) {
@@ -104,21 +98,30 @@ TEST(LateBinding, CallingErrorsCarryTheOriginalNumbers) {
   const Case cases[] = {
       {[&] { call(probe, "Missing", {}); }, 438},
       {[&] { call(probe, "Twice", {}); }, 449},
-      {[&] { call(probe, "Twice", {nullptr, &b}); }, 449},
-      {[&] { call(probe, "Twice", {&a, &b, &c}); }, 450},
-      {[&] { call(probe, "Twice", {&a, &bad}); }, 13},
+      {[&] {
+         call(probe, "Twice", {nullptr, &b});
+       },
+       449},
+      {[&] {
+         call(probe, "Twice", {&a, &b, &c});
+       },
+       450},
+      {[&] {
+         call(probe, "Twice", {&a, &bad});
+       },
+       13},
       {[&] { probe.put("Count", Variant(1)); }, 450},
       {[&] { probe.put("Twice", Variant(1)); }, 438},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(failureOf(cases[i].action), cases[i].number) << "case " << i;
+    EXPECT_EQ(failureOf(cases[i].action).number, cases[i].number) << "case " << i;
   }
 }
 
 TEST(LateBinding, ObjectsAnswerOnlyOnTheThreadThatCreatedThem) {
   Probe probe;
   long number = 0;
-  std::thread other([&] { number = failureOf([&] { probe.get("Count"); }); });
+  std::thread other([&] { number = failureOf([&] { probe.get("Count"); }).number; });
   other.join();
   EXPECT_EQ(number, -2147417842);
   EXPECT_EQ(probe.get("Count"), Variant(3));
@@ -130,7 +133,7 @@ TEST(Catalogue, CreatesByNameInAnyCaseAndRefusesUnknownNames) {
   EXPECT_EQ(helper->progId(), "Orvane.Helper");
   EXPECT_NE(orvane::create("Orvane.Helper"), helper);
   for (const char* name : {"Orvane.NoSuchClass", "Helper", "Other.Helper", ""}) {
-    EXPECT_EQ(failureOf([&] { orvane::create(name); }), -2147221005) << name;
+    EXPECT_EQ(failureOf([&] { orvane::create(name); }).number, -2147221005) << name;
   }
 }
 

@@ -1,26 +1,21 @@
+#include "orvane/variant.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "fixtures/failure.hpp"
 #include "orvane/error.hpp"
-#include "orvane/variant.hpp"
 
 using orvane::Date;
 using orvane::Error;
 using orvane::Variant;
 
-namespace {
+using orvane::test::failureOf;
 
-long failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.number;
-  }
-  return 0;
-}
+namespace {
 
 TEST(VariantText, ConvertsEveryKindToText) {
   struct Case {
@@ -77,7 +72,7 @@ TEST(VariantNumbers, FailWithTheOriginalNumbers) {
       {[] { (void)Variant("31/02/2026").toDate(); }, 13},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(failureOf(cases[i].action), cases[i].number) << "case " << i;
+    EXPECT_EQ(failureOf(cases[i].action).number, cases[i].number) << "case " << i;
   }
 }
 

@@ -1,0 +1,186 @@
+#include "db/backends/sqlite/sqlite_connection.hpp"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <utility>
+
+#include "db/backends/sqlite/sqlite_error.hpp"
+#include "db/backends/sqlite/sqlite_rows.hpp"
+#include "db/identifier.hpp"
+#include "orvane/error.hpp"
+
+namespace orvane::db::sqlite {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr std::size_t kCachedTexts = 64;
+
+// Opens and sets up the file, so that a file that is no database fails here, as a connection
+// failure, rather than at the first statement.
+sqlite3* openFile(const std::string& path) {
+  sqlite3* db = nullptr;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    Error error = db == nullptr ? Error(err::ConnectionFailed, sqlite3_errstr(rc), "SQLite")
+                                : driverError(db, err::ConnectionFailed);
+    sqlite3_close_v2(db);
+    throw error;
+  }
+  return db;
+}
+
+void stepToEnd(sqlite3_stmt* statement, int rc) {
+  while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
+  if (rc != SQLITE_DONE) throw statementError(sqlite3_db_handle(statement));
+}
+
+// Binds a value as the parameter's declared kind; Null stays NULL whatever the kind.
+void bindValue(sqlite3_stmt* statement, int index, const ProcedureParameter& parameter) {
+  const Variant& value = parameter.value;
+  if (value.isNull()) {
+    sqlite3_bind_null(statement, index);
+    return;
+  }
+  switch (parameter.type) {
+    case ParameterType::Long:
+      sqlite3_bind_int64(statement, index, value.toLong());
+      break;
+    case ParameterType::Boolean:
+      sqlite3_bind_int(statement, index, value.toBoolean() ? 1 : 0);
+      break;
+    case ParameterType::Text: {
+      std::string text = value.toString();
+      sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                        SQLITE_TRANSIENT);
+      break;
+    }
+  }
+}
+
+// Binds each named marker of a body statement to the call's parameter of that name; SQL Server's
+// own failure when the body needs a parameter the call does not pass.
+void bindByName(sqlite3_stmt* statement, const ProcedureCall& call) {
+  for (int i = 1, n = sqlite3_bind_parameter_count(statement); i <= n; ++i) {
+    const char* marker = sqlite3_bind_parameter_name(statement, i);
+    std::string_view name = marker == nullptr ? "" : std::string_view(marker).substr(1);
+    const ProcedureParameter* match = nullptr;
+    for (const ProcedureParameter& parameter : call.parameters) {
+      if (sameIdentifier(parameter.name, name)) match = &parameter;
+    }
+    if (match == nullptr) {
+      throw Error(err::StatementRejected,
+                  "Procedure or function '" + call.name + "' expects parameter '@" +
+                      std::string(name) + "', which was not supplied.",
+                  "SQLite");
+    }
+    bindValue(statement, i, *match);
+  }
+}
+
+}  // namespace
+
+SqliteConnection::SqliteConnection(const std::string& path)
+    : db_(openFile(path)), cache_(db_, kCachedTexts) {}
+
+SqliteConnection::~SqliteConnection() {
+  cache_.clear();
+  sqlite3_close_v2(db_);
+}
+
+const Dialect& SqliteConnection::dialect() const { return sqliteDialect(); }
+
+std::unique_ptr<Rows> SqliteConnection::run(std::string_view sql, const Binder& bind) {
+  BatchLease batch(cache_, sql);
+  sqlite3_stmt* current = batch->statement(0);
+  if (current == nullptr)
+    return std::make_unique<SqliteRows>(std::move(batch), nullptr, SQLITE_DONE);
+  for (std::size_t i = 0;; ++i) {
+    if (bind) bind(current);
+    int rc = sqlite3_step(current);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw statementError(db_);
+    sqlite3_stmt* following = batch->statement(i + 1);
+    if (following == nullptr) return std::make_unique<SqliteRows>(std::move(batch), current, rc);
+    stepToEnd(current, rc);
+    current = following;
+  }
+}
+
+std::unique_ptr<Rows> SqliteConnection::query(std::string_view sql) { return run(sql, nullptr); }
+
+void SqliteConnection::execute(std::string_view sql) {
+  auto runToEnd = [&] {
+    auto rows = run(sql, nullptr);
+    while (!rows->eof()) rows->next();
+  };
+  if (!BatchLease(cache_, sql)->holdsSeveral()) {
+    runToEnd();
+    return;
+  }
+  if (sqlite3_exec(db_, "SAVEPOINT orvane_batch", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    throw statementError(db_);
+  }
+  try {
+    runToEnd();
+    if (sqlite3_exec(db_, "RELEASE orvane_batch", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      throw statementError(db_);
+    }
+  } catch (const Error&) {
+    // The batch's failure is what the caller needs; a failing rollback (the driver may have
+    // ended the transaction itself) adds nothing to it.
+    sqlite3_exec(db_, "ROLLBACK TO orvane_batch", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "RELEASE orvane_batch", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+std::string SqliteConnection::procedureBody(const std::string& name) {
+  auto rows = run("SELECT body FROM orvane_procedure WHERE name = ?1 COLLATE NOCASE",
+                  [&name](sqlite3_stmt* statement) {
+                    sqlite3_bind_text(statement, 1, name.data(), static_cast<int>(name.size()),
+                                      SQLITE_TRANSIENT);
+                  });
+  if (rows->eof()) {
+    throw Error(err::StatementRejected, "Could not find stored procedure '" + name + "'.",
+                "SQLite");
+  }
+  return rows->field(0).toString();
+}
+
+std::unique_ptr<Rows> SqliteConnection::callRows(const ProcedureCall& call) {
+  std::string body = procedureBody(call.name);
+  return run(body, [&call](sqlite3_stmt* statement) { bindByName(statement, call); });
+}
+
+Variant SqliteConnection::callExecute(const ProcedureCall& call) {
+  auto rows = callRows(call);
+  Variant result;
+  if (call.returnName) result = rows->eof() ? Variant::null() : rows->field(0);
+  while (!rows->eof()) rows->next();
+  return result;
+}
+
+bool SqliteConnection::reset() {
+  if (sqlite3_get_autocommit(db_)) return true;
+  return sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::unique_ptr<Connection> openConnection(std::string_view connectionString) {
+  std::string_view path = connectionString.substr(std::string_view("sqlite:").size());
+  // SQLite reads an empty name as a temporary database that vanishes with the connection, so
+  // whatever was written to it would be lost without a word.
+  if (path.empty()) {
+    throw Error(err::ConnectionFailed, "The sqlite: connection string names no database file.",
+                "Orvane");
+  }
+  return std::make_unique<SqliteConnection>(std::string(path));
+}
+
+}  // namespace orvane::db::sqlite

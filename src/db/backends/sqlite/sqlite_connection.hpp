@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "db/backend.hpp"
+#include "db/backends/sqlite/statement_cache.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace orvane::db::sqlite {
+
+// A connection to one database file, in WAL mode with a busy timeout, caching the statements it
+// prepares. Stored procedures are rows of the table orvane_procedure(name, body).
+class SqliteConnection final : public Connection {
+ public:
+  // Opens the file, creating it when missing (":memory:" for a private in-memory database); fails
+  // with -2147467259 and the driver's message.
+  explicit SqliteConnection(const std::string& path);
+  ~SqliteConnection() override;
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  const Dialect& dialect() const override;
+  std::unique_ptr<Rows> query(std::string_view sql) override;
+  // A batch of several statements runs inside a savepoint, so it must not hold statements that
+  // begin or end transactions.
+  void execute(std::string_view sql) override;
+  // The body's statements run in order, each with the call's parameters bound by name
+  // (":Name", names compared without regard to letter case); the rows are the last statement's.
+  std::unique_ptr<Rows> callRows(const ProcedureCall& call) override;
+  // As callRows; the return value is the first column of the last statement's first row (Null
+  // when it has none).
+  Variant callExecute(const ProcedureCall& call) override;
+  bool reset() override;
+
+  // The driver's handle, for tests that look at what the connection holds.
+  sqlite3* handle() const { return db_; }
+  // How many statement texts are prepared and idle in the cache.
+  std::size_t cachedStatements() const { return cache_.size(); }
+
+ private:
+  using Binder = std::function<void(sqlite3_stmt*)>;
+  // Runs every statement of the text but the last to its end, and the last to its first row.
+  std::unique_ptr<Rows> run(std::string_view sql, const Binder& bind);
+  std::string procedureBody(const std::string& name);
+
+  sqlite3* db_ = nullptr;
+  StatementCache cache_;
+};
+
+// The backend of "sqlite:PATH" and "sqlite::memory:" connection strings.
+std::unique_ptr<Connection> openConnection(std::string_view connectionString);
+
+}  // namespace orvane::db::sqlite

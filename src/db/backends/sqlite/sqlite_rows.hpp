@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "db/backend.hpp"
+#include "db/backends/sqlite/statement_cache.hpp"
+
+namespace orvane::db::sqlite {
+
+// The rows of the last statement of a batch, read as they are stepped. It keeps the batch lent
+// from the connection's cache until it is destroyed.
+class SqliteRows final : public Rows {
+ public:
+  // `statement` has been stepped once with result `firstStep`; nullptr for a batch of no
+  // statements, which has no columns and no rows.
+  SqliteRows(BatchLease lease, sqlite3_stmt* statement, int firstStep);
+
+  bool eof() const override { return eof_; }
+  void next() override;
+  int fieldCount() const override;
+  std::string fieldName(int index) const override;
+  // INTEGER as Long when it fits 32 bits, else Double; REAL as Double; TEXT and BLOB as String.
+  Variant field(int index) const override;
+  using Rows::field;
+
+ private:
+  BatchLease lease_;
+  sqlite3_stmt* statement_;
+  bool eof_;
+};
+
+}  // namespace orvane::db::sqlite

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace orvane::db::sqlite {
+
+// The prepared statements of one statement text, which may hold several statements. They are
+// prepared one at a time as the batch runs, because a later statement may name a table that an
+// earlier one creates.
+class Batch {
+ public:
+  Batch(sqlite3* db, std::string text);
+  ~Batch();
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+  const std::string& text() const { return text_; }
+
+  // The statement at position i (empty statements skipped), prepared on first use; nullptr past
+  // the last. Fails with -2147217900 when the text there does not prepare.
+  sqlite3_stmt* statement(std::size_t i);
+
+  // Whether the text holds more than one statement; prepares the first one.
+  bool holdsSeveral();
+
+  // Makes every statement ready to run again, with no values bound.
+  void rewind();
+
+ private:
+  sqlite3* db_;
+  std::string text_;
+  std::vector<sqlite3_stmt*> statements_;
+  std::size_t tail_ = 0;
+  bool complete_ = false;
+};
+
+// The prepared batches of one connection, keyed by statement text, the least recently used
+// dropped beyond `capacity`. A batch that is lent out is not in the cache, so a text run again
+// while its rows are still being read gets a batch of its own.
+class StatementCache {
+ public:
+  StatementCache(sqlite3* db, std::size_t capacity);
+
+  // The idle batch of that text, or a new one.
+  std::unique_ptr<Batch> take(std::string_view text);
+  // Takes a batch back, rewound, for the next use of its text.
+  void give(std::unique_ptr<Batch> batch);
+  // How many batches are idle in the cache.
+  std::size_t size() const { return byText_.size(); }
+  // Finalizes every idle batch.
+  void clear();
+
+ private:
+  using Entries = std::list<std::unique_ptr<Batch>>;
+  sqlite3* db_;
+  std::size_t capacity_;
+  Entries entries_;  // most recently used first
+  std::unordered_map<std::string_view, Entries::iterator> byText_;
+};
+
+// A batch lent by a cache for as long as its statements run or its rows are read.
+class BatchLease {
+ public:
+  BatchLease(StatementCache& cache, std::string_view text)
+      : cache_(&cache), batch_(cache.take(text)) {}
+  BatchLease(BatchLease&&) noexcept = default;
+  BatchLease& operator=(BatchLease&&) = delete;
+  ~BatchLease() {
+    if (batch_) cache_->give(std::move(batch_));
+  }
+  Batch& operator*() const { return *batch_; }
+  Batch* operator->() const { return batch_.get(); }
+
+ private:
+  StatementCache* cache_;
+  std::unique_ptr<Batch> batch_;
+};
+
+}  // namespace orvane::db::sqlite

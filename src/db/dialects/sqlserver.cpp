@@ -1,0 +1,63 @@
+#include <string>
+
+#include "db/dialect.hpp"
+#include "db/dialects/odbc_call.hpp"
+#include "db/gateway.hpp"
+
+namespace orvane::db {
+
+namespace {
+
+// The classes' statements were written for this server, so every hook gives their text unchanged.
+class SqlServerDialect final : public Dialect {
+ public:
+  std::string_view name() const override { return "sqlserver"; }
+
+  std::string now(std::string_view sqlServerSpelling) const override {
+    return std::string(sqlServerSpelling);
+  }
+
+  std::string isNull(std::string_view arguments) const override {
+    return "isNull(" + std::string(arguments) + ")";
+  }
+
+  std::string date106(std::string_view expression) const override {
+    return "convert(varchar, " + std::string(expression) + ", 106)";
+  }
+
+  std::string_view concat() const override { return "+"; }
+
+  std::string_view batchSeparator() const override { return "\r\n"; }
+
+  std::string identityBatch(std::string_view insertStatement) const override {
+    return "SET NOCOUNT ON\r\n" + std::string(insertStatement) +
+           "\r\nSELECT SCOPE_IDENTITY() as IDENT";
+  }
+
+  // The server reads the text itself; the sites have always sent it as it came.
+  std::string dateLiteral(std::string_view callerText) const override {
+    return "'" + general::SqlEscape(callerText) + "'";
+  }
+
+  std::string columnTypeQuery(std::string_view escapedTable,
+                              std::string_view escapedColumn) const override {
+    return "SELECT data_type FROM information_schema.columns WHERE table_name = '" +
+           std::string(escapedTable) + "' AND column_name = '" + std::string(escapedColumn) + "'";
+  }
+
+  std::string alias(std::string_view name) const override { return std::string(name); }
+
+  std::string procedureCall(std::string_view name, std::size_t parameterCount,
+                            bool returnsValue) const override {
+    return odbcProcedureCall(name, parameterCount, returnsValue);
+  }
+};
+
+}  // namespace
+
+const Dialect& sqlServerDialect() {
+  static const SqlServerDialect dialect;
+  return dialect;
+}
+
+}  // namespace orvane::db

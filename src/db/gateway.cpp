@@ -1,0 +1,71 @@
+#include "db/gateway.hpp"
+
+#include <memory>
+
+#include "frame/thread_state.hpp"
+#include "orvane/error.hpp"
+#include "text/string_helpers.hpp"
+
+namespace orvane::general {
+
+namespace {
+
+// The first column of the first row as trimmed text; empty when there is no row. A Null reads as
+// empty because the value is joined to a space before it becomes text.
+std::string firstValueText(const std::string& statement, const std::string& connectionString) {
+  applyConnectionString(connectionString);
+  db::PooledConnection connection = db::borrowCurrent();
+  std::unique_ptr<db::Rows> rows = connection->query(statement);
+  if (rows->eof()) return {};
+  Variant value = rows->field(0);
+  return value.isNull() ? std::string() : text::trim(value.toString());
+}
+
+}  // namespace
+
+void applyConnectionString(const std::string& connectionString) {
+  if (!connectionString.empty()) frame::state().CurrentConnectionString = connectionString;
+}
+
+void ExecuteSql(const std::string& statement, const std::string& connectionString) {
+  applyConnectionString(connectionString);
+  db::PooledConnection connection = db::borrowCurrent();
+  connection->execute(statement);
+}
+
+Variant LookupValue(const std::string& statement, const std::string& connectionString) {
+  std::string text = firstValueText(statement, connectionString);
+  if (text.empty()) return Variant(false);
+  return Variant(std::move(text));
+}
+
+std::string LookupText(const std::string& statement, const std::string& connectionString) {
+  return firstValueText(statement, connectionString);
+}
+
+Variant InsertReturningIdentity(const std::string& statement, const std::string& connectionString) {
+  applyConnectionString(connectionString);
+  db::PooledConnection connection = db::borrowCurrent();
+  try {
+    std::unique_ptr<db::Rows> rows =
+        connection->query(connection->dialect().identityBatch(statement));
+    if (rows->eof()) return Variant(false);
+    return rows->field("IDENT");
+  } catch (const Error&) {
+    return Variant(false);
+  }
+}
+
+std::string SqlEscape(std::string_view text) {
+  return text::replaceAll(std::string(text), "'", "''");
+}
+
+}  // namespace orvane::general
+
+namespace orvane::db {
+
+PooledConnection borrowCurrent() { return borrow(frame::state().CurrentConnectionString); }
+
+const Dialect& currentDialect() { return borrowCurrent()->dialect(); }
+
+}  // namespace orvane::db

@@ -1,0 +1,137 @@
+#include "db/pool.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "fixtures/database_fixture.hpp"
+#include "orvane/error.hpp"
+
+namespace {
+
+namespace db = orvane::db;
+
+// Sets ORVANE_POOL_SIZE for one test and puts back what was there.
+class PoolSize {
+ public:
+  explicit PoolSize(const char* size) {
+    if (const char* old = std::getenv("ORVANE_POOL_SIZE")) old_ = old;
+    setenv("ORVANE_POOL_SIZE", size, 1);
+  }
+  ~PoolSize() {
+    if (old_) {
+      setenv("ORVANE_POOL_SIZE", old_->c_str(), 1);
+    } else {
+      unsetenv("ORVANE_POOL_SIZE");
+    }
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+class Pool : public orvane::test::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    db::clearThreadPool();
+  }
+  size_t idle() { return db::idleConnections(connectionString()); }
+};
+
+TEST_P(Pool, ReusesAReturnedConnection) {
+  db::Connection* first = nullptr;
+  {
+    auto lent = db::borrow(connectionString());
+    first = &*lent;
+    EXPECT_EQ(idle(), 0u);
+  }
+  EXPECT_EQ(idle(), 1u);
+  auto again = db::borrow(connectionString());
+  EXPECT_EQ(&*again, first);
+  EXPECT_EQ(idle(), 0u);
+}
+
+TEST_P(Pool, KeepsAtMostThePoolSizeIdle) {
+  struct Case {
+    const char* setting;
+    size_t idle;
+  };
+  for (const Case& c : {Case{"2", 2}, Case{"0", 0}}) {
+    PoolSize size(c.setting);
+    {
+      auto a = db::borrow(connectionString());
+      auto b = db::borrow(connectionString());
+      auto d = db::borrow(connectionString());
+    }
+    EXPECT_EQ(idle(), c.idle) << c.setting;
+    db::clearThreadPool();
+  }
+  { auto a = db::borrow(connectionString()); }
+  EXPECT_EQ(idle(), 1u);
+}
+
+TEST_P(Pool, ASizeThatDoesNotReadFailsTheBorrowing) {
+  PoolSize size("four");
+  try {
+    db::borrow(connectionString());
+    FAIL() << "borrowed";
+  } catch (const orvane::Error& e) {
+    EXPECT_EQ(e.number, orvane::err::InvalidProcedureCall);
+    EXPECT_NE(e.description.find("ORVANE_POOL_SIZE"), std::string::npos) << e.description;
+  }
+}
+
+TEST_P(Pool, RollsBackWhatAConnectionLeftOpen) {
+  {
+    auto lent = db::borrow(connectionString());
+    lent->execute("BEGIN");
+    lent->execute("INSERT INTO lookup_type (lookup_type_code) VALUES ('X')");
+  }
+  EXPECT_EQ(idle(), 1u);
+  EXPECT_EQ(count("lookup_type"), 0);
+}
+
+TEST_P(Pool, DropsDiscardedConnections) {
+  {
+    auto lent = db::borrow(connectionString());
+    lent.discard();
+  }
+  EXPECT_EQ(idle(), 0u);
+}
+
+TEST_P(Pool, EachThreadHasItsOwnPool) {
+  { auto lent = db::borrow(connectionString()); }
+  size_t seenByOther = 99;
+  std::thread other([&] { seenByOther = idle(); });
+  other.join();
+  EXPECT_EQ(seenByOther, 0u);
+  EXPECT_EQ(idle(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, Pool, testing::Values("sqlite"), orvane::test::backendName);
+
+// A connection that reports itself dead when it is reset.
+class DeadOnReset final : public db::Connection {
+ public:
+  const db::Dialect& dialect() const override { return db::sqliteDialect(); }
+  std::unique_ptr<db::Rows> query(std::string_view) override { return nullptr; }
+  void execute(std::string_view) override {}
+  std::unique_ptr<db::Rows> callRows(const db::ProcedureCall&) override { return nullptr; }
+  orvane::Variant callExecute(const db::ProcedureCall&) override { return {}; }
+  bool reset() override { return false; }
+};
+
+TEST(PoolDeadConnections, AreClosedInsteadOfKept) {
+  db::registerBackend("deadonreset:", [](std::string_view) -> std::unique_ptr<db::Connection> {
+    return std::make_unique<DeadOnReset>();
+  });
+  { auto lent = db::borrow("deadonreset:x"); }
+  EXPECT_EQ(db::idleConnections("deadonreset:x"), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include "db/backends/sqlite/sqlite_connection.hpp"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "fixtures/failure.hpp"
+#include "orvane/error.hpp"
+
+using orvane::test::failureOf;
+
+namespace {
+
+using orvane::Variant;
+using orvane::db::sqlite::SqliteConnection;
+
+class SqliteFile : public testing::Test {
+ protected:
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("orvane_sqlite_" + std::to_string(::getpid()) + ".db");
+  std::unique_ptr<SqliteConnection> connection;
+
+  void SetUp() override { connection = std::make_unique<SqliteConnection>(path.string()); }
+  void TearDown() override {
+    connection.reset();
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      std::filesystem::remove(path.string() + suffix);
+    }
+  }
+  Variant value(const std::string& sql) { return connection->query(sql)->field(0); }
+  // How often the cached statement of that text has run, or -1 when none is prepared.
+  int runsOf(const std::string& sql) {
+    for (sqlite3_stmt* s = sqlite3_next_stmt(connection->handle(), nullptr); s != nullptr;
+         s = sqlite3_next_stmt(connection->handle(), s)) {
+      if (sql == sqlite3_sql(s)) return sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0);
+    }
+    return -1;
+  }
+  int preparedStatements() {
+    int n = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(connection->handle(), nullptr); s != nullptr;
+         s = sqlite3_next_stmt(connection->handle(), s)) {
+      ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(SqliteFile, CreatesTheFileInWalModeWithABusyTimeout) {
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(value("PRAGMA journal_mode"), Variant("wal"));
+  EXPECT_EQ(value("PRAGMA busy_timeout"), Variant(5000));
+}
+
+TEST_F(SqliteFile, ReadsEachStorageClassAsItsVariant) {
+  connection->execute("CREATE TABLE v (x)");
+  struct Case {
+    const char* literal;
+    Variant value;
+  };
+  const Case cases[] = {
+      {"NULL", Variant::null()},
+      {"2147483647", Variant(2147483647)},
+      {"-2147483648", Variant(static_cast<std::int32_t>(-2147483648LL))},
+      {"2147483648", Variant(2147483648.0)},
+      {"2.5", Variant(2.5)},
+      {"'text'", Variant("text")},
+      {"X'610062'", Variant(std::string("a\0b", 3))},
+      {"''", Variant("")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(value(std::string("SELECT ") + c.literal), c.value) << c.literal;
+  }
+}
+
+TEST_F(SqliteFile, RunsBatchesStatementByStatement) {
+  connection->execute(
+      "CREATE TABLE t (n INTEGER);\r\n;; INSERT INTO t VALUES (1);\r\n"
+      "INSERT INTO t VALUES (2); -- done\n");
+  auto rows = connection->query("INSERT INTO t VALUES (3);\r\n SELECT n FROM t ORDER BY n; ;");
+  std::string seen;
+  for (; !rows->eof(); rows->next()) seen += rows->field("N").toString();
+  EXPECT_EQ(seen, "123");
+  auto none = connection->query(" ; -- nothing\n");
+  EXPECT_TRUE(none->eof());
+  EXPECT_EQ(none->fieldCount(), 0);
+}
+
+TEST_F(SqliteFile, RowsReportMissingRowsAndColumns) {
+  auto rows = connection->query("SELECT 1 AS One");
+  EXPECT_EQ(failureOf([&] { rows->field("two"); }).number, orvane::err::ItemNotFound);
+  EXPECT_EQ(failureOf([&] { rows->field(1); }).number, orvane::err::ItemNotFound);
+  rows->next();
+  EXPECT_TRUE(rows->eof());
+  EXPECT_EQ(failureOf([&] { rows->field(0); }).number, orvane::err::NoCurrentRecord);
+}
+
+TEST_F(SqliteFile, RejectedStatementsCarryTheMessageAndExtendedCode) {
+  connection->execute("CREATE TABLE k (id INTEGER PRIMARY KEY, code TEXT UNIQUE)");
+  connection->execute("INSERT INTO k VALUES (1, 'a')");
+  struct Case {
+    const char* sql;
+    const char* message;
+    int code;
+  };
+  const Case cases[] = {
+      {"SELECT * FROM nowhere", "no such table: nowhere", SQLITE_ERROR},
+      {"INSERT INTO k VALUES (1, 'b')", "UNIQUE constraint failed: k.id",
+       SQLITE_CONSTRAINT_PRIMARYKEY},
+      {"INSERT INTO k VALUES (2, 'a')", "UNIQUE constraint failed: k.code",
+       SQLITE_CONSTRAINT_UNIQUE},
+      {"SELEC 1", "near \"SELEC\": syntax error", SQLITE_ERROR},
+  };
+  for (const Case& c : cases) {
+    orvane::Error e = failureOf([&] { connection->execute(c.sql); });
+    EXPECT_EQ(e.number, orvane::err::StatementRejected) << c.sql;
+    EXPECT_EQ(e.description, c.message);
+    EXPECT_EQ(e.nativeError, c.code) << c.sql;
+    EXPECT_EQ(e.source, "SQLite");
+  }
+}
+
+TEST_F(SqliteFile, ARejectedBatchLeavesNothingInsideATransactionToo) {
+  connection->execute("CREATE TABLE k (id INTEGER PRIMARY KEY)");
+  connection->execute("BEGIN");
+  connection->execute("INSERT INTO k VALUES (1)");
+  EXPECT_EQ(failureOf([&] {
+              connection->execute("INSERT INTO k VALUES (2); INSERT INTO k VALUES (1)");
+            }).number,
+            orvane::err::StatementRejected);
+  connection->execute("COMMIT");
+  EXPECT_EQ(value("SELECT group_concat(id) FROM k"), Variant("1"));
+}
+
+TEST_F(SqliteFile, PreparesEachTextOnceAndKeepsABoundedCache) {
+  connection->execute("CREATE TABLE t (n INTEGER)");
+  const std::string insert = "INSERT INTO t VALUES (1)";
+  for (int i = 0; i < 3; ++i) connection->execute(insert);
+  const std::string select = "SELECT n FROM t";
+  for (int i = 0; i < 3; ++i) connection->query(select);
+  EXPECT_EQ(runsOf(insert), 3);
+  EXPECT_EQ(runsOf(select), 3);
+
+  for (int i = 0; i < 100; ++i) connection->query("SELECT " + std::to_string(i));
+  EXPECT_EQ(connection->cachedStatements(), 64u);
+  EXPECT_EQ(preparedStatements(), 64);
+}
+
+TEST_F(SqliteFile, TheSameTextCanBeReadWhileItsRowsAreOpen) {
+  connection->execute(
+      "CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)");
+  const std::string select = "SELECT n FROM t ORDER BY n";
+  auto outer = connection->query(select);
+  std::string seen;
+  for (; !outer->eof(); outer->next()) {
+    auto inner = connection->query(select);
+    inner->next();
+    seen += outer->field(0).toString() + inner->field(0).toString() + " ";
+  }
+  EXPECT_EQ(seen, "12 22 ");
+}
+
+TEST_F(SqliteFile, ResetRollsBackAnOpenTransaction) {
+  connection->execute("CREATE TABLE t (n INTEGER)");
+  connection->execute("BEGIN");
+  connection->execute("INSERT INTO t VALUES (1)");
+  EXPECT_TRUE(connection->reset());
+  EXPECT_EQ(value("SELECT count(*) FROM t"), Variant(0));
+  EXPECT_TRUE(connection->reset());
+}
+
+TEST(SqliteOpen, FailuresToOpenCarryTheDriversMessage) {
+  auto notADatabase = std::filesystem::temp_directory_path() /
+                      ("orvane_not_a_database_" + std::to_string(::getpid()) + ".db");
+  std::ofstream(notADatabase) << std::string(4096, 'x');
+  struct Case {
+    std::string connectionString;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"sqlite:/nonexistent-orvane-dir/members.db", "unable to open database file"},
+      {"sqlite:" + notADatabase.string(), "file is not a database"},
+  };
+  for (const Case& c : cases) {
+    orvane::Error e = failureOf([&] { orvane::db::openConnection(c.connectionString); });
+    EXPECT_EQ(e.number, orvane::err::ConnectionFailed) << c.connectionString;
+    EXPECT_EQ(e.description, c.message);
+    EXPECT_EQ(e.source, "SQLite");
+  }
+  std::filesystem::remove(notADatabase);
+}
+
+}  // namespace

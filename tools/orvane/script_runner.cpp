@@ -1,0 +1,313 @@
+#include "script_runner.hpp"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvane/catalogue.hpp"
+#include "orvane/error.hpp"
+#include "orvane/object.hpp"
+#include "step_thread.hpp"
+
+namespace orvane::tool {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+// A name that holds no object is used as one: the number the original's script host gives.
+constexpr long kObjectRequired = 424;
+
+struct Step {
+  enum class Kind { New, Call, Get, Set, Thread };
+  Kind kind = Kind::New;
+  // New: the class name; Thread: the thread name; otherwise the name of the object called.
+  std::string target;
+  std::string member;
+  // Call and Get: the arguments; Set: the assigned value alone.
+  std::vector<ScriptValue> values;
+  // The name under which an object result is kept; empty keeps nothing.
+  std::string as;
+};
+
+struct KindSpelling {
+  std::string_view key;
+  Step::Kind kind;
+};
+
+constexpr std::array<KindSpelling, 5> kKinds = {{{"new", Step::Kind::New},
+                                                 {"call", Step::Kind::Call},
+                                                 {"get", Step::Kind::Get},
+                                                 {"set", Step::Kind::Set},
+                                                 {"thread", Step::Kind::Thread}}};
+
+bool fieldAllowed(Step::Kind kind, std::string_view field) {
+  switch (kind) {
+    case Step::Kind::New:
+      return field == "as";
+    case Step::Kind::Call:
+    case Step::Kind::Get:
+      return field == "args" || field == "as";
+    case Step::Kind::Set:
+      return field == "value";
+    case Step::Kind::Thread:
+      return false;
+  }
+  return false;
+}
+
+// Checks a script and turns it into steps, refusing anything the protocol does not define so that
+// a mistyped field fails loudly instead of being ignored.
+class StepReader {
+ public:
+  std::vector<Step> read(const json& script) {
+    if (!script.is_object() || !script.contains("steps") || !script["steps"].is_array()) {
+      throw MalformedScript("a script is a JSON object with a \"steps\" array");
+    }
+    for (const auto& [field, content] : script.items()) {
+      if (field != "steps") throw MalformedScript("unknown field \"" + field + "\" in the script");
+    }
+    std::vector<Step> steps;
+    for (const json& step : script["steps"]) {
+      ++number_;
+      steps.push_back(readStep(step));
+    }
+    return steps;
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& problem) const {
+    throw MalformedScript("step " + std::to_string(number_) + ": " + problem);
+  }
+
+  const KindSpelling& readKind(const json& step) const {
+    const KindSpelling* found = nullptr;
+    for (const KindSpelling& spelling : kKinds) {
+      if (!step.contains(spelling.key)) continue;
+      if (found != nullptr)
+        fail("a step has only one of \"new\", \"call\", \"get\", \"set\", \"thread\"");
+      found = &spelling;
+    }
+    if (found == nullptr)
+      fail("a step needs one of \"new\", \"call\", \"get\", \"set\", \"thread\"");
+    return *found;
+  }
+
+  void readPath(const std::string& path, Step& step) const {
+    const std::size_t dot = path.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == path.size()) {
+      fail("\"" + path + "\" is not of the form object.member");
+    }
+    step.target = path.substr(0, dot);
+    step.member = path.substr(dot + 1);
+    requireKnown(step.target);
+  }
+
+  void requireKnown(const std::string& name) const {
+    if (!names_.contains(name)) fail("unknown object '" + name + "'");
+  }
+
+  ScriptValue readArgument(const json& encoded, const std::string& label) const {
+    ScriptValue value;
+    try {
+      value = readValue(encoded);
+    } catch (const MalformedScript& e) {
+      fail(label + ": " + e.what());
+    }
+    if (value.kind == ScriptValue::Kind::Object) requireKnown(value.object);
+    return value;
+  }
+
+  Step readStep(const json& encoded) {
+    if (!encoded.is_object()) fail("a step is a JSON object");
+    const KindSpelling& spelling = readKind(encoded);
+    const std::string key(spelling.key);
+    for (const auto& [field, content] : encoded.items()) {
+      if (field != key && !fieldAllowed(spelling.kind, field)) {
+        std::string problem = "unknown field \"";
+        fail(problem.append(field).append("\" in a \"").append(key).append("\" step"));
+      }
+    }
+    const json& head = encoded[key];
+    if (!head.is_string() || head.get_ref<const std::string&>().empty()) {
+      fail("\"" + key + "\" must be a non-empty string");
+    }
+    Step step;
+    step.kind = spelling.kind;
+    switch (step.kind) {
+      case Step::Kind::New:
+      case Step::Kind::Thread:
+        step.target = head.get<std::string>();
+        break;
+      case Step::Kind::Call:
+      case Step::Kind::Get:
+        readPath(head.get<std::string>(), step);
+        if (encoded.contains("args")) {
+          const json& args = encoded["args"];
+          if (!args.is_array()) fail("\"args\" must be an array");
+          for (std::size_t i = 0; i < args.size(); ++i) {
+            step.values.push_back(readArgument(args[i], "argument " + std::to_string(i + 1)));
+          }
+        }
+        break;
+      case Step::Kind::Set:
+        readPath(head.get<std::string>(), step);
+        if (!encoded.contains("value")) fail("a \"set\" step needs a \"value\"");
+        step.values.push_back(readArgument(encoded["value"], "value"));
+        if (step.values.back().kind == ScriptValue::Kind::Missing) {
+          fail("the \"value\" of a \"set\" step cannot be missing");
+        }
+        break;
+    }
+    if (encoded.contains("as")) {
+      const json& as = encoded["as"];
+      if (!as.is_string() || as.get_ref<const std::string&>().empty() ||
+          as.get_ref<const std::string&>().find('.') != std::string::npos) {
+        fail("\"as\" must be a non-empty name without '.'");
+      }
+      step.as = as.get<std::string>();
+      names_.insert(step.as);
+    }
+    return step;
+  }
+
+  std::size_t number_ = 0;
+  // The names that earlier steps may have given an object.
+  std::set<std::string> names_;
+};
+
+ordered_json success(const Variant& result, ordered_json args) {
+  return {{"ok", true}, {"result", writeValue(result)}, {"args", std::move(args)}};
+}
+
+ordered_json failure(long number, const std::string& description, const std::string& source) {
+  return {{"ok", false},
+          {"error", {{"number", number}, {"description", description}, {"source", source}}}};
+}
+
+// Runs checked steps. Each named object remembers the thread whose step kept it and is released
+// there, as the library expects of its thread-bound objects.
+class Runner {
+ public:
+  ordered_json run(const std::vector<Step>& steps) {
+    ordered_json results = ordered_json::array();
+    std::string current = "main";
+    for (const Step& step : steps) {
+      if (step.kind == Step::Kind::Thread) {
+        current = step.target;
+        threadNamed(current);
+        results.push_back(success(Variant(), ordered_json::array()));
+        continue;
+      }
+      ordered_json entry;
+      threadNamed(current).run([&] { entry = perform(step, current); });
+      results.push_back(std::move(entry));
+    }
+    for (auto& [name, thread] : threads_) {
+      thread->run([&, &name = name] {
+        std::erase_if(kept_, [&](const auto& item) { return item.second.thread == name; });
+      });
+    }
+    return {{"results", std::move(results)}};
+  }
+
+ private:
+  struct Kept {
+    ObjectRef object;
+    std::string thread;
+  };
+
+  StepThread& threadNamed(const std::string& name) {
+    for (auto& [existing, thread] : threads_) {
+      if (existing == name) return *thread;
+    }
+    return *threads_.emplace_back(name, std::make_unique<StepThread>()).second;
+  }
+
+  ObjectRef objectNamed(const std::string& name) const {
+    const auto it = kept_.find(name);
+    if (it == kept_.end()) throw Error(kObjectRequired, "Object required", "orvane script");
+    return it->second.object;
+  }
+
+  Variant valueOf(const ScriptValue& value) const {
+    if (value.kind == ScriptValue::Kind::Object) return Variant(objectNamed(value.object));
+    return value.value;
+  }
+
+  // A step that gives no object forgets the name, so later steps fail instead of silently using
+  // an object from before.
+  void keep(const std::string& as, const Variant& result, const std::string& thread) {
+    if (as.empty()) return;
+    const ObjectRef* object = result.getIf<ObjectRef>();
+    if (object != nullptr && *object) {
+      kept_[as] = Kept{*object, thread};
+    } else {
+      kept_.erase(as);
+    }
+  }
+
+  ordered_json perform(const Step& step, const std::string& thread) {
+    try {
+      if (step.kind == Step::Kind::New) {
+        const Variant object(create(step.target));
+        keep(step.as, object, thread);
+        return success(object, ordered_json::array());
+      }
+      const ObjectRef object = objectNamed(step.target);
+      if (step.kind == Step::Kind::Set) {
+        object->put(step.member, valueOf(step.values.front()));
+        return success(Variant(), ordered_json::array());
+      }
+      std::vector<Variant> values(step.values.size());
+      std::vector<Variant*> arguments;
+      for (std::size_t i = 0; i < step.values.size(); ++i) {
+        if (step.values[i].kind == ScriptValue::Kind::Missing) {
+          arguments.push_back(nullptr);
+          continue;
+        }
+        values[i] = valueOf(step.values[i]);
+        arguments.push_back(&values[i]);
+      }
+      const Variant result = step.kind == Step::Kind::Call ? object->invoke(step.member, arguments)
+                                                           : object->get(step.member, arguments);
+      keep(step.as, result, thread);
+      ordered_json args = ordered_json::array();
+      for (const Variant* argument : arguments) args.push_back(writeArgument(argument));
+      return success(result, std::move(args));
+    } catch (const Error& e) {
+      keep(step.as, Variant(), thread);
+      return failure(e.number, e.description, e.source);
+    } catch (const std::exception& e) {
+      keep(step.as, Variant(), thread);
+      return failure(err::InvalidProcedureCall, e.what(), "Orvane");
+    }
+  }
+
+  std::map<std::string, Kept> kept_;
+  // In order of first use; destroyed (joined) before the objects above should a run be cut short.
+  std::vector<std::pair<std::string, std::unique_ptr<StepThread>>> threads_;
+};
+
+}  // namespace
+
+ordered_json runScript(const json& script) {
+  const std::vector<Step> steps = StepReader().read(script);
+  return Runner().run(steps);
+}
+
+ordered_json runScriptText(std::string_view text) {
+  json script;
+  try {
+    script = json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw MalformedScript(std::string("not JSON: ") + e.what());
+  }
+  return runScript(script);
+}
+
+}  // namespace orvane::tool
