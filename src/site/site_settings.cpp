@@ -20,8 +20,10 @@ std::string quoted(const std::string& text) { return "'" + SqlEscape(text) + "'"
 bool labelDisplayMode() {
   if (!GetGlobalSetting("globalShowLabel", 4).toBoolean()) return false;
   if (!GetGlobalSetting("globalLabelsMyIPOnly", 4).toBoolean()) return true;
-  const std::string allowed = GetGlobalSetting("globalLablesIPAddress", 3).toString();
-  return text::trim(frame::state().CurrentRemoteHostIP) == text::trim(allowed);
+  // Restricted to one client but no client address configured: nobody sees the label names, not
+  // even a page that never told its client's address.
+  const std::string allowed = text::trim(GetGlobalSetting("globalLablesIPAddress", 3).toString());
+  return !allowed.empty() && text::trim(frame::state().CurrentRemoteHostIP) == allowed;
 }
 
 void registerMissingLabel(const std::string& area, const std::string& label) {
@@ -58,11 +60,11 @@ Variant GetGlobalSetting(const std::string& name, std::int16_t typeCode) {
 Variant GetWebText(const std::string& area, const std::string& label,
                    const std::string& defaultText) {
   const bool showNames = labelDisplayMode();
-  const Variant found = LookupValue(
-      "SELECT web_text FROM web_text WHERE web_text_area = " + quoted(area) +
-          " AND web_text_label = " + quoted(label) +
-          " AND text_id = " + std::to_string(frame::state().CurrentTextID),
-      "");
+  const Variant found =
+      LookupValue("SELECT web_text FROM web_text WHERE web_text_area = " + quoted(area) +
+                      " AND web_text_label = " + quoted(label) +
+                      " AND text_id = " + std::to_string(frame::state().CurrentTextID),
+                  "");
   std::string result;
   if (!isFalse(found)) {
     result = found.toString();

@@ -1,0 +1,105 @@
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "db/gateway.hpp"
+#include "forms/form_markup.hpp"
+#include "frame/thread_state.hpp"
+#include "frame/trap.hpp"
+#include "orvane/address.hpp"
+#include "orvane/error.hpp"
+#include "text/string_helpers.hpp"
+
+namespace orvane {
+namespace {
+
+// The references of a comma-separated list, rewritten as plain numbers so that nothing but
+// numbers reaches the statement; an item that is not a whole number fails with 13 before any
+// statement runs.
+std::string lookupReferences(std::string_view list) {
+  std::string numbers;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', start);
+    const std::string item = text::trim(list.substr(start, comma - start));
+    std::int32_t value = 0;
+    const char* const end = item.data() + item.size();
+    const auto [stop, failure] = std::from_chars(item.data(), end, value);
+    if (item.empty() || failure == std::errc::invalid_argument || stop != end) {
+      throw err::standard(err::TypeMismatch);
+    }
+    if (failure == std::errc::result_out_of_range) throw err::standard(err::Overflow);
+    if (!numbers.empty()) numbers += ',';
+    numbers += std::to_string(value);
+    if (comma == std::string_view::npos) return numbers;
+    start = comma + 1;
+  }
+}
+
+struct LookupRow {
+  std::int32_t ref;
+  Variant description;  // converted where it is written, as a Null description fails there
+};
+
+// Rows are read to the end before any label is looked up, so that one connection serves the
+// list and the label look-ups can reuse it from the pool.
+std::vector<LookupRow> readLookupRows(const std::string& statement) {
+  std::vector<LookupRow> found;
+  db::PooledConnection connection = db::borrowCurrent();
+  const std::unique_ptr<db::Rows> rows = connection->query(statement);
+  for (; !rows->eof(); rows->next()) {
+    found.push_back({rows->field(0).toLong(), rows->field(1)});
+  }
+  return found;
+}
+
+}  // namespace
+
+Variant address::AddressDropDownList(std::string& AddressTypes, std::int32_t& DefaultID,
+                                     Optional<std::string>& SelectID, bool& ContainsBoolean,
+                                     std::string& ContainsLookupType,
+                                     std::string& connectionString) {
+  const std::string listName = SelectID.valueOr("LocType");
+  std::string statement;
+  std::string markup;
+  bool started = false;
+  const auto trace = [&] {
+    return "Query:" + statement + "<br>Contains:" + ContainsLookupType +
+           "<br>Contains Bool:" + (ContainsBoolean ? "True" : "False");
+  };
+  frame::trapped(
+      [&] {
+        general::applyConnectionString(connectionString);
+        std::string filter;
+        if (!ContainsLookupType.empty()) {
+          filter = std::string(" AND lookup_code ") + (ContainsBoolean ? "" : "NOT ") + "LIKE '" +
+                   general::SqlEscape(ContainsLookupType) + "%'";
+        }
+        statement = "SELECT lookup_ref, lookup_full_desc FROM lookup WHERE lookup_ref IN (" +
+                    lookupReferences(AddressTypes) + ")" + filter + " ORDER BY lookup_full_desc";
+        const std::vector<LookupRow> rows = readLookupRows(statement);
+        if (!rows.empty()) {
+          started = true;
+          markup = "<select class=\"AnswerText\" id=\"" + listName + "\" name=\"" + listName +
+                   "\">" + std::string(forms::kCrLf);
+          for (const LookupRow& row : rows) {
+            markup += "\t<option value=\"" + std::to_string(row.ref) + "\"" +
+                      (row.ref == DefaultID ? " selected" : "") + ">" +
+                      forms::lookupCaption(row.ref, row.description.toString()) + "</option>" +
+                      std::string(forms::kCrLf);
+          }
+          markup += "</select>";
+        }
+        if (frame::successReportWanted()) LastError = trace();
+      },
+      [&](const Error& failure) {
+        LastError = frame::numberAndDescription(failure) + std::string(forms::kCrLf) + trace();
+      });
+  return started ? Variant(std::move(markup)) : Variant();
+}
+
+}  // namespace orvane

@@ -1,0 +1,177 @@
+#include "site/site_settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixtures/database_fixture.hpp"
+#include "frame/thread_state.hpp"
+#include "orvane/error.hpp"
+
+namespace {
+
+using orvane::Date;
+using orvane::Variant;
+using orvane::general::GetGlobalSetting;
+using orvane::general::GetWebText;
+namespace frame = orvane::frame;
+
+class SiteSettings : public orvane::test::DatabaseTest {
+ protected:
+  void SetUp() override {
+    frame::state() = frame::ThreadState{};
+    DatabaseTest::SetUp();
+  }
+  void TearDown() override {
+    DatabaseTest::TearDown();
+    frame::state() = frame::ThreadState{};
+  }
+
+  void setting(const std::string& name, const std::string& value) {
+    exec("INSERT INTO web_config (global_config, setting) VALUES ('" + name + "', '" + value +
+         "')");
+  }
+  void label(const std::string& area, const std::string& key, int textId,
+             const std::string& value) {
+    exec("INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES ('" +
+         area + "', '" + key + "', " + std::to_string(textId) + ", " + value + ")");
+  }
+  void labelDisplayMode() { setting("globalShowLabel", "True"); }
+};
+
+TEST_P(SiteSettings, GetGlobalSettingConvertsByTypeCode) {
+  setting("count", " 12 ");
+  setting("flag", "TRUE");
+  setting("zero", "0");
+  setting("day", "2024-01-31");
+  setting("address", "  10.0.0.7  ");
+  setting("blank", "   ");
+  exec("INSERT INTO web_config (global_config, setting) VALUES ('null', NULL)");
+  setting("it''s", "quoted");
+  const struct {
+    const char* name;
+    std::int16_t type;
+    Variant value;
+  } cases[] = {
+      {"count", 1, Variant(std::int16_t{12})},
+      {"absent", 1, Variant(std::int16_t{0})},
+      {"flag", 4, Variant(true)},
+      {"zero", 4, Variant(false)},
+      {"absent", 4, Variant(false)},
+      {"day", 2, Variant(orvane::makeDate(2024, 1, 31))},
+      {"absent", 2, Variant(Date{0})},
+      {"address", 3, Variant("10.0.0.7")},
+      {"absent", 3, Variant("")},
+      {"blank", 3, Variant("")},
+      {"null", 3, Variant("")},
+      {"count", 0, Variant("12")},
+      {"absent", 9, Variant(false)},
+      {"it's", 3, Variant("quoted")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetGlobalSetting(c.name, c.type), c.value) << c.name << " as type " << c.type;
+  }
+}
+
+TEST_P(SiteSettings, GetGlobalSettingFailsOnTextOfAnotherType) {
+  setting("word", "abc");
+  for (std::int16_t type : {1, 2, 4}) {
+    try {
+      GetGlobalSetting("word", type);
+      ADD_FAILURE() << "type " << type << " read \"abc\"";
+    } catch (const orvane::Error& e) {
+      EXPECT_EQ(e.number, 13) << "type " << type;
+      EXPECT_EQ(e.description, "Type mismatch");
+    }
+  }
+}
+
+TEST_P(SiteSettings, GetWebTextPicksTheThreadsTextSet) {
+  label("General", "Town", 1, "'Town:'");
+  label("General", "Town", 2, "'Ville :'");
+  label("General", "Empty", 1, "'[/BLANK]'");
+  label("General", "Nothing", 1, "NULL");
+  label("O''Neil", "it''s", 1, "'quoted'");
+  const struct {
+    std::int32_t textId;
+    const char* area;
+    const char* key;
+    const char* text;
+  } cases[] = {
+      {1, "General", "Town", "Town:"},      {2, "General", "Town", "Ville :"},
+      {0, "General", "Town", "default"},    {1, "general", "TOWN", "Town:"},
+      {1, "General", "Empty", ""},          {1, "General", "Nothing", "default"},
+      {1, "General", "Missing", "default"}, {1, "O'Neil", "it's", "quoted"},
+  };
+  for (const auto& c : cases) {
+    frame::state().CurrentTextID = c.textId;
+    EXPECT_EQ(GetWebText(c.area, c.key, "default"), Variant(c.text))
+        << c.area << "/" << c.key << " in set " << c.textId;
+  }
+  EXPECT_EQ(count("web_text"), 5) << "nothing is registered outside label display mode";
+}
+
+TEST_P(SiteSettings, LabelDisplayModeRegistersAMissingLabelOnce) {
+  labelDisplayMode();
+  frame::state().CurrentTextID = 3;
+  for (int call = 0; call < 2; ++call) {
+    EXPECT_EQ(GetWebText("General", "Shoe's Size", "Size:"), Variant("(General/Shoe's Size)Size:"));
+  }
+  EXPECT_EQ(count("web_text"), 1);
+  EXPECT_EQ(count("web_text",
+                  "web_text_area = 'General' AND web_text_label = 'Shoe''s Size' AND "
+                  "text_id = 1 AND web_text IS NULL"),
+            1);
+
+  label("General", "Town", 2, "'Town:'");
+  EXPECT_EQ(GetWebText("General", "town", "x"), Variant("(General/town)x"));
+  EXPECT_EQ(count("web_text"), 2) << "a label stored in another set and letter case is known";
+}
+
+TEST_P(SiteSettings, LabelDisplayModeShowsTheVariableMarkers) {
+  labelDisplayMode();
+  label("Mail", "Greeting", 1, "'Hello [/VAR], [/VAR2] and [/VAR] again'");
+  frame::state().CurrentTextID = 1;
+  EXPECT_EQ(GetWebText("Mail", "Greeting", ""),
+            Variant("(Mail/Greeting)Hello <i>(var)</i><u>[/VAR]</u>, <i>(var2)</i><u>[/VAR2]</u> "
+                    "and <i>(var)</i><u>[/VAR]</u> again<br><b><i> VAR available</i></b>"
+                    "<br><b><i> VAR2 available</i></b>"));
+  EXPECT_EQ(GetWebText("Mail", "Plain", "[/var1] [/VAR1]"),
+            Variant("(Mail/Plain)[/var1] <i>(var1)</i><u>[/VAR1]</u>"
+                    "<br><b><i> VAR1 available</i></b>"));
+
+  frame::state().CurrentTextID = 2;
+  exec("UPDATE web_config SET setting = 'False' WHERE global_config = 'globalShowLabel'");
+  EXPECT_EQ(GetWebText("Mail", "Other", "[/VAR]"), Variant("[/VAR]"))
+      << "markers pass through unchanged outside label display mode";
+}
+
+TEST_P(SiteSettings, LabelDisplayModeCanBeKeptToOneClientAddress) {
+  labelDisplayMode();
+  setting("globalLabelsMyIPOnly", "1");
+  setting("globalLablesIPAddress", " 10.0.0.7 ");
+  const struct {
+    const char* client;
+    bool shown;
+  } cases[] = {{"10.0.0.7", true}, {"  10.0.0.7", true}, {"10.0.0.8", false}, {"", false}};
+  for (const auto& c : cases) {
+    frame::state().CurrentRemoteHostIP = c.client;
+    EXPECT_EQ(GetWebText("General", "Town", "Town"),
+              Variant(c.shown ? "(General/Town)Town" : "Town"))
+        << "client '" << c.client << "'";
+  }
+
+  // Restricted to one client with no client address configured, the mode is off for everyone,
+  // also for a page that never told its client's address.
+  exec("DELETE FROM web_config WHERE global_config = 'globalLablesIPAddress'");
+  for (const char* client : {"", "10.0.0.7"}) {
+    frame::state().CurrentRemoteHostIP = client;
+    EXPECT_EQ(GetWebText("General", "Town", "Town"), Variant("Town"))
+        << "client '" << client << "'";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SiteSettings, testing::ValuesIn(orvane::test::backends()),
+                         orvane::test::backendName);
+
+}  // namespace
