@@ -1,0 +1,202 @@
+#include <string>
+
+#include "contacts/address_records.hpp"
+#include "contacts/location_statement.hpp"
+#include "contacts/record_sql.hpp"
+#include "db/gateway.hpp"
+#include "frame/trap.hpp"
+#include "text/string_helpers.hpp"
+
+namespace orvane::contacts {
+namespace {
+
+std::string ownerIs(const OwnerKind& kind, std::int32_t ownerRef) {
+  return std::string(kind.ownerColumn) + " = " + decimal(ownerRef);
+}
+
+// An owner has one main address: one without any takes the new link as main, and a link that
+// becomes main first takes the flag from all the owner's others. Main comes back as the link's
+// literal, "'Y'" or "Null".
+std::string applyMainRule(const OwnerKind& kind, std::int32_t ownerRef, std::string& Main) {
+  const std::string table(kind.linkTable);
+  if (countOf("SELECT count(*) FROM " + table + " WHERE main_location = 'Y' and  " +
+              ownerIs(kind, ownerRef)) == 0) {
+    Main = "Y";
+  }
+  if (Main == "Y") {
+    general::ExecuteSql(
+        "UPDATE " + table + " SET main_location = NULL WHERE " + ownerIs(kind, ownerRef), "");
+    Main = "'Y'";
+  } else {
+    Main = "Null";
+  }
+  return Main;
+}
+
+// A member without an invoice address takes the new one; so does any member whose caller asks.
+void applyInvoiceRule(const OwnerKind& kind, std::int32_t ownerRef, bool& IsInvoiceAddress,
+                      const std::string& assignments) {
+  if (!kind.hasMembership) return;
+  if (countOf("SELECT count(*) FROM member WHERE " + ownerIs(kind, ownerRef) +
+              " AND invoice_location IS NULL") > 0) {
+    IsInvoiceAddress = true;
+  }
+  if (IsInvoiceAddress) {
+    general::ExecuteSql("UPDATE member SET " + assignments + " WHERE " + ownerIs(kind, ownerRef),
+                        "");
+  }
+}
+
+}  // namespace
+
+std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& request) {
+  std::int32_t result = 0;
+  std::string step;
+  const auto body = [&] {
+    AddressFields& f = request.fields;
+    general::applyConnectionString(request.connectionString);
+    step = "1";
+    completeLocation(self, f);
+    const std::string location = locationInsert(f);
+    if (request.EditLink != 0) request.EditLink = 1;
+    step = "2";
+    const std::int32_t locationRef = general::InsertReturningIdentity(location, "").toLong();
+    // A location the database refused has no key; links and member addresses must never point
+    // at key 0.
+    if (locationRef < 1) return;
+
+    step = "3";
+    const std::string mainLiteral = applyMainRule(kind, request.ownerRef, f.Main);
+    step = "4";
+    const std::string link =
+        "INSERT INTO " + std::string(kind.linkTable) + " (" + std::string(kind.ownerColumn) +
+        ", differentiator, type, location_ref, valid_from, main_location, edit_link, comments) "
+        "VALUES (" +
+        decimal(request.ownerRef) + ", " + quoted(text::trim(f.Differentiator)) + ", " +
+        decimal(f.AddressType) + ", " + decimal(locationRef) + ", " +
+        db::currentDialect().now("getdate()") + ", " + mainLiteral + ", " +
+        decimal(request.EditLink) + ", " + textOrNull(f.Comments, "Null") + ")";
+    general::ExecuteSql(link, "");
+    step = "5";
+    result = locationRef;
+    const std::string key = decimal(locationRef);
+    applyInvoiceRule(kind, request.ownerRef, request.IsInvoiceAddress,
+                     "receipt_location = " + key + ", invoice_location = " + key);
+    step = "6";
+    self.LastSql = link;
+  };
+  if (!kind.countsSteps) {
+    body();
+    return result;
+  }
+  frame::trapped(body, [&](const Error& failure) {
+    self.LastError = frame::describeWithStep(failure, step, " of 6");
+  });
+  return result;
+}
+
+std::int32_t createLink(address& self, const OwnerKind& kind, LinkRequest& request) {
+  general::applyConnectionString(request.connectionString);
+  const std::string mainLiteral = applyMainRule(kind, request.ownerRef, request.Main);
+  const std::string location = decimal(request.LocationRef);
+  const std::string link =
+      "INSERT INTO " + std::string(kind.linkTable) + " (" + std::string(kind.ownerColumn) +
+      ", type, location_ref, valid_from, main_location, differentiator, edit_link) VALUES (" +
+      decimal(request.ownerRef) + ", " + decimal(request.AddressType) + ", " + location + ", " +
+      db::currentDialect().now("getdate()") + ", " + mainLiteral + ", " +
+      quoted(request.Differentiator) + ", " + decimal(request.EditLink) + ")";
+  const std::int32_t linkRef = general::InsertReturningIdentity(link, "").toLong();
+  applyInvoiceRule(kind, request.ownerRef, request.IsInvoiceAddress,
+                   "invoice_location = " + location);
+  self.LastSql = link;
+  return linkRef;
+}
+
+}  // namespace orvane::contacts
+
+namespace orvane {
+
+std::int32_t address::InsertIndividualAddress(
+    std::int32_t& individualRef, std::string& Display, std::string& Differentiator,
+    std::string& Address1, std::string& Address2, std::string& Address3, std::string& Town,
+    std::string& County, std::string& Postcode, std::string& Country, std::int32_t& CountryRef,
+    std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
+    std::uint8_t& EditLink, bool& IsInvoiceAddress, std::string& Comments,
+    std::string& connectionString) {
+  contacts::InsertRequest request{
+      individualRef,
+      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+       CountryRef, AddressType, Region1, Region2, Main, Comments},
+      EditLink,
+      IsInvoiceAddress,
+      connectionString};
+  return contacts::insertAddress(*this, contacts::kIndividual, request);
+}
+
+std::int32_t address::InsertOrganisationAddress(
+    std::int32_t& organisationRef, std::string& Display, std::string& Differentiator,
+    std::string& Address1, std::string& Address2, std::string& Address3, std::string& Town,
+    std::string& County, std::string& Postcode, std::string& Country, std::int32_t& CountryRef,
+    std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
+    std::uint8_t& EditLink, bool& IsInvoiceAddress, std::string& Comments,
+    std::string& connectionString) {
+  contacts::InsertRequest request{
+      organisationRef,
+      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+       CountryRef, AddressType, Region1, Region2, Main, Comments},
+      EditLink,
+      IsInvoiceAddress,
+      connectionString};
+  return contacts::insertAddress(*this, contacts::kOrganisation, request);
+}
+
+std::int32_t address::InsertContactAddress(
+    std::int32_t& contactRef, std::string& Display, std::string& Differentiator,
+    std::string& Address1, std::string& Address2, std::string& Address3, std::string& Town,
+    std::string& County, std::string& Postcode, std::string& Country, std::int32_t& CountryRef,
+    std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
+    std::uint8_t& EditLink, std::string& Comments, std::string& connectionString) {
+  bool notAMember = false;
+  contacts::InsertRequest request{
+      contactRef,
+      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+       CountryRef, AddressType, Region1, Region2, Main, Comments},
+      EditLink,
+      notAMember,
+      connectionString};
+  return contacts::insertAddress(*this, contacts::kContact, request);
+}
+
+std::int32_t address::CreateIndividualLinkAddress(std::int32_t& individualRef,
+                                                  std::int32_t& LocationRef,
+                                                  std::int32_t& AddressType, std::string& Main,
+                                                  std::uint8_t& EditLink, bool& IsInvoiceAddress,
+                                                  std::string& Differentiator,
+                                                  std::string& connectionString) {
+  contacts::LinkRequest request{individualRef, LocationRef,      AddressType,    Main,
+                                EditLink,      IsInvoiceAddress, Differentiator, connectionString};
+  return contacts::createLink(*this, contacts::kIndividual, request);
+}
+
+std::int32_t address::CreateOrganisationLinkAddress(std::int32_t& organisationRef,
+                                                    std::int32_t& LocationRef,
+                                                    std::int32_t& AddressType, std::string& Main,
+                                                    std::uint8_t& EditLink, bool& IsInvoiceAddress,
+                                                    std::string& Differentiator,
+                                                    std::string& connectionString) {
+  contacts::LinkRequest request{organisationRef,  LocationRef,    AddressType,     Main, EditLink,
+                                IsInvoiceAddress, Differentiator, connectionString};
+  return contacts::createLink(*this, contacts::kOrganisation, request);
+}
+
+std::int32_t address::CreateContactLinkAddress(std::int32_t& contactRef, std::int32_t& LocationRef,
+                                               std::int32_t& AddressType, std::string& Main,
+                                               std::uint8_t& EditLink, std::string& Differentiator,
+                                               std::string& connectionString) {
+  bool notAMember = false;
+  contacts::LinkRequest request{contactRef, LocationRef, AddressType,    Main,
+                                EditLink,   notAMember,  Differentiator, connectionString};
+  return contacts::createLink(*this, contacts::kContact, request);
+}
+
+}  // namespace orvane

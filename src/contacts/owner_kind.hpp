@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace orvane::contacts {
+
+// What sets the three owners of an address link apart. Everything else about their addresses is
+// handled alike, so each family of methods is written once over this description.
+struct OwnerKind {
+  // The entity type text that names the kind ("INDIVIDUAL" ...).
+  std::string_view entityType;
+  // The link table, its key and the column holding the owner's key.
+  std::string_view linkTable;
+  std::string_view linkKey;
+  std::string_view ownerColumn;
+  // People and organisations hold membership accounts whose invoice (and receipt) address follows
+  // their new addresses; a contact's address is never a member's.
+  bool hasMembership;
+  // What an update turns a main flag of "N" into: organisation links keep an explicit 'N'.
+  std::string_view updatedMainNo;
+  // Only a person's address insert traps failures and counts its steps, and only a person's
+  // amendment counts steps beyond the third.
+  bool countsSteps;
+  // A contact's address update is given the link key alone: it finds the owner and location from
+  // the link itself, and traps its failures with a success report.
+  bool updateFindsLocation;
+};
+
+inline constexpr OwnerKind kIndividual{
+    "INDIVIDUAL", "individual_loc", "ind_loc_ref", "individual_ref", true, "Null", true, false};
+inline constexpr OwnerKind kOrganisation{
+    "ORGANISATION", "organisation_loc", "org_loc_ref", "organisation_ref", true, "'N'", false,
+    false};
+inline constexpr OwnerKind kContact{"CONTACT", "contact_loc", "cont_loc_ref", "contact_ref",
+                                    false,     "Null",        false,          true};
+
+// The kind an upper-cased entity type text names, or nullptr for any other text.
+const OwnerKind* kindNamed(std::string_view upperEntityType);
+
+// The kind whose table an entity type's first letter names ('I', 'O' or 'C'), or nullptr.
+const OwnerKind* kindOfLetter(char upperLetter);
+
+}  // namespace orvane::contacts

@@ -1,0 +1,23 @@
+#include "contacts/record_sql.hpp"
+
+#include "db/gateway.hpp"
+#include "text/letter_case.hpp"
+#include "text/string_helpers.hpp"
+
+namespace orvane::contacts {
+
+std::string decimal(long long value) { return std::to_string(value); }
+
+std::string quoted(std::string_view text) { return "'" + general::SqlEscape(text) + "'"; }
+
+std::string textOrNull(std::string_view value, std::string_view nullWord, bool upperCase) {
+  if (value.empty()) return std::string(nullWord);
+  const std::string escaped = general::SqlEscape(text::trim(value));
+  return "'" + (upperCase ? text::upper(escaped) : escaped) + "'";
+}
+
+std::string positiveOrNull(long value) { return value >= 1 ? decimal(value) : "null"; }
+
+long countOf(const std::string& statement) { return general::LookupValue(statement, "").toLong(); }
+
+}  // namespace orvane::contacts
