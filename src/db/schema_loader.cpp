@@ -113,11 +113,15 @@ std::vector<std::string> splitBatches(std::string_view script) {
   return batches;
 }
 
-void applySchema(Connection& connection, const std::map<std::string, std::string>& files,
-                 bool withSample) {
-  std::string_view dialect = connection.dialect().name();
-  std::string folder = std::string(dialect) + "/";
-  std::vector<const std::pair<const std::string, std::string>*> order;
+namespace {
+
+using SchemaFile = const std::pair<const std::string, std::string>*;
+
+// The dialect's numbered schema files in name order.
+std::vector<SchemaFile> schemaFiles(std::string_view dialect,
+                                    const std::map<std::string, std::string>& files) {
+  const std::string folder = std::string(dialect) + "/";
+  std::vector<SchemaFile> order;
   for (const auto& file : files) {
     const std::string& path = file.first;
     if (path.starts_with(folder) && path.size() > folder.size() && path[folder.size()] >= '0' &&
@@ -129,20 +133,29 @@ void applySchema(Connection& connection, const std::map<std::string, std::string
     throw Error(err::InvalidProcedureCall,
                 "There are no schema files for " + std::string(dialect) + " databases.");
   }
-  if (withSample) {
-    for (const auto& file : files) {
-      if (file.first.starts_with("sample/")) order.push_back(&file);
-    }
-    // What the sample's own keys require of the schema (identity positions past them) comes last.
-    if (auto found = files.find(folder + "sample_after.sql"); found != files.end()) {
-      order.push_back(&*found);
-    }
-  }
+  return order;
+}
 
+// The sample files in name order, then what the sample's own keys require of the dialect's
+// schema (identity positions past them).
+std::vector<SchemaFile> sampleFiles(std::string_view dialect,
+                                    const std::map<std::string, std::string>& files) {
+  std::vector<SchemaFile> order;
+  for (const auto& file : files) {
+    if (file.first.starts_with("sample/")) order.push_back(&file);
+  }
+  if (auto found = files.find(std::string(dialect) + "/sample_after.sql"); found != files.end()) {
+    order.push_back(&*found);
+  }
+  return order;
+}
+
+void applyFiles(Connection& connection, const std::vector<SchemaFile>& order) {
+  const std::string_view dialect = connection.dialect().name();
   // Spelt so that SQLite, PostgreSQL and SQL Server all read it.
   connection.execute("BEGIN TRANSACTION");
   try {
-    for (const auto* file : order) {
+    for (const SchemaFile file : order) {
       auto statements =
           dialect == "sqlserver" ? splitBatches(file->second) : splitStatements(file->second);
       for (const std::string& statement : statements) {
@@ -164,6 +177,23 @@ void applySchema(Connection& connection, const std::map<std::string, std::string
     }
     throw;
   }
+}
+
+}  // namespace
+
+void applySchema(Connection& connection, const std::map<std::string, std::string>& files,
+                 bool withSample) {
+  const std::string_view dialect = connection.dialect().name();
+  std::vector<SchemaFile> order = schemaFiles(dialect, files);
+  if (withSample) {
+    const std::vector<SchemaFile> sample = sampleFiles(dialect, files);
+    order.insert(order.end(), sample.begin(), sample.end());
+  }
+  applyFiles(connection, order);
+}
+
+void applySample(Connection& connection, const std::map<std::string, std::string>& files) {
+  applyFiles(connection, sampleFiles(connection.dialect().name(), files));
 }
 
 void initDatabase(const std::string& connectionString, bool withSample) {

@@ -32,6 +32,10 @@ std::vector<std::string> splitBatches(std::string_view script);
 void applySchema(Connection& connection, const std::map<std::string, std::string>& files,
                  bool withSample);
 
+// Adds the sample data (and the dialect's "sample_after.sql") to a database that has the schema,
+// in one transaction.
+void applySample(Connection& connection, const std::map<std::string, std::string>& files);
+
 // Creates the library's schema (and, with `withSample`, the sample data) on the database of the
 // connection string, from the embedded files.
 void initDatabase(const std::string& connectionString, bool withSample);

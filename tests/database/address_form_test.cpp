@@ -41,7 +41,6 @@ std::map<std::string, std::string> goldenFragments(const std::string& file) {
 class AddressForms : public orvane::test::DatabaseTest {
  protected:
   void SetUp() override {
-    frame::state() = frame::ThreadState{};
     DatabaseTest::SetUp();
     frame::state().CurrentTextID = 1;
     exec("INSERT INTO lookup_type (lookup_type_ref, lookup_type_code) VALUES (1, 'CTRY')");
@@ -60,10 +59,6 @@ class AddressForms : public orvane::test::DatabaseTest {
     exec(
         "INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES "
         "('Lookup', '21', 1, 'Workplace')");
-  }
-  void TearDown() override {
-    DatabaseTest::TearDown();
-    frame::state() = frame::ThreadState{};
   }
 };
 

@@ -14,15 +14,6 @@ namespace frame = orvane::frame;
 
 class NameTemplates : public orvane::test::DatabaseTest {
  protected:
-  void SetUp() override {
-    frame::state() = frame::ThreadState{};
-    DatabaseTest::SetUp();
-  }
-  void TearDown() override {
-    DatabaseTest::TearDown();
-    frame::state() = frame::ThreadState{};
-  }
-
   void storeTemplate(const std::string& entry, const std::string& value) {
     exec("INSERT INTO app_profile (section, entry, value) VALUES ('LabelName', '" + entry + "', " +
          value + ")");

@@ -19,24 +19,8 @@ using orvane::Variant;
 class SampleAddressForms : public orvane::test::DatabaseTest {
  protected:
   void SetUp() override {
-    orvane::frame::state() = orvane::frame::ThreadState{};
     DatabaseTest::SetUp();
-    // The sample files, then the dialect's own closing file, as init-db --sample loads them.
-    const std::string after = std::string(dialect().name()) + "/sample_after.sql";
-    for (const auto& [path, script] : orvane::schema::files()) {
-      if (!path.starts_with("sample/")) continue;
-      for (const std::string& statement : orvane::db::splitStatements(script)) exec(statement);
-    }
-    if (const auto found = orvane::schema::files().find(after);
-        found != orvane::schema::files().end()) {
-      for (const std::string& statement : orvane::db::splitStatements(found->second)) {
-        exec(statement);
-      }
-    }
-  }
-  void TearDown() override {
-    DatabaseTest::TearDown();
-    orvane::frame::state() = orvane::frame::ThreadState{};
+    loadSample();
   }
 };
 

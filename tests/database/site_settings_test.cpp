@@ -18,15 +18,6 @@ namespace frame = orvane::frame;
 
 class SiteSettings : public orvane::test::DatabaseTest {
  protected:
-  void SetUp() override {
-    frame::state() = frame::ThreadState{};
-    DatabaseTest::SetUp();
-  }
-  void TearDown() override {
-    DatabaseTest::TearDown();
-    frame::state() = frame::ThreadState{};
-  }
-
   void setting(const std::string& name, const std::string& value) {
     exec("INSERT INTO web_config (global_config, setting) VALUES ('" + name + "', '" + value +
          "')");
