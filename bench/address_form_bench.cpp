@@ -3,35 +3,20 @@
 // pooled connection. The ratio of the two benchmarks is the figure to watch.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "db/backend.hpp"
 #include "db/pool.hpp"
-#include "db/schema_loader.hpp"
 #include "frame/thread_state.hpp"
 #include "orvane/address.hpp"
+#include "sample_database.hpp"
 
 namespace {
 
-// The sample database of this run; it is removed when the program ends.
-const std::string& samplePath() {
-  static const std::string* path = [] {
-    auto* p = new std::string("/tmp/orvane-form-bench-" + std::to_string(::getpid()) + ".db");
-    std::remove(p->c_str());
-    orvane::db::initDatabase("sqlite:" + *p, true);
-    std::atexit([] {
-      for (const char* suffix : {"", "-wal", "-shm"}) std::remove((samplePath() + suffix).c_str());
-    });
-    return p;
-  }();
-  return *path;
-}
+using orvane::bench::samplePath;
 
 long statementsRun = 0;
 

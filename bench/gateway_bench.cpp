@@ -3,15 +3,12 @@
 // ratio of the two benchmarks is the figure to watch.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "db/gateway.hpp"
-#include "db/schema_loader.hpp"
 #include "frame/thread_state.hpp"
+#include "sample_database.hpp"
 
 namespace {
 
@@ -19,20 +16,7 @@ constexpr const char* kLookup =
     "SELECT web_text FROM web_text WHERE web_text_area = 'General' AND web_text_label = "
     "'Address1' AND text_id = 1";
 
-// The sample database of this run; it is removed when the program ends. The path is never
-// destroyed, so the exit handler can still read it.
-const std::string& samplePath() {
-  static const std::string* path = [] {
-    auto* p = new std::string("/tmp/orvane-bench-" + std::to_string(::getpid()) + ".db");
-    std::remove(p->c_str());
-    orvane::db::initDatabase("sqlite:" + *p, true);
-    std::atexit([] {
-      for (const char* suffix : {"", "-wal", "-shm"}) std::remove((samplePath() + suffix).c_str());
-    });
-    return p;
-  }();
-  return *path;
-}
+using orvane::bench::samplePath;
 
 void GatewayLookupValue(benchmark::State& state) {
   orvane::frame::state().CurrentConnectionString = "sqlite:" + samplePath();
@@ -50,8 +34,8 @@ void BarePreparedLookup(benchmark::State& state) {
   for (auto _ : state) {
     sqlite3_reset(statement);
     if (sqlite3_step(statement) == SQLITE_ROW) {
-      benchmark::DoNotOptimize(std::string(
-          reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
+      benchmark::DoNotOptimize(
+          std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
     }
   }
   sqlite3_finalize(statement);
