@@ -45,14 +45,18 @@ Variant address::GetInitials(std::string& sInput) {
   std::size_t afterFirst = 0;
   text::nextCodePoint(sInput, afterFirst);
   std::string initials = sInput.substr(0, afterFirst);
-  // Separators are ASCII, so a byte walk never stops inside a multi-byte character.
+  // Separators are ASCII, so a byte walk never stops inside a multi-byte character. Each
+  // separator upper-cases everything gathered so far, so one upper-casing at the end gives the
+  // same text in linear time.
+  bool separated = false;
   for (std::size_t pos = 0; pos < sInput.size(); ++pos) {
     if (!isInitialSeparator(sInput[pos])) continue;
     std::size_t next = pos + 1;
     if (next < sInput.size()) text::nextCodePoint(sInput, next);
-    initials = text::upper(initials + sInput.substr(pos, next - pos));
+    initials.append(sInput, pos, next - pos);
+    separated = true;
   }
-  return initials;
+  return separated ? text::upper(initials) : initials;
 }
 
 Variant address::GetSalutationName(std::string& Title, std::string& Surname, std::string& Forenames,

@@ -40,7 +40,7 @@ void registerMissingLabel(const std::string& area, const std::string& label) {
 }  // namespace
 
 Variant GetGlobalSetting(const std::string& name, std::int16_t typeCode) {
-  const Variant value =
+  Variant value =
       LookupValue("SELECT setting FROM web_config WHERE global_config = " + quoted(name), "");
   switch (typeCode) {
     case 1:

@@ -110,8 +110,10 @@ OdbcConnection::~OdbcConnection() {
 
 void OdbcConnection::connect() {
   Handle dbc(SQL_HANDLE_DBC, environment());
+  // ODBC passes integer attributes in the pointer argument.
   SQLSetConnectAttrW(dbc.get(), SQL_ATTR_LOGIN_TIMEOUT,
-                     reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
+                     reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds),  // NOLINT
+                     0);
   std::u16string text = wide(odbcString_);
   SQLRETURN rc = SQLDriverConnectW(dbc.get(), nullptr, reinterpret_cast<SQLWCHAR*>(text.data()),
                                    SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
@@ -206,6 +208,7 @@ void OdbcConnection::endTransaction(SQLSMALLINT completion) {
 
 void OdbcConnection::setAutocommit(bool on) {
   SQLRETURN rc = SQLSetConnectAttrW(dbc_.get(), SQL_ATTR_AUTOCOMMIT,
+                                    // NOLINTNEXTLINE(performance-no-int-to-ptr): ODBC's way
                                     reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(
                                         on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
                                     0);
