@@ -2,10 +2,14 @@
 
 #include <thread>
 
+#include "db/gateway.hpp"
+#include "fixtures/failure.hpp"
 #include "frame/thread_state.hpp"
 #include "frame/trap.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
+
+using orvane::test::failureOf;
 
 namespace {
 
@@ -111,6 +115,42 @@ TEST_F(FrameTest, SuccessReportNeedsDebugOnAndErrorsOnlyOff) {
     s.CurrentOnErrorOnly = errorsOnly;
     EXPECT_EQ(frame::successReportWanted(), wanted) << debug << errorsOnly;
   }
+}
+
+TEST_F(FrameTest, DebugSwitchSetThroughOneClassArmsTheTrapOfAnother) {
+  Variant on(true);
+  call(orvane::create("Orvane.MailMerge"), "SysDebug", {&on});
+
+  // No connection string on this thread, so the list's query cannot connect.
+  auto a = orvane::create("Orvane.address");
+  Variant types("1,2"), none(0), no(false), filter(""), conn("");
+  EXPECT_EQ(call(a, "AddressDropDownList", {&types, &none, nullptr, &no, &filter, &conn}),
+            Variant());
+  const std::string trapped = a->get("LastError").toString();
+  EXPECT_EQ(trapped.rfind("-2147467259: ", 0), 0u) << trapped;
+
+  // A later untrapped call that succeeds leaves the failure text alone.
+  Variant name("john paul");
+  EXPECT_EQ(call(a, "GetInitials", {&name}), Variant("J P"));
+  EXPECT_EQ(a->get("LastError"), Variant(trapped));
+}
+
+TEST_F(FrameTest, AnEmptiedConnectionStringLeavesLaterCallsNothingToConnectWith) {
+  auto a = orvane::create("Orvane.address");
+  Variant conn("sqlite::memory:"), empty("");
+  call(a, "Connection", {&conn});
+  call(a, "Connection", {&empty});
+  Variant title("Dr"), surname("Jones");
+  EXPECT_EQ(failureOf([&] {
+              call(a, "GetSalutationName", {&title, &surname});
+            }).number,
+            orvane::err::ConnectionFailed);
+}
+
+TEST(SqlEscape, DoublesEverySingleQuoteAndNothingElse) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"O'Neil", "O''Neil"}, {"''", "''''"}, {"plain; -- text", "plain; -- text"}, {"", ""}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(orvane::general::SqlEscape(in), out) << in;
 }
 
 TEST(Helper, DoublesAndUndoublesSingleQuotesPassingByValue) {
