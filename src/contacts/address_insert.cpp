@@ -72,8 +72,8 @@ std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& 
         "INSERT INTO " + std::string(kind.linkTable) + " (" + std::string(kind.ownerColumn) +
         ", differentiator, type, location_ref, valid_from, main_location, edit_link, comments) "
         "VALUES (" +
-        decimal(request.ownerRef) + ", " + quoted(text::trim(f.Differentiator)) + ", " +
-        decimal(f.AddressType) + ", " + decimal(locationRef) + ", " +
+        decimal(request.ownerRef) + ", " + general::SqlLiteral(text::trim(f.Differentiator)) +
+        ", " + decimal(f.AddressType) + ", " + decimal(locationRef) + ", " +
         db::currentDialect().now("getdate()") + ", " + mainLiteral + ", " +
         decimal(request.EditLink) + ", " + textOrNull(f.Comments, "Null") + ")";
     general::ExecuteSql(link, "");
@@ -104,7 +104,7 @@ std::int32_t createLink(address& self, const OwnerKind& kind, LinkRequest& reque
       ", type, location_ref, valid_from, main_location, differentiator, edit_link) VALUES (" +
       decimal(request.ownerRef) + ", " + decimal(request.AddressType) + ", " + location + ", " +
       db::currentDialect().now("getdate()") + ", " + mainLiteral + ", " +
-      quoted(request.Differentiator) + ", " + decimal(request.EditLink) + ")";
+      general::SqlLiteral(request.Differentiator) + ", " + decimal(request.EditLink) + ")";
   const std::int32_t linkRef = general::InsertReturningIdentity(link, "").toLong();
   applyInvoiceRule(kind, request.ownerRef, request.IsInvoiceAddress,
                    "invoice_location = " + location);

@@ -20,7 +20,7 @@ std::string linkColumnQuery(const OwnerKind& kind, std::string_view column, std:
 // they are, any other text is the caller's own flag value.
 std::string mainValue(const std::string& Main) {
   if (Main == "'Y'" || Main == "'N'" || Main == "Null") return Main;
-  return quoted(Main);
+  return general::SqlLiteral(Main);
 }
 
 std::string dateValue(const db::Dialect& dialect, const std::string& value) {

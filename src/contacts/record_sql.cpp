@@ -8,12 +8,10 @@ namespace orvane::contacts {
 
 std::string decimal(long long value) { return std::to_string(value); }
 
-std::string quoted(std::string_view text) { return "'" + general::SqlEscape(text) + "'"; }
-
 std::string textOrNull(std::string_view value, std::string_view nullWord, bool upperCase) {
   if (value.empty()) return std::string(nullWord);
-  const std::string escaped = general::SqlEscape(text::trim(value));
-  return "'" + (upperCase ? text::upper(escaped) : escaped) + "'";
+  const std::string trimmed = text::trim(value);
+  return general::SqlLiteral(upperCase ? text::upper(trimmed) : trimmed);
 }
 
 std::string positiveOrNull(long value) { return value >= 1 ? decimal(value) : "null"; }

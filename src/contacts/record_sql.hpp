@@ -10,9 +10,6 @@ namespace orvane::contacts {
 // A key or number as statement text.
 std::string decimal(long long value);
 
-// The text escaped between single quotes, as it stands.
-std::string quoted(std::string_view text);
-
 // The trimmed, escaped and quoted value (upper-cased for postcodes), or `nullWord` when the value
 // is empty. A value of blanks alone is not empty and is stored as empty text.
 std::string textOrNull(std::string_view value, std::string_view nullWord, bool upperCase = false);

@@ -60,6 +60,8 @@ std::string SqlEscape(std::string_view text) {
   return text::replaceAll(std::string(text), "'", "''");
 }
 
+std::string SqlLiteral(std::string_view text) { return "'" + SqlEscape(text) + "'"; }
+
 }  // namespace orvane::general
 
 namespace orvane::db {

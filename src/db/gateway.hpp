@@ -32,6 +32,9 @@ Variant InsertReturningIdentity(const std::string& statement, const std::string&
 // The text with every single quote doubled, for use between single quotes in a statement.
 std::string SqlEscape(std::string_view text);
 
+// The text as a string literal of a statement: between single quotes, its own quotes doubled.
+std::string SqlLiteral(std::string_view text);
+
 }  // namespace orvane::general
 
 namespace orvane::db {

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "frame/names.hpp"
 #include "orvane/error.hpp"
+#include "text/letter_case.hpp"
 
 namespace orvane {
 namespace {
@@ -30,13 +30,13 @@ constexpr std::string_view kPrefix = "orvane.";
 }  // namespace
 
 void registerClass(std::string className, std::function<ObjectRef()> factory) {
-  std::string key = frame::memberKey(className);
+  std::string key = text::asciiLower(className);
   registrationOrder().push_back(className);
   registry().emplace(std::move(key), Entry{std::move(className), std::move(factory)});
 }
 
 ObjectRef create(std::string_view progId) {
-  const std::string key = frame::memberKey(progId);
+  const std::string key = text::asciiLower(progId);
   if (key.size() > kPrefix.size() && key.compare(0, kPrefix.size(), kPrefix) == 0) {
     const auto it = registry().find(key.substr(kPrefix.size()));
     if (it != registry().end()) return it->second.factory();

@@ -7,13 +7,14 @@
 
 #include "orvane/error.hpp"
 #include "orvane/variant.hpp"
+#include "text/letter_case.hpp"
 
 namespace orvane {
 namespace {
 
-constexpr std::array<const char*, 12> kMonthNames = {"january", "february", "march",     "april",
-                                                     "may",     "june",     "july",      "august",
-                                                     "september", "october", "november", "december"};
+constexpr std::array<const char*, 12> kMonthNames = {
+    "january", "february", "march",     "april",   "may",      "june",
+    "july",    "august",   "september", "october", "november", "december"};
 
 // Days from 1970-01-01 of a proleptic Gregorian date.
 long daysFromCivil(long y, unsigned m, unsigned d) {
@@ -75,8 +76,7 @@ struct Reader {
   std::optional<int> monthName() {
     std::size_t start = pos;
     while (!atEnd() && std::isalpha(static_cast<unsigned char>(text[pos]))) ++pos;
-    std::string word(text.substr(start, pos - start));
-    for (auto& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string word = text::asciiLower(text.substr(start, pos - start));
     if (word.size() < 3) return std::nullopt;
     for (std::size_t i = 0; i < kMonthNames.size(); ++i) {
       const std::string_view full = kMonthNames[i];
@@ -111,8 +111,8 @@ void readTime(Reader& r, int& hour, int& minute, int& second) {
 }  // namespace
 
 Date makeDate(int year, int month, int day, int hour, int minute, int second) {
-  const long days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-                    kEpoch;
+  const long days =
+      daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kEpoch;
   const double time = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
   return Date{days >= 0 ? days + time : days - time};
 }

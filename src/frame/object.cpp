@@ -1,21 +1,21 @@
 #include "orvane/object.hpp"
 
-#include "frame/names.hpp"
 #include "orvane/error.hpp"
+#include "text/letter_case.hpp"
 
 namespace orvane {
 
 ClassInfo::ClassInfo(std::string name) : name_(std::move(name)) {}
 
 void ClassInfo::add(MemberInfo member) {
-  std::string key = frame::memberKey(member.name);
+  std::string key = text::asciiLower(member.name);
   order_.push_back(member.name);
   const bool inserted = members_.emplace(std::move(key), std::move(member)).second;
   if (!inserted) throw Error(err::DuplicateKey, "member registered twice: " + order_.back());
 }
 
 const MemberInfo* ClassInfo::find(std::string_view name) const {
-  const auto it = members_.find(frame::memberKey(name));
+  const auto it = members_.find(text::asciiLower(name));
   return it == members_.end() ? nullptr : &it->second;
 }
 

@@ -6,18 +6,13 @@
 #include <sstream>
 
 #include "orvane/error.hpp"
+#include "text/string_helpers.hpp"
 
 namespace orvane::settings {
 namespace {
 
 // Tabs and carriage returns count too, so that a file edited on another system reads the same.
-std::string_view trimBlanks(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r";
-  const auto first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(kBlanks);
-  return text.substr(first, last - first + 1);
-}
+std::string_view trimBlanks(std::string_view text) { return text::trimAny(text, " \t\r"); }
 
 }  // namespace
 

@@ -5,28 +5,13 @@
 #include <limits>
 
 #include "orvane/error.hpp"
+#include "text/letter_case.hpp"
+#include "text/string_helpers.hpp"
 
 namespace orvane {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimBlanks(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-bool equalsAsciiNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+std::string_view trimBlanks(std::string_view text) { return text::trimAny(text, " \t"); }
 
 // Whole numbers round half to even, as the original's integer conversions do.
 template <class T>
@@ -63,8 +48,8 @@ bool Variant::isNumeric() const {
 }
 
 std::string Variant::typeName() const {
-  static constexpr const char* names[] = {"Empty",  "Null",   "Boolean", "Byte",   "Integer",
-                                          "Long",   "Double", "Date",    "String", "Object"};
+  static constexpr const char* names[] = {"Empty", "Null",   "Boolean", "Byte",   "Integer",
+                                          "Long",  "Double", "Date",    "String", "Object"};
   return names[value_.index()];
 }
 
@@ -144,10 +129,11 @@ bool Variant::toBoolean() const {
     case VarType::Boolean:
       return std::get<bool>(value_);
     case VarType::String: {
-      const std::string_view text = trimBlanks(std::get<std::string>(value_));
-      if (equalsAsciiNoCase(text, "true")) return true;
-      if (equalsAsciiNoCase(text, "false")) return false;
-      return parseNumber(text) != 0;
+      const std::string_view trimmed = trimBlanks(std::get<std::string>(value_));
+      const std::string word = text::asciiLower(trimmed);
+      if (word == "true") return true;
+      if (word == "false") return false;
+      return parseNumber(trimmed) != 0;
     }
     case VarType::Object:
       throw err::standard(err::TypeMismatch);

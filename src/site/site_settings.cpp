@@ -13,8 +13,6 @@ bool isFalse(const Variant& lookup) {
   return flag != nullptr && !*flag;
 }
 
-std::string quoted(const std::string& text) { return "'" + SqlEscape(text) + "'"; }
-
 // Label display mode shows every label's name beside its text, for site administrators; it may be
 // restricted to the administrator's own client address. Settings are read only as far as needed.
 bool labelDisplayMode() {
@@ -28,12 +26,12 @@ bool labelDisplayMode() {
 
 void registerMissingLabel(const std::string& area, const std::string& label) {
   const Variant stored =
-      LookupValue("SELECT web_text_label FROM web_text WHERE web_text_area = " + quoted(area) +
-                      " AND web_text_label = " + quoted(label),
+      LookupValue("SELECT web_text_label FROM web_text WHERE web_text_area = " + SqlLiteral(area) +
+                      " AND web_text_label = " + SqlLiteral(label),
                   "");
   if (!isFalse(stored) && text::lower(stored.toString()) == text::lower(label)) return;
   ExecuteSql("INSERT INTO web_text (web_text_label, web_text_area, text_id) VALUES (" +
-                 quoted(label) + ", " + quoted(area) + ", 1)",
+                 SqlLiteral(label) + ", " + SqlLiteral(area) + ", 1)",
              "");
 }
 
@@ -41,7 +39,7 @@ void registerMissingLabel(const std::string& area, const std::string& label) {
 
 Variant GetGlobalSetting(const std::string& name, std::int16_t typeCode) {
   Variant value =
-      LookupValue("SELECT setting FROM web_config WHERE global_config = " + quoted(name), "");
+      LookupValue("SELECT setting FROM web_config WHERE global_config = " + SqlLiteral(name), "");
   switch (typeCode) {
     case 1:
       return value.toInteger();
@@ -61,8 +59,8 @@ Variant GetWebText(const std::string& area, const std::string& label,
                    const std::string& defaultText) {
   const bool showNames = labelDisplayMode();
   const Variant found =
-      LookupValue("SELECT web_text FROM web_text WHERE web_text_area = " + quoted(area) +
-                      " AND web_text_label = " + quoted(label) +
+      LookupValue("SELECT web_text FROM web_text WHERE web_text_area = " + SqlLiteral(area) +
+                      " AND web_text_label = " + SqlLiteral(label) +
                       " AND text_id = " + std::to_string(frame::state().CurrentTextID),
                   "");
   std::string result;

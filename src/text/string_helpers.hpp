@@ -15,6 +15,9 @@ std::string trimLeft(std::string_view text);
 // text without its trailing spaces.
 std::string trimRight(std::string_view text);
 
+// The part of text between its leading and trailing run of any of `blanks` (a view into text).
+std::string_view trimAny(std::string_view text, std::string_view blanks);
+
 // text with every occurrence of from replaced by to, scanning left to right so that a
 // replacement is never matched again; an empty from leaves text as it is.
 std::string replaceAll(std::string text, std::string_view from, std::string_view to);

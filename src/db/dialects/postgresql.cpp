@@ -63,8 +63,6 @@ std::string_view withoutTrailingSemicolons(std::string_view text) {
   return text;
 }
 
-std::string quoted(std::string_view text) { return "'" + general::SqlEscape(text) + "'"; }
-
 // Unquoted aliases fold to lower case and text comparisons follow the citext columns, so the
 // hooks quote what callers read by name and leave comparisons to the schema.
 class PostgresqlDialect final : public Dialect {
@@ -94,7 +92,7 @@ class PostgresqlDialect final : public Dialect {
     std::string_view insert = withoutTrailingSemicolons(insertStatement);
     auto table = insertTable(insert);
     if (!table) return std::string(insert) + ";\r\nSELECT NULL::bigint AS \"IDENT\"";
-    std::string name = quoted(*table);
+    std::string name = general::SqlLiteral(*table);
     return "WITH orvane_inserted AS (" + std::string(insert) +
            " RETURNING *) SELECT (to_jsonb(orvane_inserted) ->> (SELECT a.attname::text FROM "
            "pg_attribute a WHERE a.attrelid = " +

@@ -84,8 +84,6 @@ std::optional<InsertTarget> insertTarget(std::string_view statement) {
   return InsertTarget{"main", *first};
 }
 
-std::string quoted(std::string_view text) { return "'" + general::SqlEscape(text) + "'"; }
-
 // Dates are kept as local-time text, so the current time is local too.
 class SqliteDialect final : public Dialect {
  public:
@@ -116,7 +114,8 @@ class SqliteDialect final : public Dialect {
     batch += batchSeparator();
     auto target = insertTarget(insertStatement);
     if (!target) return batch + "SELECT NULL AS IDENT";
-    std::string args = quoted(target->table) + ", " + quoted(target->schema);
+    std::string args =
+        general::SqlLiteral(target->table) + ", " + general::SqlLiteral(target->schema);
     return batch + "SELECT CASE WHEN changes() > 0" +
            " AND (SELECT count(*) FROM pragma_table_info(" + args + ") WHERE pk > 0) = 1" +
            " AND (SELECT upper(type) FROM pragma_table_info(" + args + ") WHERE pk = 1)" +

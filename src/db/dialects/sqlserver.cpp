@@ -36,7 +36,7 @@ class SqlServerDialect final : public Dialect {
 
   // The server reads the text itself; the sites have always sent it as it came.
   std::string dateLiteral(std::string_view callerText) const override {
-    return "'" + general::SqlEscape(callerText) + "'";
+    return general::SqlLiteral(callerText);
   }
 
   std::string columnTypeQuery(std::string_view escapedTable,

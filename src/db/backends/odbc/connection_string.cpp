@@ -12,11 +12,7 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
+std::string_view trimmed(std::string_view text) { return text::trimAny(text, " \t"); }
 
 // Reads a value that opens at pos with `open` and closes with `close`, where a doubled closing
 // character stands for itself; pos ends past the closing character.
