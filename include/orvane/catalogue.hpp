@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "orvane/object.hpp"
 
@@ -12,9 +11,6 @@ namespace orvane {
 // Creates a new, independent object of the class named "Orvane." + class name (letter case does
 // not matter, as with the original's registry); -2147221005 "Invalid class string" otherwise.
 ObjectRef create(std::string_view progId);
-
-// The class names that can be created, in registration order.
-std::vector<std::string> catalogue();
 
 // Adds a class to the catalogue; each class's implementation registers itself once.
 void registerClass(std::string className, std::function<ObjectRef()> factory);

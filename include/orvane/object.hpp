@@ -60,12 +60,10 @@ class ClassInfo {
   void add(MemberInfo member);
   // The member of that name, or nullptr.
   const MemberInfo* find(std::string_view name) const;
-  const std::vector<std::string>& memberNames() const { return order_; }
 
  private:
   std::string name_;
   std::unordered_map<std::string, MemberInfo> members_;
-  std::vector<std::string> order_;
 };
 
 // A library object, created by name and called late-bound. It is bound to the thread that created

@@ -9,9 +9,9 @@ ClassInfo::ClassInfo(std::string name) : name_(std::move(name)) {}
 
 void ClassInfo::add(MemberInfo member) {
   std::string key = text::asciiLower(member.name);
-  order_.push_back(member.name);
+  const std::string name = member.name;
   const bool inserted = members_.emplace(std::move(key), std::move(member)).second;
-  if (!inserted) throw Error(err::DuplicateKey, "member registered twice: " + order_.back());
+  if (!inserted) throw Error(err::DuplicateKey, "member registered twice: " + name);
 }
 
 const MemberInfo* ClassInfo::find(std::string_view name) const {
