@@ -189,7 +189,7 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
     insert(lines_.size(), line);
   } else if (const auto at = findKey(*range, key)) {
     if (content(lines_[*at]) == line) return;
-    lines_[*at] = line + (crlf_ ? "\r" : "");
+    lines_[*at] = line + (lines_[*at].ends_with('\r') ? "\r" : "");
   } else {
     // After the section's last entry, so that blank lines before the next section stay there.
     std::size_t after = range->header + 1;
