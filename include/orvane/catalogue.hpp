@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
 namespace orvane {
@@ -9,6 +10,6 @@ namespace orvane {
 // Creates a new, independent object of the class named "Orvane." + class name (letter case does
 // not matter: page scripts write class names in any case); -2147221005 "Invalid class string"
 // otherwise.
-ObjectRef create(std::string_view progId);
+ORVANE_EXPORT ObjectRef create(std::string_view progId);
 
 }  // namespace orvane
