@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
 namespace orvane {
 
 // The payment card check a payment page runs before a payment goes anywhere. Created by
 // "Orvane.cccheck"; no state.
-class cccheck : public Object {
+class ORVANE_EXPORT cccheck : public Object {
  public:
   const ClassInfo& classInfo() const override;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
 namespace orvane {
@@ -9,7 +10,7 @@ namespace orvane {
 // The library's own text cipher: each character's code in the server's single-byte code page
 // shifted by the library cipher key (the setting ORVANE_CIPHER_KEY). Without the setting the
 // cipher fails with 5 naming it. Created by "Orvane.decrypt".
-class decrypt : public Object {
+class ORVANE_EXPORT decrypt : public Object {
  public:
   const ClassInfo& classInfo() const override;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
 namespace orvane {
@@ -11,7 +12,7 @@ namespace orvane {
 // is looked up in the component registry named by the setting ORVANE_REGISTRY (a Windows .reg
 // export). Nothing is reported as a failure: what cannot be found is empty text. Created by
 // "Orvane.dllInfo".
-class dllInfo : public Object {
+class ORVANE_EXPORT dllInfo : public Object {
  public:
   const ClassInfo& classInfo() const override;
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
 namespace orvane {
@@ -13,7 +14,7 @@ namespace orvane {
 //
 // The methods that take a key lengthen it in place (the same characters repeated) until it
 // covers every position they used; the caller's key variable may come back longer.
-class Encoder : public Object {
+class ORVANE_EXPORT Encoder : public Object {
  public:
   const ClassInfo& classInfo() const override;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
 namespace orvane {
@@ -11,7 +12,7 @@ namespace orvane {
 // letter case; a file name without a folder is placed in the folder of the setting
 // ORVANE_INI_DIR. A file that cannot be read or written is not reported: reads give the default
 // and writes return normally. Created by "Orvane.InIPrefs".
-class InIPrefs : public Object {
+class ORVANE_EXPORT InIPrefs : public Object {
  public:
   const ClassInfo& classInfo() const override;
 

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
 namespace orvane {
 
 // Assembles the ODBC connection string of a SQL Server database. Created by "Orvane.OleDB".
-class OleDB : public Object {
+class ORVANE_EXPORT OleDB : public Object {
  public:
   const ClassInfo& classInfo() const override;
 

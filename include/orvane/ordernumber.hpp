@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
 namespace orvane {
 
 // Order identifiers for web pages. Created by "Orvane.orderNumber"; no state.
-class orderNumber : public Object {
+class ORVANE_EXPORT orderNumber : public Object {
  public:
   const ClassInfo& classInfo() const override;
 

@@ -2,8 +2,15 @@
 
 #include "frame/class_definition.hpp"
 #include "orvane/address.hpp"
+#include "orvane/cccheck.hpp"
+#include "orvane/decrypt.hpp"
+#include "orvane/dllinfo.hpp"
+#include "orvane/encoder.hpp"
 #include "orvane/helper.hpp"
+#include "orvane/iniprefs.hpp"
 #include "orvane/mailmerge.hpp"
+#include "orvane/oledb.hpp"
+#include "orvane/ordernumber.hpp"
 
 namespace orvane::frame {
 
@@ -15,6 +22,13 @@ std::span<const ClassFactory> libraryClasses() {
       makeObject<address>,
       makeObject<Helper>,
       makeObject<MailMerge>,
+      makeObject<cccheck>,
+      makeObject<Encoder>,
+      makeObject<decrypt>,
+      makeObject<OleDB>,
+      makeObject<InIPrefs>,
+      makeObject<dllInfo>,
+      makeObject<orderNumber>,
   };
   return classes;
 }

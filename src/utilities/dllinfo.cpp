@@ -8,6 +8,7 @@
 
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
+#include "orvane/version.hpp"
 #include "utilities/registry_file.hpp"
 #include "utilities/version_resource.hpp"
 
