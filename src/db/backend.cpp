@@ -46,10 +46,6 @@ bool isOdbcForm(std::string_view text) {
   return false;
 }
 
-Error connectionError(std::string description) {
-  return Error(err::ConnectionFailed, std::move(description), "Orvane");
-}
-
 // Lists the accepted forms without the caller's text, which may hold a password.
 Error unknownForm() {
   std::string forms = "sqlite:PATH, sqlite::memory:";
@@ -57,7 +53,7 @@ Error unknownForm() {
     if (scheme != "sqlite:") forms += ", " + scheme + "...";
   }
   forms += ", Driver=...;..., DSN=...;..., FILEDSN=... or Provider=SQLOLEDB;...";
-  return connectionError(
+  return err::connectionFailed(
       "The connection string is of no form the library accepts. Accepted forms: " + forms + ".");
 }
 
@@ -76,7 +72,7 @@ void registerBackend(std::string scheme, BackendFactory factory) {
 
 std::unique_ptr<Connection> openConnection(std::string_view connectionString) {
   if (connectionString.empty()) {
-    throw connectionError(
+    throw err::connectionFailed(
         "No connection string was given: pass one to the call or set it with Connection.");
   }
   for (const auto& [scheme, factory] : backends()) {

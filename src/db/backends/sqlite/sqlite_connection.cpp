@@ -210,8 +210,7 @@ std::unique_ptr<Connection> open(std::string_view connectionString, FileMode mod
   // SQLite reads an empty name as a temporary database that vanishes with the connection, so
   // whatever was written to it would be lost without a word.
   if (path.empty()) {
-    throw Error(err::ConnectionFailed, "The sqlite: connection string names no database file.",
-                "Orvane");
+    throw err::connectionFailed("The sqlite: connection string names no database file.");
   }
   return std::make_unique<SqliteConnection>(std::string(path), mode);
 }
