@@ -52,6 +52,18 @@ Error unknownForm() {
       "The connection string is of no form the library accepts. Accepted forms: " + forms + ".");
 }
 
+// The kind of a connection string; an empty string or one of no known form fails.
+const BackendKind& kindOf(std::string_view connectionString) {
+  if (connectionString.empty()) {
+    throw connectionError(
+        "No connection string was given: pass one to the call or set it with Connection.");
+  }
+  for (const BackendKind& kind : backends()) {
+    if (accepts(kind, connectionString)) return kind;
+  }
+  throw unknownForm();
+}
+
 }  // namespace
 
 void registerBackend(std::string scheme, BackendFactory factory) {
@@ -59,31 +71,25 @@ void registerBackend(std::string scheme, BackendFactory factory) {
   for (BackendKind& kind : kinds) {
     if (sameIdentifier(kind.scheme, scheme)) {
       kind.open = std::move(factory);
+      kind.create = nullptr;
       return;
     }
   }
   std::string forms = scheme + "...";
   const auto firstByContent = std::find_if(
       kinds.begin(), kinds.end(), [](const BackendKind& kind) { return kind.scheme.empty(); });
-  kinds.insert(firstByContent, {std::move(scheme), std::move(forms), nullptr, std::move(factory)});
+  kinds.insert(firstByContent,
+               {std::move(scheme), std::move(forms), nullptr, std::move(factory), nullptr});
 }
 
 std::unique_ptr<Connection> openConnection(std::string_view connectionString) {
-  if (connectionString.empty()) {
-    throw connectionError(
-        "No connection string was given: pass one to the call or set it with Connection.");
-  }
-  for (const BackendKind& kind : backends()) {
-    if (accepts(kind, connectionString)) return kind.open(connectionString);
-  }
-  throw unknownForm();
+  const BackendKind& kind = kindOf(connectionString);
+  return kind.open(connectionString);
 }
 
 std::unique_ptr<Connection> openForCreation(std::string_view connectionString) {
-  if (startsWithIdentifier(connectionString, "sqlite:")) {
-    return sqlite::openOrCreate(connectionString);
-  }
-  return openConnection(connectionString);
+  const BackendKind& kind = kindOf(connectionString);
+  return kind.create ? kind.create(connectionString) : kind.open(connectionString);
 }
 
 }  // namespace orvane::db

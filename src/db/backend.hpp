@@ -97,6 +97,9 @@ struct BackendKind {
   // For a kind without a scheme, whether a string is of it.
   std::function<bool(std::string_view connectionString)> accepts;
   BackendFactory open;
+  // How the creation of the library's schema opens a string of the kind, where that differs
+  // (SQLite creates a database file that does not exist yet); unset: as `open`.
+  BackendFactory create;
 };
 
 // The backends the library is built with, those with a scheme first; defined beside them, so that

@@ -7,9 +7,10 @@ namespace orvane::db {
 
 // ODBC takes its strings by their keys rather than a scheme, so it comes after SQLite's.
 std::vector<BackendKind> builtInBackends() {
-  return {{"sqlite:", "sqlite:PATH, sqlite::memory:", nullptr, sqlite::openConnection},
+  return {{"sqlite:", "sqlite:PATH, sqlite::memory:", nullptr, sqlite::openConnection,
+           sqlite::openOrCreate},
           {"", "Driver=...;..., DSN=...;..., FILEDSN=... or Provider=SQLOLEDB;...",
-           odbc::isOdbcForm, odbc::openConnection}};
+           odbc::isOdbcForm, odbc::openConnection, nullptr}};
 }
 
 }  // namespace orvane::db
