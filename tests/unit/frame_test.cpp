@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "db/gateway.hpp"
+#include "db/sql_text.hpp"
 #include "fixtures/failure.hpp"
 #include "fixtures/first_use_state.hpp"
 #include "frame/thread_state.hpp"
