@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "frame/settings.hpp"
+#include "settings/settings.hpp"
 #include "orvane/error.hpp"
 #include "text/unicode.hpp"
 

@@ -1,6 +1,6 @@
 #include "utilities/cipher_text.hpp"
 
-#include "frame/settings.hpp"
+#include "settings/settings.hpp"
 #include "orvane/error.hpp"
 #include "text/code_page.hpp"
 #include "text/unicode.hpp"
@@ -25,8 +25,7 @@ std::string applyLibraryKey(std::string_view text, int sign) {
 std::vector<int> cipherCodes(std::string_view text) {
   const auto bytes = text::toCodePageExact(text);
   if (!bytes) {
-    throw Error(err::InvalidProcedureCall,
-                "a character of the text has no code in the server's code page");
+    throw err::invalidArgument("a character of the text has no code in the server's code page");
   }
   std::vector<int> codes;
   codes.reserve(bytes->size());
@@ -39,20 +38,19 @@ std::string cipherText(const std::vector<int>& codes) {
   bytes.reserve(codes.size());
   for (const int code : codes) {
     if (code < 0 || code > 255) {
-      throw Error(err::InvalidProcedureCall, "a character code of the result leaves 0 to 255");
+      throw err::invalidArgument("a character code of the result leaves 0 to 255");
     }
     bytes += static_cast<char>(code);
   }
   auto text = text::fromCodePageExact(bytes);
   if (!text) {
-    throw Error(err::InvalidProcedureCall,
-                "a character code of the result stands for no character of the server's code page");
+    throw err::invalidArgument("a character code of the result stands for no character of the server's code page");
   }
   return *text;
 }
 
 std::string RepeatKey(std::string_view text, std::string_view key) {
-  if (key.empty()) throw Error(err::InvalidProcedureCall, "the key to repeat is empty");
+  if (key.empty()) throw err::invalidArgument("the key to repeat is empty");
   const std::size_t textLength = text::length16(text);
   const std::size_t keyLength = text::length16(key);
   std::string repeated;
@@ -63,8 +61,7 @@ std::string RepeatKey(std::string_view text, std::string_view key) {
 std::string libraryCipherKey() {
   std::string key = settings::get(kCipherKeySetting, "");
   if (key.empty()) {
-    throw Error(err::InvalidProcedureCall,
-                "the library cipher key is not configured: set " + std::string(kCipherKeySetting) +
+    throw err::invalidArgument("the library cipher key is not configured: set " + std::string(kCipherKeySetting) +
                     " to the key the stored texts were enciphered with");
   }
   return key;

@@ -31,7 +31,7 @@ std::size_t positionsOf(std::string_view text) {
 // The key doubled until it has at least `positions` characters, as every key-taking method
 // leaves its caller's key.
 void lengthen(std::string& key, std::size_t positions) {
-  if (key.empty()) throw Error(err::InvalidProcedureCall, "the key is empty");
+  if (key.empty()) throw err::invalidArgument("the key is empty");
   for (std::size_t length = text::length16(key); length < positions; length *= 2) key += key;
 }
 
@@ -45,7 +45,7 @@ int hexDigit(char16_t unit) {
 }  // namespace
 
 std::string Encoder::fGetKeyMod(std::int16_t& position, std::string& key) {
-  if (position < 1) throw Error(err::InvalidProcedureCall, "the key position is below 1");
+  if (position < 1) throw err::invalidArgument("the key position is below 1");
   const auto at = static_cast<std::size_t>(position);
   lengthen(key, at);
   return std::to_string(utilities::cipherCodes(key)[at - 1]);

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "frame/settings.hpp"
+#include "settings/settings.hpp"
 #include "text/code_page.hpp"
 #include "text/letter_case.hpp"
 #include "text/string_helpers.hpp"

@@ -34,8 +34,7 @@ const char* unstorable(std::string_view section, std::string_view key, std::stri
 void InIPrefs::ProfileSaveItem(std::string& lpSectionName, std::string& lpKeyName,
                                std::string& lpValue, std::string& inifile) {
   if (const char* reason = unstorable(lpSectionName, lpKeyName, lpValue)) {
-    throw Error(err::InvalidProcedureCall,
-                std::string("the entry cannot be kept in an INI file: ") + reason);
+    throw err::invalidArgument(std::string("the entry cannot be kept in an INI file: ") + reason);
   }
   const std::string section = text::toCodePage(lpSectionName);
   const std::string key = text::toCodePage(lpKeyName);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "frame/settings.hpp"
+#include "settings/settings.hpp"
 #include "text/code_page.hpp"
 #include "text/letter_case.hpp"
 #include "text/string_helpers.hpp"

@@ -6,6 +6,7 @@
 #include "db/backends/odbc/connection_string.hpp"
 #include "fixtures/failure.hpp"
 #include "fixtures/scoped_setting.hpp"
+#include "orvane/catalogue.hpp"
 #include "orvane/decrypt.hpp"
 #include "orvane/encoder.hpp"
 #include "orvane/error.hpp"
@@ -171,6 +172,16 @@ TEST(Encoder, BadArgumentsFail) {
 
   std::string longest(32767, 'a');
   EXPECT_EQ(encoder.fSplitInfo(longest).size(), 32767u);
+}
+
+TEST(Encoder, LengthenedKeyComesBackThroughLateBinding) {
+  const orvane::ObjectRef encoder = orvane::create("orvane.encoder");
+  Variant text("hello");
+  Variant key("ab");
+  Variant* arguments[] = {&text, &key};
+  encoder->invoke("fEncrypt", arguments);
+  EXPECT_EQ(key, Variant("abababab"));
+  EXPECT_EQ(text, Variant("hello"));
 }
 
 TEST(LibraryCipher, NeedsTheKeySetting) {
