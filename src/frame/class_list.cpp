@@ -19,16 +19,9 @@ namespace orvane::frame {
 // class's constructor does nothing beyond setting up the object's own members.
 std::span<const ClassFactory> libraryClasses() {
   static constexpr ClassFactory classes[] = {
-      makeObject<address>,
-      makeObject<Helper>,
-      makeObject<MailMerge>,
-      makeObject<cccheck>,
-      makeObject<Encoder>,
-      makeObject<decrypt>,
-      makeObject<OleDB>,
-      makeObject<InIPrefs>,
-      makeObject<dllInfo>,
-      makeObject<orderNumber>,
+      makeObject<address>, makeObject<Helper>,      makeObject<MailMerge>, makeObject<cccheck>,
+      makeObject<Encoder>, makeObject<decrypt>,     makeObject<OleDB>,     makeObject<InIPrefs>,
+      makeObject<dllInfo>, makeObject<orderNumber>,
   };
   return classes;
 }

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "settings/settings.hpp"
 #include "orvane/error.hpp"
+#include "settings/settings.hpp"
 #include "text/unicode.hpp"
 
 namespace orvane::text {

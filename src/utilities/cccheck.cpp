@@ -18,14 +18,10 @@ struct CardType {
 };
 
 constexpr CardType kCardTypes[] = {
-    {"V", "13;16", "4"},
-    {"M", "16", "51;52;53;54;55"},
-    {"A", "15", "34;37"},
-    {"C", "14", "300;301;302;303;304;305;36;38"},
-    {"D", "16", "6011"},
-    {"E", "15", "2014;2149"},
-    {"J", "15;16", "3;2131;1800"},
-    {"SW", "16;18;19", "", true},
+    {"V", "13;16", "4"},           {"M", "16", "51;52;53;54;55"},
+    {"A", "15", "34;37"},          {"C", "14", "300;301;302;303;304;305;36;38"},
+    {"D", "16", "6011"},           {"E", "15", "2014;2149"},
+    {"J", "15;16", "3;2131;1800"}, {"SW", "16;18;19", "", true},
     {"DE", "13;16", "4"},
 };
 
@@ -36,8 +32,8 @@ constexpr struct {
   Failure failure;
   std::string_view text;
 } kFailureTexts[] = {
-    {Prefix, "Wrong card type"},   {Length, "Wrong length"},
-    {CheckDigit, "Wrong checksum"}, {UnknownType, "Unknown cardtype"},
+    {Prefix, "Wrong card type"},     {Length, "Wrong length"},
+    {CheckDigit, "Wrong checksum"},  {UnknownType, "Unknown cardtype"},
     {Expiry, "Invalid expiry date"},
 };
 
@@ -98,7 +94,8 @@ std::string cccheck::fCheckCC(std::string ccnumber, std::string cctype, std::str
                           }));
   if (!prefixPasses) failures |= Prefix;
   const std::string length = std::to_string(digits.size());
-  if (card == nullptr || !anyEntry(card->lengths, [&](std::string_view l) { return l == length; })) {
+  if (card == nullptr ||
+      !anyEntry(card->lengths, [&](std::string_view l) { return l == length; })) {
     failures |= Length;
   }
   if (!luhnPasses(digits)) failures |= CheckDigit;

@@ -1,7 +1,7 @@
 #include "utilities/cipher_text.hpp"
 
-#include "settings/settings.hpp"
 #include "orvane/error.hpp"
+#include "settings/settings.hpp"
 #include "text/code_page.hpp"
 #include "text/unicode.hpp"
 
@@ -44,7 +44,8 @@ std::string cipherText(const std::vector<int>& codes) {
   }
   auto text = text::fromCodePageExact(bytes);
   if (!text) {
-    throw err::invalidArgument("a character code of the result stands for no character of the server's code page");
+    throw err::invalidArgument(
+        "a character code of the result stands for no character of the server's code page");
   }
   return *text;
 }
@@ -61,8 +62,9 @@ std::string RepeatKey(std::string_view text, std::string_view key) {
 std::string libraryCipherKey() {
   std::string key = settings::get(kCipherKeySetting, "");
   if (key.empty()) {
-    throw err::invalidArgument("the library cipher key is not configured: set " + std::string(kCipherKeySetting) +
-                    " to the key the stored texts were enciphered with");
+    throw err::invalidArgument("the library cipher key is not configured: set " +
+                               std::string(kCipherKeySetting) +
+                               " to the key the stored texts were enciphered with");
   }
   return key;
 }

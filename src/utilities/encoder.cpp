@@ -60,7 +60,8 @@ std::string Encoder::fMakeHex(std::string& str, std::string& sKey) {
   std::string hex;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     char digits[8];
-    std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(codes[i] + key[i % key.size()]));
+    std::snprintf(digits, sizeof digits, "%X",
+                  static_cast<unsigned>(codes[i] + key[i % key.size()]));
     hex += digits;
   }
   lengthen(sKey, positions);

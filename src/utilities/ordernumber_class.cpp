@@ -4,10 +4,10 @@
 namespace orvane {
 
 const ClassInfo& orderNumber::classInfo() const {
-  return frame::defineClass<orderNumber>(
-      "orderNumber", [](frame::ClassBuilder<orderNumber>& members) {
-        members.method("GetOrderId", &orderNumber::GetOrderId);
-      });
+  return frame::defineClass<orderNumber>("orderNumber",
+                                         [](frame::ClassBuilder<orderNumber>& members) {
+                                           members.method("GetOrderId", &orderNumber::GetOrderId);
+                                         });
 }
 
 }  // namespace orvane

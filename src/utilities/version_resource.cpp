@@ -39,8 +39,8 @@ class Image {
     std::vector<unsigned char> out(count);
     std::size_t done = 0;
     while (done < count) {
-      const ssize_t n = ::pread(fd_, out.data() + done, count - done,
-                                static_cast<off_t>(offset + done));
+      const ssize_t n =
+          ::pread(fd_, out.data() + done, count - done, static_cast<off_t>(offset + done));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return std::nullopt;
       done += static_cast<std::size_t>(n);
@@ -124,7 +124,9 @@ std::optional<PeLayout> peLayout(const Image& image) {
   for (std::uint32_t i = 0; i < *sectionCount; ++i) {
     const auto header = image.bytes(table + i * 40ULL, 40);
     if (!header) return std::nullopt;
-    auto at = [&](std::size_t offset) { return field(*header, offset) | field(*header, offset + 2) << 16; };
+    auto at = [&](std::size_t offset) {
+      return field(*header, offset) | field(*header, offset + 2) << 16;
+    };
     layout.sections.push_back({at(12), at(16), at(20)});
   }
   return layout;

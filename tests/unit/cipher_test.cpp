@@ -40,8 +40,8 @@ TEST(Encoder, SplitTakesOddPositionsThenEvenAndZipUndoesIt) {
     const char* text;
     const char* split;
   } cases[] = {
-      {"", ""}, {"a", "a"}, {"ab", "ab"}, {"abc", "acb"}, {"abcdef", "acebdf"}, {"abcde", "acebd"},
-      {"é€xyz", "éxz€y"},
+      {"", ""},           {"a", "a"},         {"ab", "ab"}, {"abc", "acb"}, {"abcdef", "acebdf"},
+      {"abcde", "acebd"}, {"é€xyz", "éxz€y"},
   };
   orvane::Encoder encoder;
   for (const auto& c : cases) {
@@ -58,11 +58,10 @@ TEST(Encoder, HexDigitsAreCodePageCodePlusKeyCode) {
     const char* key;
     const char* hex;
   } cases[] = {
-      {"A", "A", "82"},
-      {"AB", "A", "8283"},
-      {"\x01", "\x01", "2"},         // a sum below 16 takes one digit
-      {"\xC3\xBF", "A", "140"},       // "ÿ" (255): a sum above 255 takes three
-      {"é€", "\x01", "EA81"},         // codes of windows-1252, not of Unicode
+      {"A", "A", "82"},         {"AB", "A", "8283"},
+      {"\x01", "\x01", "2"},     // a sum below 16 takes one digit
+      {"\xC3\xBF", "A", "140"},  // "ÿ" (255): a sum above 255 takes three
+      {"é€", "\x01", "EA81"},    // codes of windows-1252, not of Unicode
       {"", "key", ""},
   };
   orvane::Encoder encoder;
@@ -79,7 +78,8 @@ TEST(Encoder, KeyTakingMethodsLengthenTheCallersKey) {
     std::int16_t position;
     const char* code;
     const char* keyAfter;
-  } positions[] = {{1, "97", "abc"}, {3, "99", "abc"}, {5, "98", "abcabc"}, {7, "97", "abcabcabcabc"}};
+  } positions[] = {
+      {1, "97", "abc"}, {3, "99", "abc"}, {5, "98", "abcabc"}, {7, "97", "abcabcabcabc"}};
   for (const auto& c : positions) {
     std::int16_t position = c.position;
     std::string key = "abc";
@@ -145,27 +145,60 @@ TEST(Encoder, BadArgumentsFail) {
     std::function<void()> call;
     long number;
   } cases[] = {
-      {"position 0", [&] { std::int16_t p = 0; std::string k = "abc"; encoder.fGetKeyMod(p, k); },
+      {"position 0",
+       [&] {
+         std::int16_t p = 0;
+         std::string k = "abc";
+         encoder.fGetKeyMod(p, k);
+       },
        orvane::err::InvalidProcedureCall},
       {"negative position",
-       [&] { std::int16_t p = -4; std::string k = "abc"; encoder.fGetKeyMod(p, k); },
+       [&] {
+         std::int16_t p = -4;
+         std::string k = "abc";
+         encoder.fGetKeyMod(p, k);
+       },
        orvane::err::InvalidProcedureCall},
       {"empty key for a position",
-       [&] { std::int16_t p = 1; std::string k; encoder.fGetKeyMod(p, k); },
+       [&] {
+         std::int16_t p = 1;
+         std::string k;
+         encoder.fGetKeyMod(p, k);
+       },
        orvane::err::InvalidProcedureCall},
       {"digits that are no hexadecimal",
-       [&] { std::string s = "8Z"; std::string k = "A"; encoder.fMakeStr(s, k); },
+       [&] {
+         std::string s = "8Z";
+         std::string k = "A";
+         encoder.fMakeStr(s, k);
+       },
        orvane::err::TypeMismatch},
       {"a code below 0",
-       [&] { std::string s = "20"; std::string k = "A"; encoder.fMakeStr(s, k); },
+       [&] {
+         std::string s = "20";
+         std::string k = "A";
+         encoder.fMakeStr(s, k);
+       },
        orvane::err::InvalidProcedureCall},
       {"a character with no code",
-       [&] { std::string s = "Ω"; std::string k = "A"; encoder.fMakeHex(s, k); },
+       [&] {
+         std::string s = "Ω";
+         std::string k = "A";
+         encoder.fMakeHex(s, k);
+       },
        orvane::err::InvalidProcedureCall},
       {"more characters than positions",
-       [&] { std::string s = tooLong; encoder.fSplitInfo(s); }, orvane::err::Overflow},
+       [&] {
+         std::string s = tooLong;
+         encoder.fSplitInfo(s);
+       },
+       orvane::err::Overflow},
       {"more characters than positions to encrypt",
-       [&] { std::string s = tooLong; std::string k = "A"; encoder.fEncrypt(s, k); },
+       [&] {
+         std::string s = tooLong;
+         std::string k = "A";
+         encoder.fEncrypt(s, k);
+       },
        orvane::err::Overflow},
   };
   for (const auto& c : cases) EXPECT_EQ(failureOf(c.call).number, c.number) << c.name;
@@ -227,15 +260,15 @@ TEST(LibraryCipher, CodesOutsideTheCodePageFailWithoutShowingTheKey) {
     std::string text;
     bool encrypt;
   } cases[] = {
-      {"sum above 255", "\xC3\xBF", true},     // "ÿ" (255) + "Q"
+      {"sum above 255", "\xC3\xBF", true},  // "ÿ" (255) + "Q"
       {"difference below 0", "\x01", false},
       {"character with no code", "Ω", true},
       {"character with no code to decrypt", "Ω", false},
   };
   for (const auto& c : cases) {
     std::string text = c.text;
-    const orvane::Error error = failureOf(
-        [&] { c.encrypt ? cipher.fEncryptString(text) : cipher.fDecryptString(text); });
+    const orvane::Error error =
+        failureOf([&] { c.encrypt ? cipher.fEncryptString(text) : cipher.fDecryptString(text); });
     EXPECT_EQ(error.number, orvane::err::InvalidProcedureCall) << c.name;
     EXPECT_EQ(error.description.find(kLibraryKey), std::string::npos) << c.name;
   }
@@ -298,9 +331,9 @@ TEST(AssembledConnectionString, DecipheredPasswordComesBack) {
   EXPECT_EQ(oleDb.fAssembleString(server, user, empty, database, encrypted),
             Variant("Driver=SQL Server;server=db1;uid=sa;pwd=;database=members;"));
   std::string stored = "\xC2\xB2";
-  EXPECT_EQ(failureOf([&] { oleDb.fAssembleString(server, user, stored, database, encrypted); })
-                .number,
-            orvane::err::InvalidProcedureCall);
+  EXPECT_EQ(
+      failureOf([&] { oleDb.fAssembleString(server, user, stored, database, encrypted); }).number,
+      orvane::err::InvalidProcedureCall);
   EXPECT_EQ(stored, "\xC2\xB2");
 }
 

@@ -31,8 +31,8 @@ class Files : public testing::Test {
     return path.string();
   }
 
-  std::filesystem::path folder = std::filesystem::path(testing::TempDir()) /
-                                 ("orvane_dll_info_" + std::to_string(::getpid()));
+  std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) / ("orvane_dll_info_" + std::to_string(::getpid()));
 };
 
 // A value written as a .reg string: backslashes and quotes escaped.
@@ -75,8 +75,12 @@ TEST(RegistryExport, ReadsDefaultValuesOfClassesKeys) {
       "\"Empty\"=\"\"\r\n"
       "\"Gone\"=\"soon\"\r\n"
       "\"Gone\"=-\r\n"
-      "\"Long\"=\"" + std::string(1024, 'x') + "\"\r\n"
-      "\"Longest\"=\"" + std::string(1023, 'x') + "\"\r\n"
+      "\"Long\"=\"" +
+      std::string(1024, 'x') +
+      "\"\r\n"
+      "\"Longest\"=\"" +
+      std::string(1023, 'x') +
+      "\"\r\n"
       "[HKEY_CLASSES_ROOT\\Acme.Removed\\CLSID]\r\n"
       "@=\"{removed}\"\r\n"
       "[-HKEY_CLASSES_ROOT\\Acme.Removed]\r\n"
@@ -212,8 +216,8 @@ class DllInfo : public Files {
     const std::string plain = write("plain.dll", peImage(noResource));
     const std::string elf = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string reg = "Windows Registry Editor Version 5.00\r\n\r\n";
-    auto add = [&](const std::string& progId, const std::string& classId,
-                   const std::string& server, const std::string& path) {
+    auto add = [&](const std::string& progId, const std::string& classId, const std::string& server,
+                   const std::string& path) {
       reg += "[HKEY_CLASSES_ROOT\\" + progId + "\\CLSID]\r\n@=\"" + classId + "\"\r\n";
       reg += "[HKEY_CLASSES_ROOT\\CLSID\\" + classId + "\\" + server + "]\r\n@=" + regString(path) +
              "\r\n";

@@ -38,8 +38,7 @@ class IniPrefs : public testing::Test {
     return bytes.str();
   }
 
-  std::string get(std::string section, std::string key, std::string fallback,
-                  std::string path) {
+  std::string get(std::string section, std::string key, std::string fallback, std::string path) {
     return prefs.ProfileGetItem(section, key, fallback, path);
   }
   std::string get(std::string section, std::string key, std::string fallback = "default") {
@@ -60,8 +59,8 @@ class IniPrefs : public testing::Test {
     prefs.ProfileDeleteSection(section, path);
   }
 
-  std::filesystem::path folder = std::filesystem::path(testing::TempDir()) /
-                                 ("orvane_ini_" + std::to_string(::getpid()));
+  std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) / ("orvane_ini_" + std::to_string(::getpid()));
   orvane::InIPrefs prefs;
 };
 
@@ -184,8 +183,9 @@ TEST_F(IniPrefs, EntriesThatWouldNotReadBackFail) {
     const char* key;
     const char* value;
   } cases[] = {
-      {"S", "k", "two\nlines"}, {"S", "k", "carriage\rreturn"}, {"S\n[T]", "k", "v"},
-      {"S", "k\nx", "v"},       {"S]", "k", "v"},               {"S", "a=b", "v"},
+      {"S", "k", "two\nlines"}, {"S", "k", "carriage\rreturn"},
+      {"S\n[T]", "k", "v"},     {"S", "k\nx", "v"},
+      {"S]", "k", "v"},         {"S", "a=b", "v"},
       {"S", "[T]", "v"},        {"S", "  [T]", "v"},
   };
   for (const auto& c : cases) {

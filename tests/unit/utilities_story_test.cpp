@@ -28,9 +28,11 @@ class UtilitiesStory : public testing::Test {
     std::ofstream(component, std::ios::binary) << orvane::test::peImage();
     std::ofstream(folder / "components.reg", std::ios::binary)
         << "Windows Registry Editor Version 5.00\r\n\r\n"
-           "[HKEY_CLASSES_ROOT\\Acme.Widget\\CLSID]\r\n@=\"{0D5A7B2E-1111-4C4C-9E9E-000000000001}\"\r\n"
+           "[HKEY_CLASSES_ROOT\\Acme.Widget\\CLSID]\r\n@=\"{0D5A7B2E-1111-4C4C-9E9E-000000000001}"
+           "\"\r\n"
            "[HKEY_CLASSES_ROOT\\CLSID\\{0D5A7B2E-1111-4C4C-9E9E-000000000001}\\InprocServer32]\r\n"
-           "@=\"" + component.string() + "\"\r\n";
+           "@=\"" +
+               component.string() + "\"\r\n";
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
 
@@ -56,7 +58,8 @@ TEST_F(UtilitiesStory, EveryStepAnswers) {
   EXPECT_EQ(result(6), "Order 1001");
   EXPECT_EQ(result(8), "Äª¨ä¹í");
   EXPECT_EQ(result(9), "s3cret");
-  EXPECT_EQ(result(11), "Driver=SQL Server;server=db1;uid=members_web;pwd=s3cret;database=members;");
+  EXPECT_EQ(result(11),
+            "Driver=SQL Server;server=db1;uid=members_web;pwd=s3cret;database=members;");
   EXPECT_EQ(results[10]["args"][2], "s3cret");
   EXPECT_EQ(result(14), "dark");
   EXPECT_EQ(result(16), "light");
