@@ -17,8 +17,8 @@ class ORVANE_EXPORT cccheck : public Object {
   // card type (type "O" always passes), otherwise the names of the failed tests joined by ";", for
   // example "Wrong length;Wrong checksum". Characters other than 0-9 in ccnumber are ignored. An
   // expiry year (or, in the current year, a month) that is no 16-bit number fails with 13 or 6.
-  std::string fCheckCC(std::string ccnumber, std::string cctype, std::string& Exp_Month,
-                       std::string& Exp_Year);
+  std::string fCheckCC(const std::string& ccnumber, const std::string& cctype,
+                       std::string& Exp_Month, std::string& Exp_Year);
 };
 
 }  // namespace orvane

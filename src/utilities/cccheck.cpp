@@ -1,5 +1,6 @@
 #include "orvane/cccheck.hpp"
 
+#include <ranges>
 #include <string_view>
 
 #include "frame/clock.hpp"
@@ -53,8 +54,8 @@ bool anyEntry(std::string_view list, Match matches) {
 bool luhnPasses(std::string_view digits) {
   unsigned total = 0;
   bool doubled = false;
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    unsigned digit = static_cast<unsigned>(*it - '0');
+  for (const char c : digits | std::views::reverse) {
+    unsigned digit = static_cast<unsigned>(c - '0');
     if (doubled) digit = digit * 2 > 9 ? digit * 2 - 9 : digit * 2;
     total += digit;
     doubled = !doubled;
@@ -73,8 +74,8 @@ bool expired(const std::string& month, const std::string& year) {
 
 }  // namespace
 
-std::string cccheck::fCheckCC(std::string ccnumber, std::string cctype, std::string& Exp_Month,
-                              std::string& Exp_Year) {
+std::string cccheck::fCheckCC(const std::string& ccnumber, const std::string& cctype,
+                              std::string& Exp_Month, std::string& Exp_Year) {
   const std::string type = text::upper(cctype);
   if (type == "O") return "True";
 

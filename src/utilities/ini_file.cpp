@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ranges>
 #include <system_error>
 
 #include "settings/settings.hpp"
@@ -138,7 +139,7 @@ IniDocument::IniDocument(std::string_view bytes) {
   crlf_ = !lines_.front().empty() && lines_.front().back() == '\r';
 }
 
-void IniDocument::insert(std::size_t at, std::string line) {
+void IniDocument::insert(std::size_t at, const std::string& line) {
   const std::string_view cr = crlf_ ? "\r" : "";
   if (at == lines_.size() && !finalNewline_ && !lines_.empty()) lines_.back() += cr;
   if (at == lines_.size()) finalNewline_ = true;
@@ -213,9 +214,9 @@ void IniDocument::erase(std::string_view section, std::string_view key) {
 
 void IniDocument::eraseSection(std::string_view section) {
   const std::vector<Range> found = sections(section);
-  for (auto it = found.rbegin(); it != found.rend(); ++it) {
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(it->header),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(it->end));
+  for (const Range& range : found | std::views::reverse) {
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range.header),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(range.end));
     changed_ = true;
   }
 }
@@ -231,7 +232,7 @@ std::string IniDocument::bytes() const {
 }
 
 std::filesystem::path iniPath(std::string_view name) {
-  const std::filesystem::path path{std::string(name)};
+  std::filesystem::path path{std::string(name)};
   if (name.find('/') != std::string_view::npos) return path;
   return std::filesystem::path(settings::get("ORVANE_INI_DIR", "")) / path;
 }

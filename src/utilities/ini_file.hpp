@@ -47,7 +47,7 @@ class IniDocument {
   std::optional<std::size_t> findKey(const Range& range, std::string_view key) const;
   std::vector<Range> sections(std::string_view section) const;
   // Inserts a line before line `at`, with the file's line ending.
-  void insert(std::size_t at, std::string line);
+  void insert(std::size_t at, const std::string& line);
 
   std::vector<std::string> lines_;  // split at "\n"; a CRLF file's lines keep their "\r"
   bool crlf_ = false;

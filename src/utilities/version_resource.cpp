@@ -111,7 +111,7 @@ std::optional<PeLayout> peLayout(const Image& image) {
     return std::nullopt;
   }
   const auto directoryCount = image.u32(optional + directories - 4);
-  constexpr std::uint32_t kResourceDirectory = 2;
+  constexpr std::uint64_t kResourceDirectory = 2;
   if (!directoryCount || *directoryCount <= kResourceDirectory ||
       directories + (kResourceDirectory + 1) * 8 > *optionalSize) {
     return std::nullopt;
@@ -201,7 +201,7 @@ std::optional<Block> blockAt(std::span<const unsigned char> bytes) {
 // The nested block of that key (compared without regard to letter case).
 std::optional<Block> child(const Block& parent, std::u16string_view key) {
   std::span<const unsigned char> rest = parent.children;
-  while (const auto block = blockAt(rest)) {
+  while (auto block = blockAt(rest)) {
     if (text::equalNoCase(text::toUtf8(block->key), text::toUtf8(key))) return block;
     const std::size_t next = align4(block->length);
     if (next >= rest.size()) break;

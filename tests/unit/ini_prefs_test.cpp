@@ -133,7 +133,7 @@ TEST_F(IniPrefs, LongValuesAreCutAt2047Characters) {
   std::string accented;
   for (int i = 0; i < 2100; ++i) accented += "é";
   save("S", "accented", accented);
-  EXPECT_EQ(get("S", "accented"), accented.substr(0, 2047 * 2));
+  EXPECT_EQ(get("S", "accented"), accented.substr(0, std::size_t{2047} * 2));
 }
 
 TEST_F(IniPrefs, TextsAreKeptInTheServersCodePage) {
