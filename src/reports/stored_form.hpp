@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "text/string_helpers.hpp"
+
+// Report texts travel to the stored procedures with every single quote doubled ("stored form"),
+// and some properties read what they hold with every pair made one again ("display form").
+namespace orvane::reports {
+
+// The text with every single quote doubled.
+inline std::string storedForm(std::string_view text) {
+  return text::replaceAll(std::string(text), "'", "''");
+}
+
+// The text with every pair of single quotes made one.
+inline std::string displayForm(std::string_view text) {
+  return text::replaceAll(std::string(text), "''", "'");
+}
+
+}  // namespace orvane::reports
