@@ -17,8 +17,12 @@ std::size_t place(const std::vector<std::string>& folded, const Variant& index) 
     }
     throw err::standard(err::SubscriptOutOfRange);
   }
+  return position(folded.size(), index);
+}
+
+std::size_t position(std::size_t count, const Variant& index) {
   const std::int32_t position = index.toLong();
-  if (position < 1 || static_cast<std::size_t>(position) > folded.size()) {
+  if (position < 1 || static_cast<std::size_t>(position) > count) {
     throw err::standard(err::SubscriptOutOfRange);
   }
   return static_cast<std::size_t>(position) - 1;
