@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
 namespace orvane {
 
 // MD5 digests of texts. Created by "Orvane.cMD5"; keeps no state between calls.
-class cMD5 : public Object {
+class ORVANE_EXPORT cMD5 : public Object {
  public:
   const ClassInfo& classInfo() const override;
 

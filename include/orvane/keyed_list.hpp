@@ -9,19 +9,20 @@
 #include <vector>
 
 #include "orvane/error.hpp"
+#include "orvane/export.hpp"
 #include "orvane/variant.hpp"
 
 namespace orvane {
 
 namespace keyed {
 // The form under which a key is compared: two keys that differ only in letter case are one key.
-std::string fold(std::string_view key);
+ORVANE_EXPORT std::string fold(std::string_view key);
 // The 0-based place of the entry an index names among `folded` keys: a text index is a key, any
 // other value a 1-based position. 9 when no entry answers; a Null index fails with 94.
-std::size_t place(const std::vector<std::string>& folded, const Variant& index);
+ORVANE_EXPORT std::size_t place(const std::vector<std::string>& folded, const Variant& index);
 // The 0-based place of the 1-based position `index` among `count` entries; 9 outside them, 94 for
 // a Null.
-std::size_t position(std::size_t count, const Variant& index);
+ORVANE_EXPORT std::size_t position(std::size_t count, const Variant& index);
 }  // namespace keyed
 
 // An ordered list of objects reached by 1-based position or by a text key that compares without

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/keyed_list.hpp"
 #include "orvane/object.hpp"
 #include "orvane/report_enums.hpp"
@@ -17,7 +18,7 @@ namespace orvane {
 // One report with its page instances and parameter definitions, and the URL that opens the report
 // page with one page's values, each signed with a checksum. Created by "Orvane.Report". A given
 // connection string becomes the thread's current one; an empty one leaves it as it is.
-class Report : public Object {
+class ORVANE_EXPORT Report : public Object {
  public:
   const ClassInfo& classInfo() const override;
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/keyed_list.hpp"
 #include "orvane/object.hpp"
 #include "orvane/report_parameter.hpp"
@@ -14,7 +15,7 @@ namespace orvane {
 // One saved page instance of a report: a named, numbered page with a status, its parameter set,
 // and the temporary key/value parameters a page attaches at run time (never stored, kept through
 // loads and saves). Created by "Orvane.ReportPageInstance"; a Report holds its pages.
-class ReportPageInstance : public Object {
+class ORVANE_EXPORT ReportPageInstance : public Object {
  public:
   const ClassInfo& classInfo() const override;
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/object.hpp"
 #include "orvane/report_enums.hpp"
 
@@ -11,7 +12,7 @@ namespace orvane {
 // One parameter value of a report page instance with a copy of its parameter definition. Created
 // by "Orvane.ReportParameter"; filled by a ReportParameterSet. Writing stores a text as given;
 // the texts stored with doubled quotes read back with single ones ("display form") where noted.
-class ReportParameter : public Object {
+class ORVANE_EXPORT ReportParameter : public Object {
  public:
   const ClassInfo& classInfo() const override;
 
@@ -60,7 +61,7 @@ class ReportParameter : public Object {
 
 // One parameter definition of a report, held by a Report. Created by
 // "Orvane.ReportOriginalParameter"; every text reads exactly as held.
-class ReportOriginalParameter : public Object {
+class ORVANE_EXPORT ReportOriginalParameter : public Object {
  public:
   const ClassInfo& classInfo() const override;
 
@@ -79,7 +80,7 @@ class ReportOriginalParameter : public Object {
 
 // A key and value that a page attaches to a page instance at run time; never stored. Created by
 // "Orvane.ReportPageInstanceTpParam".
-class ReportPageInstanceTpParam : public Object {
+class ORVANE_EXPORT ReportPageInstanceTpParam : public Object {
  public:
   const ClassInfo& classInfo() const override;
 

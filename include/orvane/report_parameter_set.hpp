@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/keyed_list.hpp"
 #include "orvane/object.hpp"
 #include "orvane/report_parameter.hpp"
@@ -14,7 +15,7 @@ namespace orvane {
 // The parameter values of one report page instance, each under its definition reference in
 // decimal. Created by "Orvane.ReportParameterSet"; a ReportPageInstance owns one. Every operation
 // opens its connections with the thread's current connection string; nothing is rolled back.
-class ReportParameterSet : public Object {
+class ORVANE_EXPORT ReportParameterSet : public Object {
  public:
   const ClassInfo& classInfo() const override;
 

@@ -1,18 +1,15 @@
 #include "reports/enumerator.hpp"
 
-#include "frame/member_binding.hpp"
+#include "frame/class_definition.hpp"
 #include "orvane/keyed_list.hpp"
 
 namespace orvane::reports {
 
 const ClassInfo& Enumerator::classInfo() const {
-  static const ClassInfo info = [] {
-    frame::ClassBuilder<Enumerator> builder("Enumerator");
-    builder.readOnlyProperty("Count", &Enumerator::Count)
-        .method("Item", &Enumerator::Item, {"index"}, 1);
-    return builder.build();
-  }();
-  return info;
+  return frame::defineClass<Enumerator>("Enumerator", [](frame::ClassBuilder<Enumerator>& members) {
+    members.readOnlyProperty("Count", &Enumerator::Count)
+        .method("Item", &Enumerator::Item, frame::required("index"));
+  });
 }
 
 ObjectRef Enumerator::Item(Variant& index) { return items_[keyed::position(items_.size(), index)]; }
