@@ -104,8 +104,8 @@ void Report::LoadReport(std::int16_t& theReportRef, std::string& theUserContext,
     definition->ParameterValueType = row[5].toLong();
     definition->ParameterOrder = row[6].toInteger();
     definition->ParameterPrompt = row[7].toString();
-    definitions_->add(reports::keyOf(definition->ReportParameterDefinitionRef),
-                      std::move(definition));
+    const std::string key = reports::keyOf(definition->ReportParameterDefinitionRef);
+    definitions_->add(key, std::move(definition));
   }
 }
 

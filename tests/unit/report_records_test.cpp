@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "fixtures/failure.hpp"
 #include "fixtures/variant_print.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
 #include "orvane/keyed_list.hpp"
+#include "orvane/report_page_instance.hpp"
 #include "orvane/report_parameter.hpp"
 
 namespace {
@@ -92,6 +94,71 @@ TEST(ReportParameter, ValueWithoutTextFailsToRead) {
   EXPECT_EQ(failureOf([&] { parameter.ParameterValue(); }).number, orvane::err::InvalidUseOfNull);
   parameter.setParameterValue(Variant(orvane::create("Orvane.Helper")));
   EXPECT_EQ(failureOf([&] { parameter.ParameterValue(); }).number, orvane::err::TypeMismatch);
+}
+
+TEST(ReportPageInstance, TemporaryParametersAreReplacedByKeyInAnyLetterCase) {
+  orvane::ReportPageInstance page;
+  for (auto [key, value] : {std::pair{"a", "1"}, {"b", "2"}, {"A", "3"}}) {
+    std::string k = key;
+    std::string v = value;
+    page.AddTempParameter(k, v);
+  }
+  std::string seen;
+  for (int i = 1; i <= 2; ++i) {
+    Variant position(i);
+    const auto parameter = page.PageInstanceTempParameterItem(position);
+    seen += parameter->ParameterKey + "=" + parameter->ParameterValue + " ";
+  }
+  EXPECT_EQ(seen, "b=2 A=3 ");
+
+  const struct {
+    Variant index;
+    bool exists;
+  } lookups[] = {
+      {Variant("a"), true}, {Variant("B"), true}, {Variant("zzz"), false},  {Variant(2), true},
+      {Variant(3), false},  {Variant(0), false},  {Variant::null(), false},
+  };
+  for (const auto& c : lookups) {
+    Variant index = c.index;
+    EXPECT_EQ(page.CheckInstanceTempParameterExists(index), c.exists)
+        << testing::PrintToString(index);
+    if (!c.exists) {
+      EXPECT_NE(failureOf([&] { page.PageInstanceTempParameterItem(index); }).number, 0);
+      EXPECT_NE(failureOf([&] { page.RemoveTempParameter(index); }).number, 0);
+    }
+  }
+  Variant missing("zzz");
+  EXPECT_EQ(failureOf([&] { page.RemoveTempParameter(missing); }).number,
+            orvane::err::SubscriptOutOfRange);
+  Variant first(1);
+  page.RemoveTempParameter(first);
+  EXPECT_EQ(page.PageInstanceTempParameterItem(first)->ParameterKey, "A");
+}
+
+TEST(ReportClasses, RefuseCallsWithoutTheArgumentsTheyNeed) {
+  const struct {
+    const char* progId;
+    const char* member;
+  } cases[] = {
+      {"Orvane.cMD5", "md5"},
+      {"Orvane.ReportParameterSet", "LoadReportParameters"},
+      {"Orvane.ReportParameterSet", "AddParameter"},
+      {"Orvane.ReportParameterSet", "item"},
+      {"Orvane.ReportPageInstance", "LoadPageInstance"},
+      {"Orvane.ReportPageInstance", "AddTempParameter"},
+      {"Orvane.ReportPageInstance", "CheckInstanceTempParameterExists"},
+      {"Orvane.Report", "LoadReport"},
+      {"Orvane.Report", "SetupReportToRender"},
+      {"Orvane.Report", "CreateNewPageInstance"},
+      {"Orvane.Report", "ReportRenderURL"},
+      {"Orvane.Report", "PageInstanceItem"},
+      {"Orvane.Report", "OriginalParameterItem"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(failureOf([&] { orvane::create(c.progId)->invoke(c.member); }).number,
+              orvane::err::ArgumentNotOptional)
+        << c.progId << "." << c.member;
+  }
 }
 
 TEST(KeyedList, FindsEntriesByPositionOrByKeyInAnyLetterCase) {
