@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "fixtures/report_fixture.hpp"
+#include "fixtures/script_program.hpp"
 #include "text/string_helpers.hpp"
 
 namespace {
@@ -27,21 +27,14 @@ class ReportStory : public orvane::test::DatabaseTest {
     std::ifstream file(ORVANE_SOURCE_DIR "/tests/fixtures/scripts/report_story.json");
     std::stringstream text;
     text << file.rdbuf();
-    const std::string script =
-        orvane::text::replaceAll(text.str(), "sqlite:report_story.db", connectionString());
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) /
-                                       ("orvane_report_story_" + std::to_string(::getpid()));
-    std::ofstream(path) << script;
-    const std::string command = "'" ORVANE_BINARY_DIR "/orvane' script '" + path.string() + "'";
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return json();
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      out.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << "is the orvane program built?";
+    const std::filesystem::path folder = testing::TempDir();
+    const std::filesystem::path path =
+        folder / ("orvane_report_story_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(path) << orvane::text::replaceAll(text.str(), "sqlite:report_story.db",
+                                                    connectionString());
+    json results = orvane::test::runScriptProgram(path, folder);
     std::filesystem::remove(path);
-    return json::parse(out)["results"];
+    return results;
   }
 };
 
