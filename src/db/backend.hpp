@@ -22,6 +22,8 @@ class Rows {
   virtual bool eof() const = 0;
   // Moves to the next row; the row set's failures are orvane::Error.
   virtual void next() = 0;
+  // The number of columns the statement gives, the same before the first row, on every row and
+  // past the last; 0 for a statement that gives no columns.
   virtual int fieldCount() const = 0;
   // The column's name as the statement gave it.
   virtual std::string fieldName(int index) const = 0;
@@ -56,6 +58,8 @@ struct ProcedureCall {
 class Connection {
  public:
   virtual ~Connection() = default;
+  // The SQL text rules of the server behind the connection, fixed when it opened; the dialect
+  // lives for the whole process, so the reference outlives the connection.
   virtual const Dialect& dialect() const = 0;
 
   // Runs a statement or batch (statements joined by the dialect's separator) and gives the rows of
@@ -86,6 +90,25 @@ class Connection {
 // Opens a connection for one kind of connection string; throws -2147467259 on failure.
 using BackendFactory =
     std::function<std::unique_ptr<Connection>(std::string_view connectionString)>;
+
+// One kind of connection string and the backend that opens it.
+struct BackendKind {
+  // The prefix that starts every string of the kind ("sqlite:"), letter case aside; empty for a
+  // kind told by its content, which is tried only after every kind with a scheme.
+  std::string scheme;
+  // The kind's forms as a message to a user names them ("sqlite:PATH, sqlite::memory:").
+  std::string forms;
+  // For a kind without a scheme, whether a string is of it.
+  std::function<bool(std::string_view connectionString)> accepts;
+  BackendFactory open;
+  // How the creation of the library's schema opens a string of the kind, where that differs
+  // (SQLite creates a database file that does not exist yet); unset: as `open`.
+  BackendFactory create;
+};
+
+// The backends the library is built with, those with a scheme first; defined beside them, so that
+// this layer knows none of them.
+std::vector<BackendKind> builtInBackends();
 
 // Makes connection strings that start with `scheme` (e.g. "sqlite:") open through `factory`.
 // The built-in backends register themselves; tests may add their own.

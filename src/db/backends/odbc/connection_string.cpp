@@ -3,7 +3,7 @@
 #include <cctype>
 #include <utility>
 
-#include "db/identifier.hpp"
+#include "db/sql_text.hpp"
 #include "orvane/error.hpp"
 #include "text/string_helpers.hpp"
 
@@ -38,10 +38,6 @@ bool isOneOf(std::string_view key, std::initializer_list<std::string_view> names
     if (sameIdentifier(key, name)) return true;
   }
   return false;
-}
-
-Error connectionError(std::string description) {
-  return Error(err::ConnectionFailed, std::move(description), "Orvane");
 }
 
 // OLE DB property names of the SQL Server providers and the driver keywords they stand for;
@@ -86,9 +82,10 @@ std::vector<Attribute> fromOleDb(std::string_view text, const std::string& provi
     }
     return odbc;
   }
-  throw connectionError("The OLE DB provider \"" + std::string(name) +
-                        "\" is not supported: use SQLOLEDB, SQLNCLI, MSOLEDBSQL or MSDASQL, or an "
-                        "ODBC connection string.");
+  throw err::connectionFailed(
+      "The OLE DB provider \"" + std::string(name) +
+      "\" is not supported: use SQLOLEDB, SQLNCLI, MSOLEDBSQL or MSDASQL, or an "
+      "ODBC connection string.");
 }
 
 // FreeTDS refuses a string that names its server more than one way and speaks an old protocol
@@ -171,6 +168,14 @@ const std::string* findAttribute(const std::vector<Attribute>& attributes, std::
     if (sameIdentifier(a.key, key)) return &a.value;
   }
   return nullptr;
+}
+
+bool isOdbcForm(std::string_view text) {
+  const std::vector<Attribute> attributes = parseAttributes(text);
+  for (std::string_view key : {"Driver", "DSN", "FILEDSN", "Provider"}) {
+    if (findAttribute(attributes, key) != nullptr) return true;
+  }
+  return false;
 }
 
 std::string toOdbc(std::string_view text, DriverProbe familyOf) {
