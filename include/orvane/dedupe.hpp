@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/object.hpp"
 #include "orvane/ordered_map.hpp"
 
@@ -9,7 +10,7 @@ namespace orvane {
 
 // The search for existing members whose records hold given values, before a page creates a new
 // person. Created by "Orvane.dedupe".
-class dedupe : public Object {
+class ORVANE_EXPORT dedupe : public Object {
  public:
   const ClassInfo& classInfo() const override;
 

@@ -3,11 +3,13 @@
 #include <exception>
 #include <string>
 
+#include "orvane/export.hpp"
+
 namespace orvane {
 
 // The one exception type that crosses the library's interface: number, description and source as
 // callers see them. Database failures also carry the driver's SQLSTATE and native code.
-struct Error : std::exception {
+struct ORVANE_EXPORT Error : std::exception {
   long number = 0;
   std::string description;
   std::string source;
@@ -38,7 +40,7 @@ inline constexpr long InvalidClassString = -2147221005;
 inline constexpr long WrongThread = -2147417842;
 
 // An error of one of the numbers above with its standard description.
-Error standard(long number);
+ORVANE_EXPORT Error standard(long number);
 }  // namespace err
 
 }  // namespace orvane

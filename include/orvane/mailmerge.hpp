@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/framed_object.hpp"
 #include "orvane/ordered_map.hpp"
 
@@ -10,7 +11,7 @@ namespace orvane {
 
 // Merge-field lists, recipients' e-mail addresses and merged e-mail text. Created by
 // "Orvane.MailMerge".
-class MailMerge : public FramedObject {
+class ORVANE_EXPORT MailMerge : public FramedObject {
  public:
   const ClassInfo& classInfo() const override;
 

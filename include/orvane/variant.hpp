@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include "orvane/export.hpp"
+
 namespace orvane {
 
 class Object;
@@ -26,7 +28,7 @@ enum class VarType { Empty, Null, Boolean, Byte, Integer, Long, Double, Date, St
 // A value of any kind the library passes. Conversions follow the original's rules: Boolean to text
 // "True"/"False", text to number reads decimal (13 when it does not), out of range fails with 6,
 // Null to text or number fails with 94.
-class Variant {
+class ORVANE_EXPORT Variant {
  public:
   // Empty.
   Variant() = default;
@@ -83,21 +85,22 @@ class Variant {
 
 // Reads text the way the original's decimal conversion does (spaces around, sign, decimals,
 // exponent); 13 when it is no number.
-double parseNumber(std::string_view text);
+ORVANE_EXPORT double parseNumber(std::string_view text);
 // Formats a double as the original's text conversion does: up to 15 significant digits.
-std::string formatNumber(double value);
+ORVANE_EXPORT std::string formatNumber(double value);
 // Reads a date text (ISO "yyyy-mm-dd[ hh:mm[:ss]]", "dd/mm/yyyy[ hh:mm[:ss]]", "dd Mon yyyy",
 // "hh:mm[:ss]"); 13 when it is no date.
-Date parseDate(std::string_view text);
+ORVANE_EXPORT Date parseDate(std::string_view text);
 // The general date text of the regional settings (en_GB: "dd/mm/yyyy hh:mm:ss", the date alone
 // at midnight, the time alone on the zero date).
-std::string formatDate(Date value);
+ORVANE_EXPORT std::string formatDate(Date value);
 // The date of a calendar day and time of day.
-Date makeDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+ORVANE_EXPORT Date makeDate(int year, int month, int day, int hour = 0, int minute = 0,
+                            int second = 0);
 // Calendar fields of a date.
 struct DateParts {
   int year, month, day, hour, minute, second;
 };
-DateParts splitDate(Date value);
+ORVANE_EXPORT DateParts splitDate(Date value);
 
 }  // namespace orvane

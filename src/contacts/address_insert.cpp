@@ -1,6 +1,7 @@
 #include <string>
 
 #include "contacts/address_records.hpp"
+#include "contacts/link_statement.hpp"
 #include "contacts/location_statement.hpp"
 #include "contacts/record_sql.hpp"
 #include "db/gateway.hpp"
@@ -10,22 +11,13 @@
 namespace orvane::contacts {
 namespace {
 
-std::string ownerIs(const OwnerKind& kind, std::int32_t ownerRef) {
-  return std::string(kind.ownerColumn) + " = " + decimal(ownerRef);
-}
-
 // An owner has one main address: one without any takes the new link as main, and a link that
 // becomes main first takes the flag from all the owner's others. Main comes back as the link's
 // literal, "'Y'" or "Null".
 std::string applyMainRule(const OwnerKind& kind, std::int32_t ownerRef, std::string& Main) {
-  const std::string table(kind.linkTable);
-  if (countOf("SELECT count(*) FROM " + table + " WHERE main_location = 'Y' and  " +
-              ownerIs(kind, ownerRef)) == 0) {
-    Main = "Y";
-  }
+  if (countOf(mainLinkCount(kind, ownerRef, kLinkMethodsAnd)) == 0) Main = "Y";
   if (Main == "Y") {
-    general::ExecuteSql(
-        "UPDATE " + table + " SET main_location = NULL WHERE " + ownerIs(kind, ownerRef), "");
+    general::ExecuteSql(mainLinkReset(kind, ownerRef), "");
     Main = "'Y'";
   } else {
     Main = "Null";
@@ -35,15 +27,11 @@ std::string applyMainRule(const OwnerKind& kind, std::int32_t ownerRef, std::str
 
 // A member without an invoice address takes the new one; so does any member whose caller asks.
 void applyInvoiceRule(const OwnerKind& kind, std::int32_t ownerRef, bool& IsInvoiceAddress,
-                      const std::string& assignments) {
+                      std::int32_t locationRef, MemberAddresses which) {
   if (!kind.hasMembership) return;
-  if (countOf("SELECT count(*) FROM member WHERE " + ownerIs(kind, ownerRef) +
-              " AND invoice_location IS NULL") > 0) {
-    IsInvoiceAddress = true;
-  }
+  if (countOf(memberWithoutInvoiceCount(kind, ownerRef)) > 0) IsInvoiceAddress = true;
   if (IsInvoiceAddress) {
-    general::ExecuteSql("UPDATE member SET " + assignments + " WHERE " + ownerIs(kind, ownerRef),
-                        "");
+    general::ExecuteSql(memberAddressUpdate(kind, ownerRef, locationRef, which), "");
   }
 }
 
@@ -69,19 +57,19 @@ std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& 
     const std::string mainLiteral = applyMainRule(kind, request.ownerRef, f.Main);
     step = "4";
     const std::string link =
-        "INSERT INTO " + std::string(kind.linkTable) + " (" + std::string(kind.ownerColumn) +
-        ", differentiator, type, location_ref, valid_from, main_location, edit_link, comments) "
-        "VALUES (" +
-        decimal(request.ownerRef) + ", " + general::SqlLiteral(text::trim(f.Differentiator)) +
-        ", " + decimal(f.AddressType) + ", " + decimal(locationRef) + ", " +
-        db::currentDialect().now("getdate()") + ", " + mainLiteral + ", " +
-        decimal(request.EditLink) + ", " + textOrNull(f.Comments, "Null") + ")";
+        linkInsert(kind, request.ownerRef,
+                   {{"differentiator", general::SqlLiteral(text::trim(f.Differentiator))},
+                    {"type", decimal(f.AddressType)},
+                    {"location_ref", decimal(locationRef)},
+                    {"valid_from", db::currentDialect().now("getdate()")},
+                    {"main_location", mainLiteral},
+                    {"edit_link", decimal(request.EditLink)},
+                    {"comments", textOrNull(f.Comments, "Null")}});
     general::ExecuteSql(link, "");
     step = "5";
     result = locationRef;
-    const std::string key = decimal(locationRef);
-    applyInvoiceRule(kind, request.ownerRef, request.IsInvoiceAddress,
-                     "receipt_location = " + key + ", invoice_location = " + key);
+    applyInvoiceRule(kind, request.ownerRef, request.IsInvoiceAddress, locationRef,
+                     MemberAddresses::ReceiptAndInvoice);
     step = "6";
     self.LastSql = link;
   };
@@ -98,16 +86,17 @@ std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& 
 std::int32_t createLink(address& self, const OwnerKind& kind, LinkRequest& request) {
   general::applyConnectionString(request.connectionString);
   const std::string mainLiteral = applyMainRule(kind, request.ownerRef, request.Main);
-  const std::string location = decimal(request.LocationRef);
   const std::string link =
-      "INSERT INTO " + std::string(kind.linkTable) + " (" + std::string(kind.ownerColumn) +
-      ", type, location_ref, valid_from, main_location, differentiator, edit_link) VALUES (" +
-      decimal(request.ownerRef) + ", " + decimal(request.AddressType) + ", " + location + ", " +
-      db::currentDialect().now("getdate()") + ", " + mainLiteral + ", " +
-      general::SqlLiteral(request.Differentiator) + ", " + decimal(request.EditLink) + ")";
+      linkInsert(kind, request.ownerRef,
+                 {{"type", decimal(request.AddressType)},
+                  {"location_ref", decimal(request.LocationRef)},
+                  {"valid_from", db::currentDialect().now("getdate()")},
+                  {"main_location", mainLiteral},
+                  {"differentiator", general::SqlLiteral(request.Differentiator)},
+                  {"edit_link", decimal(request.EditLink)}});
   const std::int32_t linkRef = general::InsertReturningIdentity(link, "").toLong();
-  applyInvoiceRule(kind, request.ownerRef, request.IsInvoiceAddress,
-                   "invoice_location = " + location);
+  applyInvoiceRule(kind, request.ownerRef, request.IsInvoiceAddress, request.LocationRef,
+                   MemberAddresses::InvoiceOnly);
   self.LastSql = link;
   return linkRef;
 }

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "contacts/address_records.hpp"
+#include "contacts/link_statement.hpp"
 #include "contacts/record_sql.hpp"
 #include "db/gateway.hpp"
 #include "frame/trap.hpp"
@@ -10,10 +11,8 @@ namespace orvane::contacts {
 
 void endLink(const OwnerKind& kind, std::int32_t linkRef) {
   if (linkRef < 1) return;
-  general::ExecuteSql("UPDATE " + std::string(kind.linkTable) +
-                          " SET valid_to = " + db::currentDialect().now("getdate()") + " WHERE " +
-                          std::string(kind.linkKey) + " = " + decimal(linkRef),
-                      "");
+  general::ExecuteSql(
+      linkUpdate(kind, linkRef, {{"valid_to", db::currentDialect().now("getdate()")}}), "");
 }
 
 }  // namespace orvane::contacts
@@ -39,18 +38,17 @@ bool address::ChangeLocationOwner(std::int32_t& LocationRef, std::int32_t& NewOw
                 ? nullptr
                 : contacts::kindOfLetter(text::asciiUpper(EntityType.substr(0, 1))[0]);
         if (kind == nullptr) return;
-        const std::string table(kind->linkTable);
-        const std::string chosen =
-            std::string(kind->linkKey) + " = " + contacts::decimal(NewOwnerRef);
-        if (contacts::countOf("SELECT count(*) FROM " + table + " WHERE " + chosen) <= 0) return;
-
+        if (contacts::countOf("SELECT count(*) FROM " + std::string(kind->linkTable) + " WHERE " +
+                              contacts::linkIs(*kind, NewOwnerRef)) <= 0) {
+          return;
+        }
         for (const contacts::OwnerKind* each :
              {&contacts::kContact, &contacts::kOrganisation, &contacts::kIndividual}) {
-          lastUpdate = "UPDATE " + std::string(each->linkTable) +
-                       " SET edit_link = 0 WHERE location_ref = " + contacts::decimal(LocationRef);
+          lastUpdate = contacts::updateSet(each->linkTable, {{"edit_link", "0"}},
+                                           "location_ref = " + contacts::decimal(LocationRef));
           general::ExecuteSql(lastUpdate, "");
         }
-        lastUpdate = "UPDATE " + table + " SET edit_link = 1 WHERE " + chosen;
+        lastUpdate = contacts::linkUpdate(*kind, NewOwnerRef, {{"edit_link", "1"}});
         general::ExecuteSql(lastUpdate, "");
         result = true;
       },

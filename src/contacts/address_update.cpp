@@ -1,6 +1,7 @@
 #include <string>
 
 #include "contacts/address_records.hpp"
+#include "contacts/link_statement.hpp"
 #include "contacts/location_statement.hpp"
 #include "contacts/record_sql.hpp"
 #include "db/gateway.hpp"
@@ -10,11 +11,6 @@
 
 namespace orvane::contacts {
 namespace {
-
-std::string linkColumnQuery(const OwnerKind& kind, std::string_view column, std::int32_t linkRef) {
-  return "SELECT " + std::string(column) + " FROM " + std::string(kind.linkTable) + " WHERE " +
-         std::string(kind.linkKey) + " = " + decimal(linkRef);
-}
 
 // The main flag as the link statement writes it: the literals the main rule decided stand as
 // they are, any other text is the caller's own flag value.
@@ -37,39 +33,33 @@ void rewrite(address& self, const OwnerKind& kind, std::int32_t locationRef, std
   completeLocation(self, f);
   const db::Dialect& dialect = db::currentDialect();
   const std::string separator(dialect.batchSeparator());
-  const std::string table(kind.linkTable);
-  const std::string owner = std::string(kind.ownerColumn) + " = " + decimal(ownerRef);
 
   std::string batch = locationUpdate(f, locationRef) + separator;
   if (f.Main == "Y") {
-    if (ownerRef > 0) {
-      batch += "UPDATE " + table + " SET main_location = NULL WHERE " + owner + separator;
-    }
+    if (ownerRef > 0) batch += mainLinkReset(kind, ownerRef) + separator;
     f.Main = "'Y'";
   } else if (f.Main == "N") {
     f.Main = std::string(kind.updatedMainNo);
   }
 
   if (linkRef > 0) {
-    std::string assignments;
-    const auto assign = [&](std::string_view column, const std::string& value) {
-      if (!assignments.empty()) assignments += ", ";
-      assignments.append(column).append(" = ").append(value);
-    };
-    if (f.AddressType > 0) assign("type", decimal(f.AddressType));
-    assign("differentiator", textOrNull(f.Differentiator, "Null"));
-    if (!f.Main.empty()) assign("main_location", mainValue(f.Main));
-    if (!request.ValidFrom.empty()) assign("valid_from", dateValue(dialect, request.ValidFrom));
-    if (!request.ValidTo.empty()) assign("valid_to", dateValue(dialect, request.ValidTo));
-    assign("comments", textOrNull(f.Comments, "Null"));
-    batch += "UPDATE " + table + " SET " + assignments + " WHERE " + std::string(kind.linkKey) +
-             " = " + decimal(linkRef);
+    ColumnValues columns;
+    if (f.AddressType > 0) columns.push_back({"type", decimal(f.AddressType)});
+    columns.push_back({"differentiator", textOrNull(f.Differentiator, "Null")});
+    if (!f.Main.empty()) columns.push_back({"main_location", mainValue(f.Main)});
+    if (!request.ValidFrom.empty()) {
+      columns.push_back({"valid_from", dateValue(dialect, request.ValidFrom)});
+    }
+    if (!request.ValidTo.empty())
+      columns.push_back({"valid_to", dateValue(dialect, request.ValidTo)});
+    columns.push_back({"comments", textOrNull(f.Comments, "Null")});
+    batch += linkUpdate(kind, linkRef, columns);
   }
   self.LastSql = batch;
 
   if (kind.hasMembership && request.IsInvoiceAddress && ownerRef > 0) {
-    batch += separator + "UPDATE member SET invoice_location = " + decimal(locationRef) +
-             " WHERE " + owner;
+    batch +=
+        separator + memberAddressUpdate(kind, ownerRef, locationRef, MemberAddresses::InvoiceOnly);
   }
   general::ExecuteSql(batch, "");
 }
@@ -80,9 +70,9 @@ std::int32_t rewriteFromLink(address& self, const OwnerKind& kind, UpdateRequest
   frame::trapped(
       [&] {
         general::applyConnectionString(request.connectionString);
-        self.LastSql = linkColumnQuery(kind, kind.ownerColumn, request.linkRef);
+        self.LastSql = linkColumn(kind, kind.ownerColumn, request.linkRef);
         const std::int32_t ownerRef = general::LookupValue(self.LastSql, "").toLong();
-        self.LastSql = linkColumnQuery(kind, "location_ref", request.linkRef);
+        self.LastSql = linkColumn(kind, "location_ref", request.linkRef);
         const Variant location = general::LookupValue(self.LastSql, "");
         // Without a link there is no location to rewrite; location 0 would rewrite nothing and
         // still report success.
@@ -106,7 +96,7 @@ std::int32_t updateAddress(address& self, const OwnerKind& kind, UpdateRequest& 
   std::int32_t ownerRef = 0;
   if (request.linkRef > 0) {
     ownerRef =
-        general::LookupValue(linkColumnQuery(kind, kind.ownerColumn, request.linkRef), "").toLong();
+        general::LookupValue(linkColumn(kind, kind.ownerColumn, request.linkRef), "").toLong();
   }
   rewrite(self, kind, request.LocationRef, request.linkRef, ownerRef, request);
   return request.LocationRef;

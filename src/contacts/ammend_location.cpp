@@ -1,9 +1,11 @@
 #include <array>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "contacts/address_records.hpp"
+#include "contacts/link_statement.hpp"
+#include "contacts/location_statement.hpp"
 #include "contacts/record_sql.hpp"
 #include "db/gateway.hpp"
 #include "frame/trap.hpp"
@@ -95,10 +97,7 @@ struct Amendment {
     kind = kindNamed(text::upper(sfEntityType));
     if (kind == nullptr) return sfEntLocRef;
     advance("4");
-    if (countOf("SELECT count(*) FROM " + table() + " WHERE main_location = 'Y' AND " +
-                std::string(kind->ownerColumn) + " = " + decimal(sfSysRef)) == 0) {
-      sfMain = "Y";
-    }
+    if (countOf(mainLinkCount(*kind, sfSysRef, kAmendmentAnd)) == 0) sfMain = "Y";
 
     if (sfEntLocRef == 0) {
       advance("5");
@@ -213,8 +212,7 @@ struct Amendment {
   }
 
   StoredAddress readStored() {
-    db::PooledConnection connection = db::borrowCurrent();
-    const db::Dialect& dialect = connection->dialect();
+    const db::Dialect& dialect = db::currentDialect();
     const auto orEmpty = [&](std::string_view column, std::string_view blank) {
       const std::string name(column.substr(column.find('.') + 1));
       return dialect.isNull(std::string(column) + ", " + std::string(blank)) + " AS " + name;
@@ -228,26 +226,29 @@ struct Amendment {
         orEmpty("loc.postcode", "''") + ", " + orEmpty("loc.country", "''") + ", " +
         orEmpty("loc.country_ref", "0") + ", " + orEmpty("lk.comments", "''") + " FROM " + table() +
         " lk INNER JOIN location loc ON loc.location_ref = " + "lk.location_ref WHERE lk." +
-        std::string(kind->linkKey) + " = " + decimal(sfEntLocRef);
-    std::unique_ptr<db::Rows> rows = connection->query(self.LastSql);
-    if (rows->eof()) throw err::standard(err::NoCurrentRecord);
-    const auto textOf = [&](std::string_view column) { return rows->field(column).toString(); };
-    StoredAddress stored;
-    stored.locationRef = rows->field("location_ref").toLong();
-    stored.differentiator = textOf("differentiator");
-    stored.displayName = textOf("display_name");
-    stored.main = textOf("main_location");
-    stored.type = rows->field("type").toLong();
-    stored.address1 = textOf("address1");
-    stored.address2 = textOf("address2");
-    stored.address3 = textOf("address3");
-    stored.town = textOf("town");
-    stored.county = textOf("county");
-    stored.postcode = textOf("postcode");
-    stored.country = textOf("country");
-    stored.countryRef = rows->field("country_ref").toLong();
-    stored.comments = textOf("comments");
-    return stored;
+        linkIs(*kind, sfEntLocRef);
+    // The link key is the table's key, so there is one row at the most.
+    std::optional<StoredAddress> found;
+    db::forEachRow(self.LastSql, [&](const db::Rows& row) {
+      const auto textOf = [&](std::string_view column) { return row.field(column).toString(); };
+      StoredAddress& stored = found.emplace();
+      stored.locationRef = row.field("location_ref").toLong();
+      stored.differentiator = textOf("differentiator");
+      stored.displayName = textOf("display_name");
+      stored.main = textOf("main_location");
+      stored.type = row.field("type").toLong();
+      stored.address1 = textOf("address1");
+      stored.address2 = textOf("address2");
+      stored.address3 = textOf("address3");
+      stored.town = textOf("town");
+      stored.county = textOf("county");
+      stored.postcode = textOf("postcode");
+      stored.country = textOf("country");
+      stored.countryRef = row.field("country_ref").toLong();
+      stored.comments = textOf("comments");
+    });
+    if (!found) throw err::standard(err::NoCurrentRecord);
+    return *found;
   }
 
   int changedFields(const StoredAddress& stored) const {
@@ -275,16 +276,15 @@ struct Amendment {
   // would otherwise equal the missing name and hide a newly typed country.
   std::string countryNameOfKey() const {
     if (sfCRef == 0) return sfCountry;
-    return general::LookupText(
-        "SELECT lookup_full_desc FROM lookup WHERE lookup_ref = " + decimal(sfCRef), "");
+    return countryName(sfCRef);
   }
 
   // The site's rule for the address type, a locked link and the page's override; any other
   // value lets the number of changed fields decide.
   void decideAction(int changed) {
     action = general::GetGlobalSetting("globalLocationUpdate_" + decimal(sfType), 1).toLong();
-    if (countOf("SELECT count(*) FROM " + table() + " WHERE " + std::string(kind->linkKey) + " = " +
-                decimal(sfEntLocRef) + " AND edit_link = 0") > 0) {
+    if (countOf("SELECT count(*) FROM " + table() + " WHERE " + linkIs(*kind, sfEntLocRef) +
+                " AND edit_link = 0") > 0) {
       action = kNewAddress;
     }
     advance("8");

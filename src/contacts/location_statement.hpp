@@ -19,4 +19,8 @@ std::string locationInsert(const AddressFields& fields);
 // "UPDATE location SET ... WHERE location_ref = " + key: every column is rewritten.
 std::string locationUpdate(const AddressFields& fields, std::int32_t locationRef);
 
+// The name of the country lookup row of that key; empty text when there is none. Failures reach
+// the caller.
+std::string countryName(std::int32_t countryRef);
+
 }  // namespace orvane::contacts

@@ -27,13 +27,30 @@ struct OwnerKind {
   bool updateFindsLocation;
 };
 
-inline constexpr OwnerKind kIndividual{
-    "INDIVIDUAL", "individual_loc", "ind_loc_ref", "individual_ref", true, "Null", true, false};
-inline constexpr OwnerKind kOrganisation{
-    "ORGANISATION", "organisation_loc", "org_loc_ref", "organisation_ref", true, "'N'", false,
-    false};
-inline constexpr OwnerKind kContact{"CONTACT", "contact_loc", "cont_loc_ref", "contact_ref",
-                                    false,     "Null",        false,          true};
+inline constexpr OwnerKind kIndividual{.entityType = "INDIVIDUAL",
+                                       .linkTable = "individual_loc",
+                                       .linkKey = "ind_loc_ref",
+                                       .ownerColumn = "individual_ref",
+                                       .hasMembership = true,
+                                       .updatedMainNo = "Null",
+                                       .countsSteps = true,
+                                       .updateFindsLocation = false};
+inline constexpr OwnerKind kOrganisation{.entityType = "ORGANISATION",
+                                         .linkTable = "organisation_loc",
+                                         .linkKey = "org_loc_ref",
+                                         .ownerColumn = "organisation_ref",
+                                         .hasMembership = true,
+                                         .updatedMainNo = "'N'",
+                                         .countsSteps = false,
+                                         .updateFindsLocation = false};
+inline constexpr OwnerKind kContact{.entityType = "CONTACT",
+                                    .linkTable = "contact_loc",
+                                    .linkKey = "cont_loc_ref",
+                                    .ownerColumn = "contact_ref",
+                                    .hasMembership = false,
+                                    .updatedMainNo = "Null",
+                                    .countsSteps = false,
+                                    .updateFindsLocation = true};
 
 // The kind an upper-cased entity type text names, or nullptr for any other text.
 const OwnerKind* kindNamed(std::string_view upperEntityType);

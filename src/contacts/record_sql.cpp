@@ -18,4 +18,33 @@ std::string positiveOrNull(long value) { return value >= 1 ? decimal(value) : "n
 
 long countOf(const std::string& statement) { return general::LookupValue(statement, "").toLong(); }
 
+std::string insertInto(std::string_view table, const ColumnValues& columns) {
+  std::string names;
+  std::string values;
+  for (const auto& [column, value] : columns) {
+    if (!names.empty()) {
+      names += ", ";
+      values += ", ";
+    }
+    names += column;
+    values += value;
+  }
+  return "INSERT INTO " + std::string(table) + " (" + names + ") VALUES (" + values + ")";
+}
+
+std::string assignmentList(const ColumnValues& columns) {
+  std::string assignments;
+  for (const auto& [column, value] : columns) {
+    if (!assignments.empty()) assignments += ", ";
+    assignments.append(column).append(" = ").append(value);
+  }
+  return assignments;
+}
+
+std::string updateSet(std::string_view table, const ColumnValues& columns,
+                      std::string_view condition) {
+  return "UPDATE " + std::string(table) + " SET " + assignmentList(columns) + " WHERE " +
+         std::string(condition);
+}
+
 }  // namespace orvane::contacts

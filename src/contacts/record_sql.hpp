@@ -2,8 +2,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The pieces of the address statements: keys as plain decimals, caller texts trimmed, escaped and
+// The pieces of the contact statements: keys as plain decimals, caller texts trimmed, escaped and
 // quoted, so that no caller text can end a literal and change what a statement does.
 namespace orvane::contacts {
 
@@ -19,5 +20,24 @@ std::string positiveOrNull(long value);
 
 // The number a count(*) query gives.
 long countOf(const std::string& statement);
+
+// One column a statement writes and its value as statement text.
+struct ColumnValue {
+  std::string_view column;
+  std::string value;
+};
+
+// The columns of one row in the order the statement lists them.
+using ColumnValues = std::vector<ColumnValue>;
+
+// "INSERT INTO " + table + " (a, b) VALUES (x, y)".
+std::string insertInto(std::string_view table, const ColumnValues& columns);
+
+// "a = x, b = y": the assignments of an update, empty for no columns.
+std::string assignmentList(const ColumnValues& columns);
+
+// "UPDATE " + table + " SET a = x, b = y WHERE " + condition.
+std::string updateSet(std::string_view table, const ColumnValues& columns,
+                      std::string_view condition);
 
 }  // namespace orvane::contacts

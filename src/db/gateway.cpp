@@ -70,4 +70,10 @@ PooledConnection borrowCurrent() { return borrow(frame::state().CurrentConnectio
 
 const Dialect& currentDialect() { return borrowCurrent()->dialect(); }
 
+void forEachRow(std::string_view statement, const std::function<void(const Rows&)>& visit) {
+  PooledConnection connection = borrowCurrent();
+  const std::unique_ptr<Rows> rows = connection->query(statement);
+  for (; !rows->eof(); rows->next()) visit(*rows);
+}
+
 }  // namespace orvane::db

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,5 +45,10 @@ PooledConnection borrowCurrent();
 
 // The dialect of the server behind the thread's current connection string.
 const Dialect& currentDialect();
+
+// Runs a query with the thread's current connection string and hands each row to `visit`, in
+// order; no row, no visit. The connection stays lent while `visit` runs, so a visit that reached
+// the database would need a second one: collect the rows, then look up. Failures reach the caller.
+void forEachRow(std::string_view statement, const std::function<void(const Rows&)>& visit);
 
 }  // namespace orvane::db

@@ -1,6 +1,5 @@
 #include <charconv>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,11 +48,9 @@ struct LookupRow {
 // list and the label look-ups can reuse it from the pool.
 std::vector<LookupRow> readLookupRows(const std::string& statement) {
   std::vector<LookupRow> found;
-  db::PooledConnection connection = db::borrowCurrent();
-  const std::unique_ptr<db::Rows> rows = connection->query(statement);
-  for (; !rows->eof(); rows->next()) {
-    found.push_back({rows->field(0).toLong(), rows->field(1)});
-  }
+  db::forEachRow(statement, [&found](const db::Rows& row) {
+    found.push_back({row.field(0).toLong(), row.field(1)});
+  });
   return found;
 }
 

@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,8 +66,7 @@ struct Country {
 
 // Countries that are still valid, by description; read to the end before any label is looked up.
 std::vector<Country> readCountries() {
-  db::PooledConnection connection = db::borrowCurrent();
-  const db::Dialect& dialect = connection->dialect();
+  const db::Dialect& dialect = db::currentDialect();
   const std::string statement =
       "SELECT " + dialect.isNull("l.lookup_full_desc, ''") +
       " AS lfd, l.lookup_ref AS lr FROM lookup l, lookup_type lt WHERE l.lookup_type_ref = "
@@ -76,11 +74,9 @@ std::vector<Country> readCountries() {
       "l.valid_to > " +
       dialect.now("getdate()") + ") ORDER BY l.lookup_full_desc";
   std::vector<Country> countries;
-  const std::unique_ptr<db::Rows> rows = connection->query(statement);
-  for (; !rows->eof(); rows->next()) {
-    countries.push_back(
-        {std::to_string(rows->field("lr").toLong()), rows->field("lfd").toString()});
-  }
+  db::forEachRow(statement, [&countries](const db::Rows& row) {
+    countries.push_back({std::to_string(row.field("lr").toLong()), row.field("lfd").toString()});
+  });
   return countries;
 }
 

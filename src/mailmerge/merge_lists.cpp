@@ -9,13 +9,6 @@
 namespace orvane {
 
 namespace mailmerge {
-
-void forEachRow(const std::string& statement, const std::function<void(const db::Rows&)>& each) {
-  db::PooledConnection connection = db::borrowCurrent();
-  const std::unique_ptr<db::Rows> rows = connection->query(statement);
-  for (; !rows->eof(); rows->next()) each(*rows);
-}
-
 namespace {
 
 // The merge fields a group may use, each with one of its columns, ordered by description.
@@ -29,7 +22,7 @@ std::string groupStatement(std::string_view valueColumn, std::int32_t group) {
 // A merge field and its value as texts; a Null in either fails with 94.
 template <class Add>
 void forEachField(const std::string& statement, Add&& add) {
-  forEachRow(statement, [&](const db::Rows& rows) {
+  db::forEachRow(statement, [&](const db::Rows& rows) {
     add(Variant(rows.field(0).toString()), Variant(rows.field(1).toString()));
   });
 }

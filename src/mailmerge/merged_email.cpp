@@ -85,7 +85,7 @@ std::string MailMerge::GetEmailAddresses(std::string& emailRefs, std::string& co
   mailmerge::trapWithStatement(*this, statement, [&] {
     const std::string numbers = referenceList(emailRefs);
     statement = recipientStatement(db::currentDialect(), numbers);
-    mailmerge::forEachRow(statement, [&](const db::Rows& rows) {
+    db::forEachRow(statement, [&](const db::Rows& rows) {
       options += "<option>" + general::HtmlEncode(rows.field(0).toString()) + "</option>";
     });
   });
@@ -134,14 +134,14 @@ std::string MailMerge::BuildEmailText(std::string& emailBody, std::int32_t& emai
         bool found = false;
         std::int32_t individual = 0;
         std::int32_t organisation = 0;
-        mailmerge::forEachRow("SELECT " + dialect.isNull("individual_ref,0") + ", " +
-                                  dialect.isNull("organisation_ref,0") +
-                                  " FROM email WHERE email_ref= " + std::to_string(emailRef),
-                              [&](const db::Rows& rows) {
-                                found = true;
-                                individual = rows.field(0).toLong();
-                                organisation = rows.field(1).toLong();
-                              });
+        db::forEachRow("SELECT " + dialect.isNull("individual_ref,0") + ", " +
+                           dialect.isNull("organisation_ref,0") +
+                           " FROM email WHERE email_ref= " + std::to_string(emailRef),
+                       [&](const db::Rows& rows) {
+                         found = true;
+                         individual = rows.field(0).toLong();
+                         organisation = rows.field(1).toLong();
+                       });
         // A missing e-mail record merges with member number 0.
         const std::int32_t member = found ? GetMemberRef(individual, organisation) : 0;
         GetMergeSql(group);

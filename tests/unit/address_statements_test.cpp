@@ -293,6 +293,25 @@ TEST_F(AddressStatements, InsertStopsWhenTheLocationHasNoKey) {
   EXPECT_EQ(call["Main"], Variant("Y"));
 }
 
+// The amendment counts the owner's main links in its own spelling before the insert it calls
+// counts them in the insert's; traces of the sites show both.
+TEST_F(AddressStatements, AmendmentAndTheInsertItCallsEachCountMainLinksInTheirOwnSpelling) {
+  db.answer(kIdentityBatch, Table::value(77, "IDENT"));
+  auto call = callNamed(a, "AmmendLocation",
+                        {{"sfEntityType", "organisation"},
+                         {"sfSysRef", 9},
+                         {"sfEntLocRef", 0},
+                         {"sfAddress1", "Unit 4"},
+                         {"sfMain", ""}});
+  EXPECT_EQ(db.statementsStartingWith("SELECT count(*) FROM organisation_loc"),
+            (std::vector<std::string>{
+                "SELECT count(*) FROM organisation_loc WHERE main_location = 'Y' AND "
+                "organisation_ref = 9",
+                "SELECT count(*) FROM organisation_loc WHERE main_location = 'Y' and  "
+                "organisation_ref = 9"}));
+  EXPECT_EQ(call["sfMain"], Variant("'Y'"));
+}
+
 TEST_F(AddressStatements, AmendmentValidationListsEveryMissingFieldAndWritesNothing) {
   db.answer("SELECT setting FROM web_config WHERE global_config = 'globalDisplayAsReadOnly'",
             Table::value("1"));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "orvane/catalogue.hpp"
+#include "orvane/version.hpp"
 #include "script_values.hpp"
 
 namespace {
