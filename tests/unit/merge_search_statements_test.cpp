@@ -7,6 +7,7 @@
 
 #include "fixtures/failure.hpp"
 #include "fixtures/recording_backend.hpp"
+#include "fixtures/sql_server_fixture.hpp"
 #include "fixtures/variant_print.hpp"
 #include "frame/thread_state.hpp"
 #include "orvane/dedupe.hpp"
@@ -19,22 +20,14 @@ using orvane::test::failureOf;
 using orvane::test::Table;
 using Statements = std::vector<std::string>;
 
-class MergeSearchStatements : public testing::Test {
+class MergeSearchStatements : public orvane::test::SqlServerTest {
  protected:
-  void SetUp() override {
-    orvane::frame::state() = orvane::frame::ThreadState{};
-    orvane::frame::state().CurrentConnectionString = server.connectionString();
-  }
-  void TearDown() override { orvane::frame::state() = orvane::frame::ThreadState{}; }
-
   // The catalogue answers the column's type.
   void columnType(const std::string& table, const std::string& column, const std::string& type) {
     server.answerExact("SELECT data_type FROM information_schema.columns WHERE table_name = '" +
                            table + "' AND column_name = '" + column + "'",
                        Table::value(Variant(type), "data_type"));
   }
-
-  orvane::test::RecordingBackend server;
 };
 
 const std::string kCatalogue = "SELECT data_type FROM information_schema.columns";
