@@ -86,4 +86,11 @@ std::unique_ptr<Connection> openConnection(std::string_view connectionString) {
   throw unknownForm();
 }
 
+std::unique_ptr<Connection> openForCreation(std::string_view connectionString) {
+  if (startsWithIdentifier(connectionString, "sqlite:")) {
+    return sqlite::openOrCreate(connectionString);
+  }
+  return openConnection(connectionString);
+}
+
 }  // namespace orvane::db

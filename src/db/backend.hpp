@@ -76,6 +76,11 @@ class Connection {
   // Rolls back anything left open so that the connection can be handed out again; false when the
   // connection is dead and must be discarded.
   virtual bool reset() = 0;
+
+  // Whether the connection still reaches the database its connection string names. The pool asks
+  // before lending an idle connection again and closes one that does not, so that a call never
+  // writes to a database file that a restore has moved away.
+  virtual bool reachesItsDatabase() const { return true; }
 };
 
 // Opens a connection for one kind of connection string; throws -2147467259 on failure.
@@ -89,5 +94,9 @@ void registerBackend(std::string scheme, BackendFactory factory);
 // Opens a new connection (no pooling) for any connection string the library accepts; a string of
 // no known form fails with -2147467259 and a message that lists the forms, never echoing it.
 std::unique_ptr<Connection> openConnection(std::string_view connectionString);
+
+// As openConnection, except that a sqlite: database file that does not exist yet is created; only
+// the creation of the library's schema opens connections this way.
+std::unique_ptr<Connection> openForCreation(std::string_view connectionString);
 
 }  // namespace orvane::db

@@ -197,7 +197,7 @@ void applySample(Connection& connection, const std::map<std::string, std::string
 }
 
 void initDatabase(const std::string& connectionString, bool withSample) {
-  std::unique_ptr<Connection> connection = openConnection(connectionString);
+  std::unique_ptr<Connection> connection = openForCreation(connectionString);
   applySchema(*connection, schema::files(), withSample);
 }
 

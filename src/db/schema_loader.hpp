@@ -37,7 +37,7 @@ void applySchema(Connection& connection, const std::map<std::string, std::string
 void applySample(Connection& connection, const std::map<std::string, std::string>& files);
 
 // Creates the library's schema (and, with `withSample`, the sample data) on the database of the
-// connection string, from the embedded files.
+// connection string, from the embedded files; a sqlite: database file is created when missing.
 void initDatabase(const std::string& connectionString, bool withSample);
 
 }  // namespace orvane::db
