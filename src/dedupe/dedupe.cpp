@@ -67,6 +67,20 @@ const OwnerJoin* ownerJoin(std::string_view table) {
   return nullptr;
 }
 
+// " INNER JOIN table alias ON alias.column = other.column".
+std::string innerJoin(std::string_view table, const std::string& alias, std::string_view column,
+                      std::string_view other) {
+  const std::string on(column);
+  return " INNER JOIN " + std::string(table) + " " + alias + " ON " + alias + "." + on + " = " +
+         std::string(other) + "." + on;
+}
+
+// "qualifier.column = value"; an empty value leaves the condition open, for the server to refuse.
+std::string equality(const std::string& qualifier, const std::string& column,
+                     const std::string& value) {
+  return qualifier + "." + column + " = " + value;
+}
+
 // The catalogue's SQL Server type names whose values are written as numbers, and as texts.
 constexpr std::string_view kNumberTypes[] = {"int",     "smallint", "decimal", "float", "numeric",
                                              "tinyint", "bit",      "image",   "real"};
@@ -131,22 +145,19 @@ std::string dedupe::BuildSearchSQL() {
   std::string joins;
   for (const auto& [table, alias] : tables) {
     if (const OwnerJoin* join = ownerJoin(table)) {
-      const std::string owner(join->ownerColumn);
-      joins += " INNER JOIN " + table + " " + alias + " ON " + alias + "." + owner + " = member." +
-               owner;
+      joins += innerJoin(table, alias, join->ownerColumn, "member");
     } else if (table == "location") {
       for (const char* link : {"organisation_loc", "individual_loc"}) {
         if (const std::string* linkAlias = tables.find(link)) {
-          joins += " INNER JOIN location " + alias + " ON " + alias +
-                   ".location_ref = " + *linkAlias + ".location_ref";
+          joins += innerJoin("location", alias, "location_ref", *linkAlias);
         }
       }
     } else if (table == "email") {
+      joins += innerJoin("email", alias, "individual_ref", "member");
       // Web addresses are kept among the e-mail records; they identify nobody.
-      joins +=
-          " INNER JOIN email " + alias + " ON " + alias +
-          ".individual_ref = member.individual_ref INNER JOIN lookup e ON e.lookup_ref = " + alias +
-          ".type AND e.lookup_code NOT LIKE 'WWW%'";
+      joins += " INNER JOIN lookup e ON e.lookup_ref = ";
+      joins += alias;
+      joins += ".type AND e.lookup_code NOT LIKE 'WWW%'";
     }
   }
 
@@ -155,8 +166,9 @@ std::string dedupe::BuildSearchSQL() {
   for (const auto& entry : columns_) {
     const ColumnKey& key = keys[position++];
     const std::string qualifier = key.table == "member" ? "member" : *tables.find(key.table);
-    conditions += (conditions.empty() ? " WHERE " : " AND ") + qualifier + "." + key.column +
-                  " = " + FormatColumnValue(key.table, key.column, entry.value);
+    conditions += conditions.empty() ? " WHERE " : " AND ";
+    conditions +=
+        equality(qualifier, key.column, FormatColumnValue(key.table, key.column, entry.value));
   }
   return "SELECT member_ref, member.individual_ref FROM member" + joins + conditions;
 }

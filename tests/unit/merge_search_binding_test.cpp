@@ -27,6 +27,7 @@ TEST(MergeSearchBinding, ARequiredArgumentLeftOutFailsWith449) {
     orvane::ObjectRef object = orvane::create(c.progId);
     std::vector<Variant> values(c.given, Variant("1"));
     std::vector<Variant*> arguments;
+    arguments.reserve(values.size());
     for (Variant& value : values) arguments.push_back(&value);
     EXPECT_EQ(failureOf([&] { object->invoke(c.member, arguments); }).number, 449) << c.member;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures/failure.hpp"
@@ -52,9 +53,10 @@ TEST(OrderedMap, ClearingAndRemovingFreeKeysForAddingAgain) {
   EXPECT_TRUE(map.remove("location"));
   EXPECT_FALSE(map.remove("location"));
   map.add("location", "a5");
-  std::vector<std::string> order;
-  for (const auto& [key, value] : map) order.push_back(key + "=" + value);
-  EXPECT_EQ(order, (std::vector<std::string>{"individual=a0", "member=a2", "location=a5"}));
+  std::vector<std::pair<std::string, std::string>> order;
+  for (const auto& [key, value] : map) order.emplace_back(key, value);
+  EXPECT_EQ(order, (std::vector<std::pair<std::string, std::string>>{
+                       {"individual", "a0"}, {"member", "a2"}, {"location", "a5"}}));
 
   map.clear();
   EXPECT_TRUE(map.empty());
