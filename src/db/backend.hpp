@@ -87,6 +87,25 @@ class Connection {
 using BackendFactory =
     std::function<std::unique_ptr<Connection>(std::string_view connectionString)>;
 
+// One kind of connection string and the backend that opens it.
+struct BackendKind {
+  // The prefix that starts every string of the kind ("sqlite:"), letter case aside; empty for a
+  // kind told by its content, which is tried only after every kind with a scheme.
+  std::string scheme;
+  // The kind's forms as a message to a user names them ("sqlite:PATH, sqlite::memory:").
+  std::string forms;
+  // For a kind without a scheme, whether a string is of it.
+  std::function<bool(std::string_view connectionString)> accepts;
+  BackendFactory open;
+  // How the creation of the library's schema opens a string of the kind, where that differs
+  // (SQLite creates a database file that does not exist yet); unset: as `open`.
+  BackendFactory create;
+};
+
+// The backends the library is built with, those with a scheme first; defined beside them, so that
+// this layer knows none of them.
+std::vector<BackendKind> builtInBackends();
+
 // Makes connection strings that start with `scheme` (e.g. "sqlite:") open through `factory`.
 // The built-in backends register themselves; tests may add their own.
 void registerBackend(std::string scheme, BackendFactory factory);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/gateway.hpp"
+#include "db/sql_text.hpp"
 #include "forms/form_markup.hpp"
 #include "frame/thread_state.hpp"
 #include "frame/trap.hpp"

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "db/gateway.hpp"
+#include "db/sql_text.hpp"
 #include "fixtures/failure.hpp"
 #include "frame/thread_state.hpp"
 #include "frame/trap.hpp"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "db/identifier.hpp"
+#include "db/sql_text.hpp"
 #include "orvane/error.hpp"
 #include "text/string_helpers.hpp"
 
@@ -163,6 +163,14 @@ const std::string* findAttribute(const std::vector<Attribute>& attributes, std::
     if (sameIdentifier(a.key, key)) return &a.value;
   }
   return nullptr;
+}
+
+bool isOdbcForm(std::string_view text) {
+  const std::vector<Attribute> attributes = parseAttributes(text);
+  for (std::string_view key : {"Driver", "DSN", "FILEDSN", "Provider"}) {
+    if (findAttribute(attributes, key) != nullptr) return true;
+  }
+  return false;
 }
 
 std::string toOdbc(std::string_view text, FreeTdsProbe isFreeTds) {

@@ -25,6 +25,9 @@ std::string formatAttributes(const std::vector<Attribute>& attributes);
 // The first value of the key (compared without regard to letter case), or nullptr.
 const std::string* findAttribute(const std::vector<Attribute>& attributes, std::string_view key);
 
+// Whether text is of the ODBC or OLE DB form: it names a Driver, DSN, FILEDSN or Provider.
+bool isOdbcForm(std::string_view text);
+
 // Whether the driver named by a Driver= value is FreeTDS, judged by the library that unixODBC has
 // registered for it.
 using FreeTdsProbe = bool (*)(std::string_view driverName);

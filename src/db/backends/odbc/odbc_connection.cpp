@@ -1,7 +1,6 @@
 #include "db/backends/odbc/odbc_connection.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <deque>
 #include <iterator>
@@ -9,8 +8,7 @@
 
 #include "db/backends/odbc/connection_string.hpp"
 #include "db/backends/odbc/odbc_rows.hpp"
-#include "db/identifier.hpp"
-#include "db/schema_loader.hpp"
+#include "db/sql_text.hpp"
 
 namespace orvane::db::odbc {
 
@@ -44,42 +42,6 @@ bool registeredAsFreeTds(std::string_view driverName) {
     return false;
   }
   return false;
-}
-
-enum class TransactionControl { None, Begin, End };
-
-// The first two words of a statement, lowered.
-std::pair<std::string, std::string> leadingWords(std::string_view sql) {
-  std::string words[2];
-  std::size_t pos = 0;
-  for (std::string& word : words) {
-    while (pos < sql.size() && !std::isalpha(static_cast<unsigned char>(sql[pos]))) {
-      if (sql[pos] != ' ' && sql[pos] != '\t' && sql[pos] != '\r' && sql[pos] != '\n') {
-        return {words[0], words[1]};
-      }
-      ++pos;
-    }
-    while (pos < sql.size() && std::isalpha(static_cast<unsigned char>(sql[pos]))) {
-      word += asciiLower(sql[pos++]);
-    }
-  }
-  return {words[0], words[1]};
-}
-
-// Whether a statement sent alone opens or ends a transaction that later calls run inside.
-TransactionControl transactionControl(std::string_view sql) {
-  auto [first, second] = leadingWords(sql);
-  if (first == "begin") {
-    for (const char* follower :
-         {"", "work", "transaction", "tran", "isolation", "read", "deferrable", "not"}) {
-      if (second == follower) return TransactionControl::Begin;
-    }
-    return TransactionControl::None;
-  }
-  if (first == "start" && second == "transaction") return TransactionControl::Begin;
-  if (first == "commit" || first == "end" || first == "abort") return TransactionControl::End;
-  if (first == "rollback" && second != "to") return TransactionControl::End;
-  return TransactionControl::None;
 }
 
 }  // namespace
@@ -215,9 +177,12 @@ void OdbcConnection::setAutocommit(bool on) {
   if (!succeeded(rc)) failOn(dbc_, err::StatementRejected);
 }
 
+// The library joins the statements of its batches with the dialect's separator; a caller's text
+// of several statements is told by the dialect's split. A SQL Server batch splits no further, as
+// the server reads it whole, so there the separator alone tells.
 bool OdbcConnection::isBatch(std::string_view sql) const {
-  if (dialect_ == &postgresqlDialect()) return splitStatements(sql).size() > 1;
-  return sql.find(dialect_->batchSeparator()) != std::string_view::npos;
+  return sql.find(dialect_->batchSeparator()) != std::string_view::npos ||
+         dialect_->splitScript(sql).size() > 1;
 }
 
 // A connection that the server closed while it lay in the pool fails its first statement

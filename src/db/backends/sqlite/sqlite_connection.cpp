@@ -8,7 +8,7 @@
 
 #include "db/backends/sqlite/sqlite_error.hpp"
 #include "db/backends/sqlite/sqlite_rows.hpp"
-#include "db/identifier.hpp"
+#include "db/sql_text.hpp"
 #include "orvane/error.hpp"
 
 namespace orvane::db::sqlite {
