@@ -18,9 +18,9 @@
 
 #include "db/backend.hpp"
 #include "db/backends/odbc/connection_string.hpp"
-#include "db/identifier.hpp"
 #include "db/pool.hpp"
 #include "db/schema_loader.hpp"
+#include "db/sql_text.hpp"
 #include "orvane/dedupe.hpp"
 
 namespace {

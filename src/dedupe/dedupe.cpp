@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/gateway.hpp"
+#include "db/sql_text.hpp"
 #include "frame/thread_state.hpp"
 #include "text/letter_case.hpp"
 
@@ -20,19 +21,9 @@ struct ColumnKey {
   std::string column;
 };
 
-// Letters, digits and underscores, not starting with a digit: every table and column the search
-// can compare has such a name, and such a name written bare cannot change the statement.
-bool plainIdentifier(std::string_view name) {
-  if (name.empty() || (name.front() >= '0' && name.front() <= '9')) return false;
-  for (char c : name) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!letter && !(c >= '0' && c <= '9') && c != '_') return false;
-  }
-  return true;
-}
-
 // The key's table and column. The key is the caller's text and becomes identifiers of the
-// statement, so a part that is no plain name fails with 5 before anything runs.
+// statement, so a part that is no plain identifier fails with 5 before anything runs; every table
+// and column the search can compare has a plain name.
 ColumnKey splitKey(const std::string& key) {
   const std::size_t dot = key.find('.');
   if (dot == std::string::npos) {
@@ -41,7 +32,7 @@ ColumnKey splitKey(const std::string& key) {
   }
   const std::size_t end = key.find('.', dot + 1);
   ColumnKey parts{key.substr(0, dot), key.substr(dot + 1, end - dot - 1)};
-  if (!plainIdentifier(parts.table) || !plainIdentifier(parts.column)) {
+  if (!db::plainIdentifier(parts.table) || !db::plainIdentifier(parts.column)) {
     throw Error(err::InvalidProcedureCall,
                 "the column key \"" + key + "\" holds characters that no table or column name has");
   }

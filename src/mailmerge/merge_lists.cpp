@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "db/gateway.hpp"
+#include "db/sql_text.hpp"
 #include "mailmerge/merge_statements.hpp"
 #include "orvane/mailmerge.hpp"
 #include "site/site_settings.hpp"

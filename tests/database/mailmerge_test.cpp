@@ -7,6 +7,7 @@
 #include <string>
 
 #include "db/gateway.hpp"
+#include "db/sql_text.hpp"
 #include "fixtures/database_fixture.hpp"
 #include "fixtures/failure.hpp"
 #include "fixtures/variant_print.hpp"
