@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "frame/settings.hpp"
 #include "orvane/error.hpp"
+#include "settings/settings.hpp"
 
 namespace orvane::db {
 

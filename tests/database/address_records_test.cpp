@@ -8,7 +8,6 @@
 
 #include "fixtures/database_fixture.hpp"
 #include "fixtures/named_call.hpp"
-#include "frame/thread_state.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
 
@@ -52,10 +51,6 @@ class AddressRecords : public DatabaseTest {
   void SetUp() override {
     DatabaseTest::SetUp();
     a = orvane::create("Orvane.address");
-  }
-  void TearDown() override {
-    orvane::frame::state().CurrentSysDebug = false;
-    DatabaseTest::TearDown();
   }
 
   // A location of the given key linked to an owner; keys from 100 up stay clear of the ones the

@@ -162,7 +162,7 @@ TEST(ScriptRunner, ArgumentsShowTheirValuesAfterTheCall) {
     {"call":"a.Connection","args":[{"int16":5}]},
     {"new":"Orvane.Helper","as":"h"},
     {"call":"h.returnSQLFriendlyString","args":["O'Brien"]},
-    {"call":"h.returnSQLFriendlyString","args":[{"missing":true}]},
+    {"call":"a.DisplayAddressName","args":[{"missing":true}]},
     {"call":"h.returnDisplayFriendlyStringFromSQL","args":[{"date":"2026-12-22T10:00:00"}]}
   ]})");
   const json expected = {

@@ -19,7 +19,8 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-// A name that holds no object is used as one: the number the original's script host gives.
+// A name that holds no object is used as one: 424 "Object required", the number a page script
+// gets for a call on something that is no object.
 constexpr long kObjectRequired = 424;
 
 struct Step {

@@ -39,10 +39,6 @@ bool isOneOf(std::string_view key, std::initializer_list<std::string_view> names
   return false;
 }
 
-Error connectionError(std::string description) {
-  return Error(err::ConnectionFailed, std::move(description), "Orvane");
-}
-
 // OLE DB property names of the SQL Server providers and the driver keywords they stand for;
 // properties with no driver keyword (Persist Security Info, Packet Size ...) are dropped.
 std::vector<Attribute> sqlServerFromOleDb(const std::vector<Attribute>& oleDb) {
@@ -85,9 +81,10 @@ std::vector<Attribute> fromOleDb(std::string_view text, const std::string& provi
     }
     return odbc;
   }
-  throw connectionError("The OLE DB provider \"" + std::string(name) +
-                        "\" is not supported: use SQLOLEDB, SQLNCLI, MSOLEDBSQL or MSDASQL, or an "
-                        "ODBC connection string.");
+  throw err::connectionFailed(
+      "The OLE DB provider \"" + std::string(name) +
+      "\" is not supported: use SQLOLEDB, SQLNCLI, MSOLEDBSQL or MSDASQL, or an "
+      "ODBC connection string.");
 }
 
 // FreeTDS refuses a string that names its server more than one way and speaks an old protocol

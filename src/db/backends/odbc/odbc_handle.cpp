@@ -11,7 +11,7 @@ namespace orvane::db::odbc {
 Handle::Handle(SQLSMALLINT type, SQLHANDLE parent) : type_(type) {
   if (!succeeded(SQLAllocHandle(type, parent, &handle_))) {
     handle_ = SQL_NULL_HANDLE;
-    throw Error(err::ConnectionFailed, "The ODBC driver manager could not allocate a handle.");
+    throw err::connectionFailed("The ODBC driver manager could not allocate a handle.");
   }
 }
 
