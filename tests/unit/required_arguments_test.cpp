@@ -94,6 +94,14 @@ std::vector<Signature> membersOf(const ClassSignatures& c) {
   return all;
 }
 
+// Pointers to every value, as a caller passes its variables.
+std::vector<Variant*> pointersTo(std::vector<Variant>& values) {
+  std::vector<Variant*> pointers;
+  pointers.reserve(values.size());
+  for (Variant& v : values) pointers.push_back(&v);
+  return pointers;
+}
+
 long numberOf(const orvane::ObjectRef& object, const char* member, std::vector<Variant*> args) {
   return failureOf([&] { object->invoke(member, args); }).number;
 }
@@ -113,8 +121,7 @@ TEST_F(RequiredArguments, LeavingOneOutFailsWith449BeforeTheMemberRuns) {
         SCOPED_TRACE(std::string(c.progId) + "." + s.member + " without argument " +
                      std::to_string(left + 1));
         std::vector<Variant> values(s.total);
-        std::vector<Variant*> gap;
-        for (Variant& v : values) gap.push_back(&v);
+        std::vector<Variant*> gap = pointersTo(values);
         gap[left] = nullptr;
         EXPECT_EQ(numberOf(object, s.member, gap), 449);
         for (const Variant& v : values) EXPECT_TRUE(v.isEmpty());
@@ -134,8 +141,7 @@ TEST_F(RequiredArguments, TheOthersMayBeLeftOutAndNoMoreAreTaken) {
     for (const Signature& s : membersOf(c)) {
       SCOPED_TRACE(std::string(c.progId) + "." + s.member);
       std::vector<Variant> values(s.total + 1);
-      std::vector<Variant*> args;
-      for (Variant& v : values) args.push_back(&v);
+      std::vector<Variant*> args = pointersTo(values);
       EXPECT_EQ(numberOf(object, s.member, args), 450);
 
       args.resize(s.total);
