@@ -3,6 +3,7 @@
 #include "frame/class_definition.hpp"
 #include "orvane/address.hpp"
 #include "orvane/cmd5.hpp"
+#include "orvane/dedupe.hpp"
 #include "orvane/helper.hpp"
 #include "orvane/mailmerge.hpp"
 #include "orvane/report.hpp"
@@ -19,6 +20,7 @@ std::span<const ClassFactory> libraryClasses() {
   static constexpr ClassFactory classes[] = {
       makeObject<address>,
       makeObject<cMD5>,
+      makeObject<dedupe>,
       makeObject<Helper>,
       makeObject<MailMerge>,
       makeObject<Report>,

@@ -33,7 +33,6 @@ class AddressStory : public testing::Test {
     std::filesystem::remove_all(folder);
   }
 
-  // The script's results, run by the program in the folder of the database it names.
   json runStory() {
     return orvane::test::runScriptProgram(
         ORVANE_SOURCE_DIR "/tests/fixtures/scripts/address_story.json", folder);

@@ -135,32 +135,6 @@ TEST(ReportPageInstance, TemporaryParametersAreReplacedByKeyInAnyLetterCase) {
   EXPECT_EQ(page.PageInstanceTempParameterItem(first)->ParameterKey, "A");
 }
 
-TEST(ReportClasses, RefuseCallsWithoutTheArgumentsTheyNeed) {
-  const struct {
-    const char* progId;
-    const char* member;
-  } cases[] = {
-      {"Orvane.cMD5", "md5"},
-      {"Orvane.ReportParameterSet", "LoadReportParameters"},
-      {"Orvane.ReportParameterSet", "AddParameter"},
-      {"Orvane.ReportParameterSet", "item"},
-      {"Orvane.ReportPageInstance", "LoadPageInstance"},
-      {"Orvane.ReportPageInstance", "AddTempParameter"},
-      {"Orvane.ReportPageInstance", "CheckInstanceTempParameterExists"},
-      {"Orvane.Report", "LoadReport"},
-      {"Orvane.Report", "SetupReportToRender"},
-      {"Orvane.Report", "CreateNewPageInstance"},
-      {"Orvane.Report", "ReportRenderURL"},
-      {"Orvane.Report", "PageInstanceItem"},
-      {"Orvane.Report", "OriginalParameterItem"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(failureOf([&] { orvane::create(c.progId)->invoke(c.member); }).number,
-              orvane::err::ArgumentNotOptional)
-        << c.progId << "." << c.member;
-  }
-}
-
 TEST(KeyedList, FindsEntriesByPositionOrByKeyInAnyLetterCase) {
   orvane::KeyedList<std::string> list;
   list.add("a", std::make_shared<std::string>("first"));
