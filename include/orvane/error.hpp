@@ -41,6 +41,14 @@ inline constexpr long WrongThread = -2147417842;
 
 // An error of one of the numbers above with its standard description.
 ORVANE_EXPORT Error standard(long number);
+
+// Error 5 whose description says which argument or setting was wrong, and how (never its value
+// when that may be a secret).
+ORVANE_EXPORT Error invalidArgument(std::string description);
+
+// -2147467259 from the library itself (source "Orvane"): no connection string, or one of no form
+// the library accepts; the description never holds the caller's text.
+ORVANE_EXPORT Error connectionFailed(std::string description);
 }  // namespace err
 
 }  // namespace orvane

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "db/transaction.hpp"
-#include "frame/settings.hpp"
 #include "orvane/error.hpp"
+#include "settings/settings.hpp"
 
 namespace orvane::db {
 

@@ -87,7 +87,7 @@ TEST(LateBinding, MemberNamesIgnoreLetterCaseAndPropertiesGetAndPut) {
   EXPECT_EQ(probe.get("cOuNt"), Variant(3));
 }
 
-TEST(LateBinding, CallingErrorsCarryTheOriginalNumbers) {
+TEST(LateBinding, CallingErrorsCarryTheLateBindingNumbers) {
   Probe probe;
   Variant a("a"), b(std::int16_t{1}), c("c"), bad("abc");
   struct Case {
