@@ -2,6 +2,7 @@
 
 #include "frame/class_definition.hpp"
 #include "orvane/address.hpp"
+#include "orvane/dedupe.hpp"
 #include "orvane/helper.hpp"
 #include "orvane/mailmerge.hpp"
 
@@ -13,6 +14,7 @@ namespace orvane::frame {
 std::span<const ClassFactory> libraryClasses() {
   static constexpr ClassFactory classes[] = {
       makeObject<address>,
+      makeObject<dedupe>,
       makeObject<Helper>,
       makeObject<MailMerge>,
   };

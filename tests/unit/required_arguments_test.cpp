@@ -65,7 +65,27 @@ const ClassSignatures kClasses[] = {
          {"InvalidateLocation", 0, 3},
          {"ChangeLocationOwner", 3, 3},
      }},
-    {"Orvane.MailMerge", true, {}},
+    {"Orvane.MailMerge",
+     true,
+     {
+         {"addMergeField", 2, 2},
+         {"addSqlField", 2, 2},
+         {"ReturnMergeOptionsList", 0, 0},
+         {"ClearMergeList", 0, 0},
+         {"ClearSqlList", 0, 0},
+         {"GetMergeFields", 1, 3},
+         {"GetEmailAddresses", 1, 2},
+         {"CheckEmailAddress", 1, 1},
+         {"GetIndividualRef", 1, 1},
+         {"GetEmailAddress", 1, 1},
+         {"BuildEmailText", 3, 5},
+     }},
+    {"Orvane.dedupe",
+     false,
+     {
+         {"addColumns", 2, 2},
+         {"search", 0, 0},
+     }},
 };
 
 std::vector<Signature> membersOf(const ClassSignatures& c) {
