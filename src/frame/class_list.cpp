@@ -3,7 +3,9 @@
 #include "frame/class_definition.hpp"
 #include "orvane/address.hpp"
 #include "orvane/cccheck.hpp"
+#include "orvane/cmd5.hpp"
 #include "orvane/decrypt.hpp"
+#include "orvane/dedupe.hpp"
 #include "orvane/dllinfo.hpp"
 #include "orvane/encoder.hpp"
 #include "orvane/helper.hpp"
@@ -11,6 +13,10 @@
 #include "orvane/mailmerge.hpp"
 #include "orvane/oledb.hpp"
 #include "orvane/ordernumber.hpp"
+#include "orvane/report.hpp"
+#include "orvane/report_page_instance.hpp"
+#include "orvane/report_parameter.hpp"
+#include "orvane/report_parameter_set.hpp"
 
 namespace orvane::frame {
 
@@ -19,9 +25,24 @@ namespace orvane::frame {
 // class's constructor does nothing beyond setting up the object's own members.
 std::span<const ClassFactory> libraryClasses() {
   static constexpr ClassFactory classes[] = {
-      makeObject<address>, makeObject<Helper>,      makeObject<MailMerge>, makeObject<cccheck>,
-      makeObject<Encoder>, makeObject<decrypt>,     makeObject<OleDB>,     makeObject<InIPrefs>,
-      makeObject<dllInfo>, makeObject<orderNumber>,
+      makeObject<address>,
+      makeObject<cccheck>,
+      makeObject<cMD5>,
+      makeObject<decrypt>,
+      makeObject<dedupe>,
+      makeObject<dllInfo>,
+      makeObject<Encoder>,
+      makeObject<Helper>,
+      makeObject<InIPrefs>,
+      makeObject<MailMerge>,
+      makeObject<OleDB>,
+      makeObject<orderNumber>,
+      makeObject<Report>,
+      makeObject<ReportOriginalParameter>,
+      makeObject<ReportPageInstance>,
+      makeObject<ReportPageInstanceTpParam>,
+      makeObject<ReportParameter>,
+      makeObject<ReportParameterSet>,
   };
   return classes;
 }

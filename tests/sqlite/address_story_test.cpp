@@ -11,7 +11,7 @@
 
 #include "db/backend.hpp"
 #include "db/schema_loader.hpp"
-#include "fixtures/program_run.hpp"
+#include "fixtures/script_program.hpp"
 
 namespace {
 
@@ -33,12 +33,9 @@ class AddressStory : public testing::Test {
     std::filesystem::remove_all(folder);
   }
 
-  // The script's results, run by the program in the folder of the database it names.
   json runStory() {
-    const orvane::test::ProgramRun run = orvane::test::runOrvane(
-        "script '" ORVANE_SOURCE_DIR "/tests/fixtures/scripts/address_story.json'", "", folder);
-    EXPECT_EQ(run.status, 0) << "is the orvane program built? " << run.err;
-    return json::parse(run.out)["results"];
+    return orvane::test::runScriptProgram(
+        ORVANE_SOURCE_DIR "/tests/fixtures/scripts/address_story.json", folder);
   }
 
   // The columns of one row joined by "|", "-" for Null.

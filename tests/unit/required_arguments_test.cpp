@@ -65,7 +65,60 @@ const ClassSignatures kClasses[] = {
          {"InvalidateLocation", 0, 3},
          {"ChangeLocationOwner", 3, 3},
      }},
-    {"Orvane.MailMerge", true, {}},
+    {"Orvane.MailMerge",
+     true,
+     {
+         {"addMergeField", 2, 2},
+         {"addSqlField", 2, 2},
+         {"ReturnMergeOptionsList", 0, 0},
+         {"ClearMergeList", 0, 0},
+         {"ClearSqlList", 0, 0},
+         {"GetMergeFields", 1, 3},
+         {"GetEmailAddresses", 1, 2},
+         {"CheckEmailAddress", 1, 1},
+         {"GetIndividualRef", 1, 1},
+         {"GetEmailAddress", 1, 1},
+         {"BuildEmailText", 3, 5},
+     }},
+    {"Orvane.dedupe",
+     false,
+     {
+         {"addColumns", 2, 2},
+         {"search", 0, 0},
+     }},
+    {"Orvane.cMD5", false, {{"md5", 1, 1}}},
+    {"Orvane.ReportParameterSet",
+     false,
+     {
+         {"LoadReportParameters", 3, 3},
+         {"AddParameter", 6, 7},
+         {"privAddParameter", 6, 7},
+         {"ClearReportParameters", 0, 0},
+         {"item", 1, 1},
+         {"SaveReportParameters", 0, 0},
+     }},
+    {"Orvane.ReportPageInstance",
+     false,
+     {
+         {"SavePageInstance", 0, 0},
+         {"LoadPageInstance", 2, 2},
+         {"AddTempParameter", 2, 2},
+         {"PageInstanceTempParameterItem", 1, 1},
+         {"RemoveTempParameter", 1, 1},
+         {"CheckInstanceTempParameterExists", 1, 1},
+     }},
+    {"Orvane.Report",
+     false,
+     {
+         {"OriginalParameterItem", 1, 1},
+         {"CurrentPageInstance", 0, 0},
+         {"SetupReportToRender", 2, 3},
+         {"ReportRenderURL", 1, 2},
+         {"PageInstanceItem", 1, 1},
+         {"LoadReport", 1, 3},
+         {"CreateNewPageInstance", 2, 4},
+         {"SaveReport", 0, 0},
+     }},
     {"Orvane.cccheck", false, {{"fCheckCC", 4, 4}}},
     {"Orvane.Encoder",
      false,
@@ -98,6 +151,14 @@ std::vector<Signature> membersOf(const ClassSignatures& c) {
   return all;
 }
 
+// Pointers to every value, as a caller passes its variables.
+std::vector<Variant*> pointersTo(std::vector<Variant>& values) {
+  std::vector<Variant*> pointers;
+  pointers.reserve(values.size());
+  for (Variant& v : values) pointers.push_back(&v);
+  return pointers;
+}
+
 long numberOf(const orvane::ObjectRef& object, const char* member, std::vector<Variant*> args) {
   return failureOf([&] { object->invoke(member, args); }).number;
 }
@@ -117,8 +178,7 @@ TEST_F(RequiredArguments, LeavingOneOutFailsWith449BeforeTheMemberRuns) {
         SCOPED_TRACE(std::string(c.progId) + "." + s.member + " without argument " +
                      std::to_string(left + 1));
         std::vector<Variant> values(s.total);
-        std::vector<Variant*> gap;
-        for (Variant& v : values) gap.push_back(&v);
+        std::vector<Variant*> gap = pointersTo(values);
         gap[left] = nullptr;
         EXPECT_EQ(numberOf(object, s.member, gap), 449);
         for (const Variant& v : values) EXPECT_TRUE(v.isEmpty());
@@ -138,8 +198,7 @@ TEST_F(RequiredArguments, TheOthersMayBeLeftOutAndNoMoreAreTaken) {
     for (const Signature& s : membersOf(c)) {
       SCOPED_TRACE(std::string(c.progId) + "." + s.member);
       std::vector<Variant> values(s.total + 1);
-      std::vector<Variant*> args;
-      for (Variant& v : values) args.push_back(&v);
+      std::vector<Variant*> args = pointersTo(values);
       EXPECT_EQ(numberOf(object, s.member, args), 450);
 
       args.resize(s.total);

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "fixtures/pe_image.hpp"
-#include "fixtures/program_run.hpp"
 #include "fixtures/scoped_setting.hpp"
+#include "fixtures/script_program.hpp"
 #include "orvane/version.hpp"
 
 namespace {
@@ -44,10 +44,8 @@ class UtilitiesStory : public testing::Test {
 };
 
 TEST_F(UtilitiesStory, EveryStepAnswers) {
-  const orvane::test::ProgramRun run = orvane::test::runOrvane(
-      "script '" ORVANE_SOURCE_DIR "/tests/fixtures/scripts/utilities_story.json'", "", folder);
-  ASSERT_EQ(run.status, 0) << run.err;
-  const json results = json::parse(run.out)["results"];
+  const json results = orvane::test::runScriptProgram(
+      ORVANE_SOURCE_DIR "/tests/fixtures/scripts/utilities_story.json", folder);
   ASSERT_EQ(results.size(), 22u);
   for (const json& result : results) EXPECT_EQ(result["ok"], true) << result.dump();
   auto result = [&](std::size_t step) { return results[step - 1]["result"]; };

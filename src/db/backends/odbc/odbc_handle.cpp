@@ -62,7 +62,7 @@ Error diagnosticError(long number, const Handle& handle, const std::vector<std::
     description += text;
   }
   if (description.empty()) description = "The ODBC driver reported a failure without a message.";
-  Error error(number, withoutSecrets(std::move(description), secrets), "Orvane");
+  Error error(number, withoutSecrets(description, secrets), "Orvane");
   error.sqlState = firstState;
   error.nativeError = firstNative;
   return error;
