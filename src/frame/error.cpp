@@ -23,6 +23,8 @@ Error standard(long number) {
       return Error(number, "Subscript out of range");
     case TypeMismatch:
       return Error(number, "Type mismatch");
+    case ObjectNotSet:
+      return Error(number, "Object variable or With block variable not set");
     case InvalidUseOfNull:
       return Error(number, "Invalid use of Null");
     case NoSuchMember:
