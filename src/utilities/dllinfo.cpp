@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "frame/boundary.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
 #include "orvane/version.hpp"
@@ -59,15 +60,23 @@ std::string registeredServer(const utilities::RegistryFile& registry, const std:
 }  // namespace
 
 std::string dllInfo::DllPath(std::string& sObject) {
-  if (isOwnClass(sObject)) return libraryPath();
-  return registeredServer(utilities::configuredRegistry(), sObject);
+  return frame::entryPoint(
+      [&]() -> std::string {
+        if (isOwnClass(sObject)) return libraryPath();
+        return registeredServer(utilities::configuredRegistry(), sObject);
+      },
+      sObject);
 }
 
 std::string dllInfo::VersionInfo(std::string& sObject) {
-  if (isOwnClass(sObject)) return libraryVersion();
-  const std::string server = registeredServer(utilities::configuredRegistry(), sObject);
-  if (server.empty()) return {};
-  return utilities::fileVersionText(server);
+  return frame::entryPoint(
+      [&]() -> std::string {
+        if (isOwnClass(sObject)) return libraryVersion();
+        const std::string server = registeredServer(utilities::configuredRegistry(), sObject);
+        if (server.empty()) return {};
+        return utilities::fileVersionText(server);
+      },
+      sObject);
 }
 
 }  // namespace orvane

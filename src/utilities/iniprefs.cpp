@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "frame/boundary.hpp"
 #include "orvane/error.hpp"
 #include "text/code_page.hpp"
 #include "utilities/file_bytes.hpp"
@@ -33,38 +34,56 @@ const char* unstorable(std::string_view section, std::string_view key, std::stri
 
 void InIPrefs::ProfileSaveItem(std::string& lpSectionName, std::string& lpKeyName,
                                std::string& lpValue, std::string& inifile) {
-  if (const char* reason = unstorable(lpSectionName, lpKeyName, lpValue)) {
-    throw err::invalidArgument(std::string("the entry cannot be kept in an INI file: ") + reason);
-  }
-  const std::string section = text::toCodePage(lpSectionName);
-  const std::string key = text::toCodePage(lpKeyName);
-  const std::string value = text::toCodePage(lpValue);
-  utilities::updateIniFile(utilities::iniPath(inifile), true,
-                           [&](utilities::IniDocument& ini) { ini.set(section, key, value); });
+  frame::entryPoint(
+      [&] {
+        if (const char* reason = unstorable(lpSectionName, lpKeyName, lpValue)) {
+          throw err::invalidArgument(std::string("the entry cannot be kept in an INI file: ") +
+                                     reason);
+        }
+        const std::string section = text::toCodePage(lpSectionName);
+        const std::string key = text::toCodePage(lpKeyName);
+        const std::string value = text::toCodePage(lpValue);
+        utilities::updateIniFile(
+            utilities::iniPath(inifile), true,
+            [&](utilities::IniDocument& ini) { ini.set(section, key, value); });
+      },
+      lpSectionName, lpKeyName, lpValue, inifile);
 }
 
 std::string InIPrefs::ProfileGetItem(std::string& lpSectionName, std::string& lpKeyName,
                                      std::string& defaultValue, std::string& inifile) {
-  const utilities::IniDocument ini(
-      utilities::readFileBytes(utilities::iniPath(inifile)).value_or(std::string()));
-  std::string value = ini.value(text::toCodePage(lpSectionName), text::toCodePage(lpKeyName))
-                          .value_or(text::toCodePage(defaultValue));
-  if (value.size() > kLongestValue) value.resize(kLongestValue);
-  return text::fromCodePage(value);
+  return frame::entryPoint(
+      [&]() -> std::string {
+        const utilities::IniDocument ini(
+            utilities::readFileBytes(utilities::iniPath(inifile)).value_or(std::string()));
+        std::string value = ini.value(text::toCodePage(lpSectionName), text::toCodePage(lpKeyName))
+                                .value_or(text::toCodePage(defaultValue));
+        if (value.size() > kLongestValue) value.resize(kLongestValue);
+        return text::fromCodePage(value);
+      },
+      lpSectionName, lpKeyName, defaultValue, inifile);
 }
 
 void InIPrefs::ProfileDeleteItem(std::string& lpSectionName, std::string& lpKeyName,
                                  std::string& inifile) {
-  const std::string section = text::toCodePage(lpSectionName);
-  const std::string key = text::toCodePage(lpKeyName);
-  utilities::updateIniFile(utilities::iniPath(inifile), false,
-                           [&](utilities::IniDocument& ini) { ini.erase(section, key); });
+  frame::entryPoint(
+      [&] {
+        const std::string section = text::toCodePage(lpSectionName);
+        const std::string key = text::toCodePage(lpKeyName);
+        utilities::updateIniFile(utilities::iniPath(inifile), false,
+                                 [&](utilities::IniDocument& ini) { ini.erase(section, key); });
+      },
+      lpSectionName, lpKeyName, inifile);
 }
 
 void InIPrefs::ProfileDeleteSection(std::string& lpSectionName, std::string& inifile) {
-  const std::string section = text::toCodePage(lpSectionName);
-  utilities::updateIniFile(utilities::iniPath(inifile), false,
-                           [&](utilities::IniDocument& ini) { ini.eraseSection(section); });
+  frame::entryPoint(
+      [&] {
+        const std::string section = text::toCodePage(lpSectionName);
+        utilities::updateIniFile(utilities::iniPath(inifile), false,
+                                 [&](utilities::IniDocument& ini) { ini.eraseSection(section); });
+      },
+      lpSectionName, inifile);
 }
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "frame/boundary.hpp"
 #include "frame/clock.hpp"
 #include "orvane/error.hpp"
 #include "text/letter_case.hpp"
@@ -45,12 +46,14 @@ std::string plainSpaces(std::string_view utf8) {
 }  // namespace
 
 std::string orderNumber::GetOrderId() {
-  std::string id = text::asciiUpper(temporaryName()) +
-                   plainSpaces(text::shortDateTime(frame::localNow(), text::serverLocale()));
-  for (const std::string_view removed : {"RAD", ".TMP", " ", "/", ":"}) {
-    id = text::replaceAll(std::move(id), removed, "");
-  }
-  return id;
+  return frame::entryPoint([&]() -> std::string {
+    std::string id = text::asciiUpper(temporaryName()) +
+                     plainSpaces(text::shortDateTime(frame::localNow(), text::serverLocale()));
+    for (const std::string_view removed : {"RAD", ".TMP", " ", "/", ":"}) {
+      id = text::replaceAll(std::move(id), removed, "");
+    }
+    return id;
+  });
 }
 
 }  // namespace orvane
