@@ -15,12 +15,14 @@ namespace {
 
 namespace db = orvane::db;
 
-// Sets ORVANE_POOL_SIZE for one test and puts back what was there.
+// Sets ORVANE_POOL_SIZE for one test and puts back what was there; the pool reads the setting
+// once, so each change is followed by a fresh read.
 class PoolSize {
  public:
   explicit PoolSize(const char* size) {
     if (const char* old = std::getenv("ORVANE_POOL_SIZE")) old_ = old;
     setenv("ORVANE_POOL_SIZE", size, 1);
+    db::rereadPoolSize();
   }
   ~PoolSize() {
     if (old_) {
@@ -28,6 +30,7 @@ class PoolSize {
     } else {
       unsetenv("ORVANE_POOL_SIZE");
     }
+    db::rereadPoolSize();
   }
 
  private:
@@ -73,6 +76,19 @@ TEST_P(Pool, KeepsAtMostThePoolSizeIdle) {
   }
   { auto a = db::borrow(connectionString()); }
   EXPECT_EQ(idle(), 1u);
+}
+
+// A temporary table is seen by the connection that made it alone, so it tells connections apart.
+TEST_P(Pool, ASizeOfZeroLendsNoIdleConnection) {
+  {
+    auto lent = db::borrow(connectionString());
+    lent->execute("CREATE TEMPORARY TABLE pooled_mark (x INTEGER)");
+  }
+  ASSERT_EQ(idle(), 1u);
+  PoolSize off("0");
+  auto lent = db::borrow(connectionString());
+  EXPECT_THROW(lent->query("SELECT x FROM pooled_mark"), orvane::Error);
+  EXPECT_EQ(idle(), 0u);
 }
 
 TEST_P(Pool, ASizeThatDoesNotReadFailsTheBorrowing) {

@@ -14,6 +14,45 @@ namespace orvane::db::odbc {
 
 namespace {
 
+// The library file behind each driver registered with unixODBC, by driver name.
+struct RegisteredDriver {
+  std::string name;
+  std::string library;
+};
+
+// Read once per process: the driver manager reads its configuration files again for every listing,
+// and every new connection asks for its driver's family.
+const std::vector<RegisteredDriver>& registeredDrivers() {
+  static const std::vector<RegisteredDriver> drivers = [] {
+    std::vector<RegisteredDriver> found;
+    SQLCHAR description[256];
+    SQLCHAR attributes[4096];
+    SQLSMALLINT descriptionLength = 0;
+    SQLSMALLINT attributesLength = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    while (succeeded(SQLDrivers(environment(), direction, description, sizeof description,
+                                &descriptionLength, attributes, sizeof attributes,
+                                &attributesLength))) {
+      direction = SQL_FETCH_NEXT;
+      RegisteredDriver& driver =
+          found.emplace_back(RegisteredDriver{reinterpret_cast<const char*>(description), {}});
+      // The attributes are "key=value" entries, each ended by a NUL, the list by another.
+      const char* entry = reinterpret_cast<const char*>(attributes);
+      const char* end = entry + std::min<std::size_t>(attributesLength, sizeof attributes - 1);
+      while (entry < end && *entry != '\0') {
+        std::string_view text(entry);
+        if (startsWithIdentifier(text, "Driver=")) {
+          driver.library = text;
+          break;
+        }
+        entry += text.size() + 1;
+      }
+    }
+    return found;
+  }();
+  return drivers;
+}
+
 // unixODBC's registration of the driver names the library behind it, whatever name the site
 // registered it under: FreeTDS is libtdsodbc, psqlODBC psqlodbca or psqlodbcw.
 DriverFamily registeredFamily(std::string_view driverName) {
@@ -23,25 +62,8 @@ DriverFamily registeredFamily(std::string_view driverName) {
     return DriverFamily::Other;
   };
   if (DriverFamily named = familyOfLibrary(driverName); named != DriverFamily::Other) return named;
-  SQLCHAR description[256];
-  SQLCHAR attributes[4096];
-  SQLSMALLINT descriptionLength = 0;
-  SQLSMALLINT attributesLength = 0;
-  SQLUSMALLINT direction = SQL_FETCH_FIRST;
-  while (
-      succeeded(SQLDrivers(environment(), direction, description, sizeof description,
-                           &descriptionLength, attributes, sizeof attributes, &attributesLength))) {
-    direction = SQL_FETCH_NEXT;
-    if (!sameIdentifier(reinterpret_cast<const char*>(description), driverName)) continue;
-    // The attributes are "key=value" entries, each ended by a NUL, the list by another.
-    const char* entry = reinterpret_cast<const char*>(attributes);
-    const char* end = entry + std::min<std::size_t>(attributesLength, sizeof attributes - 1);
-    while (entry < end && *entry != '\0') {
-      std::string_view text(entry);
-      if (startsWithIdentifier(text, "Driver=")) return familyOfLibrary(text);
-      entry += text.size() + 1;
-    }
-    return DriverFamily::Other;
+  for (const RegisteredDriver& driver : registeredDrivers()) {
+    if (sameIdentifier(driver.name, driverName)) return familyOfLibrary(driver.library);
   }
   return DriverFamily::Other;
 }
