@@ -64,6 +64,8 @@ const ClassSignatures kClasses[] = {
          {"UpdateContactAddress", 1, 19},
          {"InvalidateLocation", 0, 3},
          {"ChangeLocationOwner", 3, 3},
+         {"InsertTelephoneNumber", 1, 12},
+         {"UpdateTelephoneNumber", 2, 12},
      }},
     {"Orvane.MailMerge",
      true,
