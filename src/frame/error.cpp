@@ -17,6 +17,8 @@ Error standard(long number) {
       return Error(number, "Invalid procedure call or argument");
     case Overflow:
       return Error(number, "Overflow");
+    case OutOfMemory:
+      return Error(number, "Out of memory");
     case SubscriptOutOfRange:
       return Error(number, "Subscript out of range");
     case TypeMismatch:

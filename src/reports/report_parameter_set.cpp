@@ -25,39 +25,38 @@ void ReportParameterSet::LoadReportParameters(std::int16_t& theReportPageInstanc
   userContext_ = theUserContext;
   pageInstanceRef_ = theReportPageInstanceRef;
 
-  const std::vector<reports::Row> definitions = reports::procedureRows(
+  // Each row gives a value's definition, flag, name, value, prompt, type and reference.
+  const auto addEach = [this](const std::vector<reports::Row>& rows) {
+    for (const reports::Row& row : rows) {
+      std::int16_t definitionRef = row[0].toInteger();
+      bool userDefined = row[1].toBoolean();
+      std::string name = row[2].toString();
+      Variant value = row[3];
+      std::string prompt = row[4].toString();
+      std::int32_t valueType = row[5].toLong();
+      std::int16_t parameterRef = row[6].toInteger();
+      privAddParameter(definitionRef, userDefined, name, value, prompt, valueType, parameterRef);
+    }
+  };
+
+  std::vector<reports::Row> definitions = reports::procedureRows(
       connection,
       {"usp_getReportDefRefsFromReportRef", {integerParam("ReportRef", theReportRef)}, {}},
       {"ReportParameterDefinition_REF", "ParameterName", "ParameterDefaultValue", "ParameterPrompt",
        "ParameterValueType"});
-  for (const reports::Row& row : definitions) {
-    std::int16_t definitionRef = row[0].toInteger();
-    bool userDefined = false;
-    std::string name = row[1].toString();
-    Variant value = row[2];
-    std::string prompt = row[3].toString();
-    std::int32_t valueType = row[4].toLong();
-    std::int16_t parameterRef = 0;
-    privAddParameter(definitionRef, userDefined, name, value, prompt, valueType, parameterRef);
+  // A definition's default is a value of its own that was never stored.
+  for (reports::Row& row : definitions) {
+    row = {row[0], Variant(false), row[1], row[2], row[3], row[4], Variant(std::int16_t{0})};
   }
+  addEach(definitions);
 
-  const std::vector<reports::Row> stored = reports::procedureRows(
+  addEach(reports::procedureRows(
       connection,
       {"usp_getReportParameterPropsFromPageInstanceRef",
        {integerParam("PageInstanceRef", pageInstanceRef_)},
        {}},
       {"ReportParameterDefinition_REF", "rpParameterUserDefined", "rpParametername",
-       "rpparametervalue", "rpParameterPrompt", "rpparameterValueType", "reportparameter_REF"});
-  for (const reports::Row& row : stored) {
-    std::int16_t definitionRef = row[0].toInteger();
-    bool userDefined = row[1].toBoolean();
-    std::string name = row[2].toString();
-    Variant value = row[3];
-    std::string prompt = row[4].toString();
-    std::int32_t valueType = row[5].toLong();
-    std::int16_t parameterRef = row[6].toInteger();
-    privAddParameter(definitionRef, userDefined, name, value, prompt, valueType, parameterRef);
-  }
+       "rpparametervalue", "rpParameterPrompt", "rpparameterValueType", "reportparameter_REF"}));
 }
 
 void ReportParameterSet::AddParameter(std::int16_t& theParameterDefRef,
