@@ -121,6 +121,30 @@ const ClassSignatures kClasses[] = {
          {"CreateNewPageInstance", 2, 4},
          {"SaveReport", 0, 0},
      }},
+    {"Orvane.cccheck", false, {{"fCheckCC", 4, 4}}},
+    {"Orvane.Encoder",
+     false,
+     {
+         {"fGetKeyMod", 2, 2},
+         {"fMakeHex", 2, 2},
+         {"fMakeStr", 2, 2},
+         {"fSplitInfo", 1, 1},
+         {"fZipInfo", 1, 1},
+         {"fEncrypt", 2, 2},
+         {"fDecrypt", 2, 2},
+     }},
+    {"Orvane.decrypt", false, {{"fEncryptString", 1, 1}, {"fDecryptString", 1, 1}}},
+    {"Orvane.OleDB", false, {{"fAssembleString", 5, 5}}},
+    {"Orvane.InIPrefs",
+     false,
+     {
+         {"ProfileSaveItem", 4, 4},
+         {"ProfileGetItem", 4, 4},
+         {"ProfileDeleteItem", 3, 3},
+         {"ProfileDeleteSection", 2, 2},
+     }},
+    {"Orvane.dllInfo", false, {{"DllPath", 1, 1}, {"VersionInfo", 1, 1}}},
+    {"Orvane.orderNumber", false, {{"GetOrderId", 0, 0}}},
 };
 
 std::vector<Signature> membersOf(const ClassSignatures& c) {
