@@ -19,6 +19,10 @@ list(APPEND ORVANE_DEPENDENCIES PkgConfig::ICU)
 pkg_check_modules(ODBC REQUIRED IMPORTED_TARGET odbc)
 list(APPEND ORVANE_DEPENDENCIES PkgConfig::ODBC)
 
+# The MD5 primitive of the report checksums; the text-to-bytes rule of the digest is the library's.
+find_package(OpenSSL REQUIRED)
+list(APPEND ORVANE_DEPENDENCIES OpenSSL::Crypto)
+
 # The Python module's own dependencies, which the library does not link. The module is built for
 # Debian's python3, also when another interpreter (pyenv, a virtual environment) comes first on
 # PATH: python3-dev, python3-flask and python3-pytest belong to that one. -DPython3_EXECUTABLE=...

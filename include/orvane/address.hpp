@@ -55,17 +55,14 @@ class ORVANE_EXPORT address : public FramedObject {
 
   // Saves a submitted address form; the key of the address link, -1 when mandatory fields are
   // missing (messages in LastError), 0 when nothing was to be written.
-  std::int32_t AmmendLocation(std::string& sfEntityType, std::int32_t& sfSysRef,
-                              std::int32_t& sfEntLocRef, std::string& sfDisplayName,
-                              std::string& sfDifferentiator, std::string& sfAddress1,
-                              std::string& sfAddress2, std::string& sfAddress3,
-                              std::string& sfTown, std::string& sfCounty,
-                              std::string& sfPostcode, std::string& sfCountry,
-                              std::int32_t& sfCRef, std::string& sfMain, std::int32_t& sfType,
-                              std::string& sfValidator, bool& sfCheckOnly, bool& sfInvoiceAddress,
-                              std::int32_t& sfLinkToIndRef, std::int32_t& sfLinkToOrgRef,
-                              std::int32_t& sfLinkToContRef, std::int32_t& OverrideAction,
-                              std::string& sfComments, std::string& connectionString);
+  std::int32_t AmmendLocation(
+      std::string& sfEntityType, std::int32_t& sfSysRef, std::int32_t& sfEntLocRef,
+      std::string& sfDisplayName, std::string& sfDifferentiator, std::string& sfAddress1,
+      std::string& sfAddress2, std::string& sfAddress3, std::string& sfTown, std::string& sfCounty,
+      std::string& sfPostcode, std::string& sfCountry, std::int32_t& sfCRef, std::string& sfMain,
+      std::int32_t& sfType, std::string& sfValidator, bool& sfCheckOnly, bool& sfInvoiceAddress,
+      std::int32_t& sfLinkToIndRef, std::int32_t& sfLinkToOrgRef, std::int32_t& sfLinkToContRef,
+      std::int32_t& OverrideAction, std::string& sfComments, std::string& connectionString);
 
   // A new location linked to a person; the location key (0 when it could not be stored).
   std::int32_t InsertIndividualAddress(
@@ -130,14 +127,13 @@ class ORVANE_EXPORT address : public FramedObject {
   // Rewrites a contact's link and its location in one batch; the location key found.
   std::int32_t UpdateContactAddress(std::int32_t& ContLocRef, std::string& Display,
                                     std::string& Differentiator, std::string& Address1,
-                                    std::string& Address2, std::string& Address3,
-                                    std::string& Town, std::string& County,
-                                    std::string& Postcode, std::string& Country,
-                                    std::int32_t& CountryRef, std::int32_t& AddressType,
-                                    std::int32_t& Region1, std::int16_t& Region2,
-                                    std::string& Main, std::string& ValidFrom,
-                                    std::string& ValidTo, std::string& Comments,
-                                    std::string& connectionString);
+                                    std::string& Address2, std::string& Address3, std::string& Town,
+                                    std::string& County, std::string& Postcode,
+                                    std::string& Country, std::int32_t& CountryRef,
+                                    std::int32_t& AddressType, std::int32_t& Region1,
+                                    std::int16_t& Region2, std::string& Main,
+                                    std::string& ValidFrom, std::string& ValidTo,
+                                    std::string& Comments, std::string& connectionString);
   // Ends the links whose keys are above 0; always Empty.
   Variant InvalidateLocation(std::int32_t& sfIndLocRef, std::int32_t& sfOrgLocRef,
                              std::int32_t& sfContLocRef);
@@ -145,6 +141,26 @@ class ORVANE_EXPORT address : public FramedObject {
   // when the link does not exist or the entity type is unknown.
   bool ChangeLocationOwner(std::int32_t& LocationRef, std::int32_t& NewOwnerRef,
                            std::string& EntityType);
+
+  // --- Telephone numbers ---
+
+  // A new telephone or fax number: its key as text, "False" when the database refused it, "-1"
+  // (nothing written) when Number was left out. Made main, it takes the flag from the owner's
+  // other numbers of its family (telephone or fax) in the same transaction.
+  std::string InsertTelephoneNumber(std::int32_t& TeleType, std::int32_t& individualRef,
+                                    std::int32_t& organisationRef, std::string& STD,
+                                    Optional<std::string>& Number, std::string& Extension,
+                                    std::string& Main, std::string& ValidFrom, std::string& ValidTo,
+                                    std::string& Comments, std::string& connectionString,
+                                    std::int32_t& contactRef);
+  // Rewrites the columns of a telephone number that its arguments change: -1 (numbers) and
+  // "Blank" (texts) leave a column as it is. Fails with 5, writing nothing, when no argument
+  // changes anything.
+  void UpdateTelephoneNumber(std::int32_t& TelephoneRef, std::int32_t& TeleType,
+                             std::int32_t& individualRef, std::int32_t& organisationRef,
+                             std::string& STD, std::string& Number, std::string& Extension,
+                             std::string& Main, std::string& ValidFrom, std::string& ValidTo,
+                             std::string& Comments, std::string& connectionString);
 
  private:
   // The first address form an object builds carries the postcode-finder script; later ones don't.
