@@ -105,13 +105,19 @@ def test_values_of_each_kind_cross_both_ways(a, value, text, written_back):
 
 
 def test_objects_cross_both_ways(a):
-    helper = orvane.create("orvane.HELPER")
-    assert isinstance(helper, orvane.Object)
-    assert repr(helper) == "<orvane.Object Orvane.Helper>"
-    assert helper == helper and helper != a
-    # An object arrives as an object: where text is wanted that is a type mismatch.
+    page = orvane.create("orvane.REPORTPAGEINSTANCE")
+    parameters = page.ParameterSet  # an object from a property: the page's one set
+    assert isinstance(parameters, orvane.Object)
+    assert repr(parameters) == "<orvane.Object Orvane.ReportParameterSet>"
+    assert parameters == page.ParameterSet and parameters != page
+    assert len({parameters, page.ParameterSet}) == 1
+    assert parameters.NewEnum.Count == 0
+    page.AddTempParameter("Region", "North")
+    item = page.PageInstanceTempParameterItem("region")  # an object from a method
+    assert (item.ParameterKey, item.ParameterValue) == ("Region", "North")
+    # An object arrives as an object: where text is wanted, that is a type mismatch.
     with pytest.raises(orvane.Error) as failure:
-        a.GetFirstWord(helper)
+        a.GetFirstWord(parameters)
     assert failure.value.number == 13
 
 
@@ -126,6 +132,8 @@ def errors_of(call):
     (lambda a: a.NoSuchMember, 438),
     (lambda a: setattr(a, "NoSuchProperty", 1), 438),
     (lambda a: setattr(a, "GetFirstWord", "a method"), 438),
+    (lambda a: setattr(orvane.create("Orvane.ReportPageInstance"), "ReportPageInstanceRef", 5),
+     450),
     (lambda a: a.GetFirstWord(), 449),
     (lambda a: a.GetFirstWord(MISSING), 449),
     (lambda a: a.BuildAddress(0, MISSING), 449),
