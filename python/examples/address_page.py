@@ -49,6 +49,8 @@ def create_app(connection_string):
         messages = []
         if flask.request.method == "POST":
             v = {field: flask.request.form.get(field, "") for field in FIELDS}
+            if not (v["Cref"].isdigit() and v["LocType"].isdigit()):
+                flask.abort(400)  # no post of this page's form
             try:
                 saved = a.AmmendLocation("INDIVIDUAL", ref, link, *(v[f] for f in ADDRESS), "",
                                          v["Cref"], v["main_loc"] or "N", v["LocType"],

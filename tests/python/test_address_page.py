@@ -68,19 +68,25 @@ def test_a_posted_address_is_saved(client, sample, person, old_link):
     assert (shown["Add1"], shown["LocRef"]) == ("3 Canal Wharf", str(link))
 
 
-@pytest.mark.parametrize("change, message", [
-    ({"Town": "", "Postcode": ""},
-     "<p class=\"error\">Town/City: is a mandatory field.</p>"
-     "<p class=\"error\">Postcode: is a mandatory field.</p>"),
-    ({"Cref": "not a number"}, "<p class=\"error\">13: Type mismatch</p>"),
-])
-def test_a_refused_form_is_shown_again_with_what_was_posted(client, sample, change, message):
+def test_a_form_with_missing_fields_is_shown_again_with_what_was_posted(client, sample):
     fields = posted_form(client.get(PAGE))
-    fields.update(Add1="3 Canal Wharf", **change)
+    fields.update(Add1="3 Canal Wharf", Town="", Postcode="")
     page = client.post(PAGE, data=fields)
     assert page.status_code == 200
-    assert message in page.get_data(as_text=True)
+    assert ("<p class=\"error\">Town/City: is a mandatory field.</p>"
+            "<p class=\"error\">Postcode: is a mandatory field.</p>") in page.get_data(as_text=True)
     assert posted_form(page)["Add1"] == "3 Canal Wharf"
+    assert current_links(sample) == [(2002, "Leeds", "LS6 3QT", "Y")]
+
+
+@pytest.mark.parametrize("change", [{"Cref": "not a number"}, {"LocType": ""}, {"Cref": "-1"},
+                                    {"AddValidate": None}])
+def test_a_post_the_form_cannot_make_is_refused(client, sample, change):
+    fields = posted_form(client.get(PAGE))
+    fields.update(Town="Skipton", **change)
+    posted = {name: value for name, value in fields.items() if value is not None}
+    page = client.post(PAGE, data=posted)
+    assert page.status_code == 400
     assert current_links(sample) == [(2002, "Leeds", "LS6 3QT", "Y")]
 
 

@@ -1,6 +1,7 @@
 """Late-bound calls from Python: arguments by value and by reference, omitted arguments, the
 conversions of each kind of value, and failures with the library's numbers."""
 import datetime
+import pickle
 import sqlite3
 
 import orvane
@@ -165,8 +166,8 @@ def test_an_unknown_member_is_also_an_attribute_error(a):
 
 
 def test_an_error_can_be_raised_and_pickled_by_a_page():
-    import pickle
-    error = pickle.loads(pickle.dumps(orvane.Error(5, "Invalid procedure call or argument", "page")))
+    raised = orvane.Error(5, "Invalid procedure call or argument", "page")
+    error = pickle.loads(pickle.dumps(raised))
     assert (error.number, error.description, error.source) == (
         5, "Invalid procedure call or argument", "page")
     assert orvane.Error(5, "x").source == "Orvane"
