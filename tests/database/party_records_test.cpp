@@ -40,18 +40,8 @@ class PartyRecords : public orvane::test::DatabaseTest {
   // The columns of one row of `table` joined by "|", "-" for Null.
   std::string row(const std::string& table, const std::string& columns, const std::string& key,
                   long ref) {
-    std::string text;
-    std::size_t start = 0;
-    while (start <= columns.size()) {
-      std::size_t comma = columns.find(',', start);
-      if (comma == std::string::npos) comma = columns.size();
-      const Variant value = scalar("SELECT " + columns.substr(start, comma - start) + " FROM " +
-                                   table + " WHERE " + key + " = " + std::to_string(ref));
-      if (start > 0) text += "|";
-      text += value.isNull() ? "-" : value.toString();
-      start = comma + 1;
-    }
-    return text;
+    return DatabaseTest::row("SELECT " + columns + " FROM " + table + " WHERE " + key + " = " +
+                             std::to_string(ref));
   }
   std::string individual(long ref, const std::string& columns) {
     return row("individual", columns, "individual_ref", ref);
