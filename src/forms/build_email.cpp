@@ -50,9 +50,11 @@ std::string address::BuildEmail(std::string& sfEmail, bool& Main, bool& readOnly
           forms::hiddenInput(html, "main", "N");
           html.line();
         } else {
+          // The label is read before the row opens, so that a trapped failure returns whole
+          // rows only.
+          const std::string label = forms::caption("EmailDefault", "Default Email:");
           html.line("<tr>");
-          forms::mainFlagCells(html, " ", forms::caption("EmailDefault", "Default Email:"), Main,
-                               "   ");
+          forms::mainFlagCells(html, " ", label, Main, "   ");
           html.line("</tr>");
         }
         if (frame::successReportWanted()) LastError = trace();
