@@ -18,3 +18,7 @@ list(APPEND ORVANE_DEPENDENCIES PkgConfig::ICU)
 
 pkg_check_modules(ODBC REQUIRED IMPORTED_TARGET odbc)
 list(APPEND ORVANE_DEPENDENCIES PkgConfig::ODBC)
+
+# The MD5 primitive of the report checksums; the text-to-bytes rule of the digest is the library's.
+find_package(OpenSSL REQUIRED)
+list(APPEND ORVANE_DEPENDENCIES OpenSSL::Crypto)

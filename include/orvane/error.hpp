@@ -25,8 +25,10 @@ struct ORVANE_EXPORT Error : std::exception {
 namespace err {
 inline constexpr long InvalidProcedureCall = 5;
 inline constexpr long Overflow = 6;
+inline constexpr long OutOfMemory = 7;
 inline constexpr long SubscriptOutOfRange = 9;
 inline constexpr long TypeMismatch = 13;
+inline constexpr long ObjectNotSet = 91;
 inline constexpr long InvalidUseOfNull = 94;
 inline constexpr long NoSuchMember = 438;
 inline constexpr long ArgumentNotOptional = 449;
@@ -41,6 +43,14 @@ inline constexpr long WrongThread = -2147417842;
 
 // An error of one of the numbers above with its standard description.
 ORVANE_EXPORT Error standard(long number);
+
+// Error 5 whose description says which argument or setting was wrong, and how (never its value
+// when that may be a secret).
+ORVANE_EXPORT Error invalidArgument(std::string description);
+
+// -2147467259 from the library itself (source "Orvane"): no connection string, or one of no form
+// the library accepts; the description never holds the caller's text.
+ORVANE_EXPORT Error connectionFailed(std::string description);
 }  // namespace err
 
 }  // namespace orvane

@@ -37,10 +37,6 @@ bool accepts(const BackendKind& kind, std::string_view connectionString) {
                              : startsWithIdentifier(connectionString, kind.scheme);
 }
 
-Error connectionError(std::string description) {
-  return Error(err::ConnectionFailed, std::move(description), "Orvane");
-}
-
 // Lists the accepted forms without the caller's text, which may hold a password.
 Error unknownForm() {
   std::string forms;
@@ -48,14 +44,14 @@ Error unknownForm() {
     if (!forms.empty()) forms += ", ";
     forms += kind.forms;
   }
-  return connectionError(
+  return err::connectionFailed(
       "The connection string is of no form the library accepts. Accepted forms: " + forms + ".");
 }
 
 // The kind of a connection string; an empty string or one of no known form fails.
 const BackendKind& kindOf(std::string_view connectionString) {
   if (connectionString.empty()) {
-    throw connectionError(
+    throw err::connectionFailed(
         "No connection string was given: pass one to the call or set it with Connection.");
   }
   for (const BackendKind& kind : backends()) {

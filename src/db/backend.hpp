@@ -22,6 +22,8 @@ class Rows {
   virtual bool eof() const = 0;
   // Moves to the next row; the row set's failures are orvane::Error.
   virtual void next() = 0;
+  // The number of columns the statement gives, the same before the first row, on every row and
+  // past the last; 0 for a statement that gives no columns.
   virtual int fieldCount() const = 0;
   // The column's name as the statement gave it.
   virtual std::string fieldName(int index) const = 0;
@@ -56,6 +58,8 @@ struct ProcedureCall {
 class Connection {
  public:
   virtual ~Connection() = default;
+  // The SQL text rules of the server behind the connection, fixed when it opened; the dialect
+  // lives for the whole process, so the reference outlives the connection.
   virtual const Dialect& dialect() const = 0;
 
   // Runs a statement or batch (statements joined by the dialect's separator) and gives the rows of

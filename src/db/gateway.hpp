@@ -37,7 +37,9 @@ namespace orvane::db {
 // A connection for the thread's current connection string, lent for the rest of the call.
 PooledConnection borrowCurrent();
 
-// The dialect of the server behind the thread's current connection string.
+// The dialect of the server behind the thread's current connection string, found by borrowing a
+// pooled connection (so it opens one when none is idle, failing as opening fails); the reference
+// lives for the whole process.
 const Dialect& currentDialect();
 
 // Runs a query with the thread's current connection string and hands each row to `visit`, in

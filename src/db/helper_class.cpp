@@ -7,9 +7,9 @@ const ClassInfo& Helper::classInfo() const {
   return frame::defineClass<Helper>("Helper", [](frame::ClassBuilder<Helper>& members) {
     members
         .method("returnSQLFriendlyString", &Helper::returnSQLFriendlyString,
-                frame::optional("theString"))
+                frame::required("theString"))
         .method("returnDisplayFriendlyStringFromSQL", &Helper::returnDisplayFriendlyStringFromSQL,
-                frame::optional("theString"));
+                frame::required("theString"));
   });
 }
 

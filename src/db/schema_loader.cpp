@@ -25,8 +25,8 @@ std::vector<SchemaFile> schemaFiles(std::string_view dialect,
     }
   }
   if (order.empty()) {
-    throw Error(err::InvalidProcedureCall,
-                "There are no schema files for " + std::string(dialect) + " databases.");
+    throw err::invalidArgument("There are no schema files for " + std::string(dialect) +
+                               " databases.");
   }
   return order;
 }

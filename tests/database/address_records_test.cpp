@@ -6,9 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "db/pool.hpp"
 #include "fixtures/database_fixture.hpp"
+#include "fixtures/failure.hpp"
 #include "fixtures/named_call.hpp"
-#include "frame/thread_state.hpp"
+#include "orvane/address.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
 
@@ -17,6 +19,7 @@ namespace {
 using orvane::Variant;
 using orvane::test::callNamed;
 using orvane::test::DatabaseTest;
+using orvane::test::failureOf;
 using Arguments = std::vector<std::pair<std::string, Variant>>;
 
 // The three owners of address links, as the tests address them.
@@ -52,10 +55,6 @@ class AddressRecords : public DatabaseTest {
   void SetUp() override {
     DatabaseTest::SetUp();
     a = orvane::create("Orvane.address");
-  }
-  void TearDown() override {
-    orvane::frame::state().CurrentSysDebug = false;
-    DatabaseTest::TearDown();
   }
 
   // A location of the given key linked to an owner; keys from 100 up stay clear of the ones the
@@ -425,6 +424,59 @@ TEST_P(AddressRecords, HostileTextIsStoredAsGivenAndRunsNothing) {
     EXPECT_EQ(locationColumn("address1", location), Variant(hostile)) << date;
   }
   EXPECT_EQ(count("member"), 2);
+}
+
+// A site's PostgreSQL database may have standard_conforming_strings off, where a backslash would
+// escape the quote that ends a literal and let the rest of a text run as SQL.
+TEST_P(AddressRecords, ABackslashBeforeAQuoteStaysInsideTheText) {
+  if (GetParam() == "postgresql") {
+    exec(
+        "DO $$BEGIN EXECUTE format('ALTER DATABASE %I SET standard_conforming_strings = off', "
+        "current_database()); END$$");
+    orvane::db::clearThreadPool();
+    ASSERT_EQ(scalar("SHOW standard_conforming_strings"), Variant("on"));
+  }
+  exec("CREATE TABLE canary (n integer)");
+  addLink(individual, 100, 1, 100);
+  for (const std::string hostile :
+       {"\\'; DROP TABLE canary; --", "\\", "a\\'b", "\\''); DROP TABLE canary; --"}) {
+    update(individual, 100, 100, {{"Address1", hostile}, {"Comments", hostile}});
+    EXPECT_EQ(locationColumn("address1", 100), Variant(hostile));
+    EXPECT_EQ(linkColumn(individual, "comments", 100), Variant(hostile));
+    EXPECT_EQ(count("canary"), 0) << hostile;
+  }
+}
+
+// SQLite would store ill-formed UTF-8 as it came and PostgreSQL as U+FFFD: it is refused before
+// anything is written, late-bound or typed, and a trap armed by SysDebug does not turn it into a
+// message.
+TEST_P(AddressRecords, TextThatIsNotUtf8IsRefusedBeforeAnythingIsWritten) {
+  const std::string illFormed = "1 High St\xC3\x28";
+  orvane::frame::state().CurrentSysDebug = true;
+  addLink(individual, 100, 1, 100);
+  const long locations = count("location");
+  EXPECT_EQ(failureOf([&] { insert(individual, 1, {{"Address1", illFormed}}); }).number, 5);
+  EXPECT_EQ(failureOf([&] { update(individual, 100, 100, {{"Comments", illFormed}}); }).number, 5);
+  EXPECT_EQ(failureOf([&] {
+              link(individual, 2, 100, {{"Differentiator", illFormed}});
+            }).number,
+            5);
+
+  auto& typed = static_cast<orvane::address&>(*a);
+  std::int32_t owner = 2, location = 100, type = 3;
+  std::string main = "Y", differentiator = illFormed, none;
+  std::uint8_t editLink = 1;
+  bool invoice = false;
+  EXPECT_EQ(failureOf([&] {
+              typed.CreateIndividualLinkAddress(owner, location, type, main, editLink, invoice,
+                                                differentiator, none);
+            }).number,
+            5);
+
+  EXPECT_EQ(count("location"), locations);
+  EXPECT_EQ(count(individual.table), 1);
+  EXPECT_EQ(typed.LastError, "");
+  EXPECT_EQ(main, "Y");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AddressRecords, testing::ValuesIn(orvane::test::backends()),

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <thread>
 
 #include "db/sql_text.hpp"
 #include "fixtures/failure.hpp"
+#include "fixtures/first_use_state.hpp"
 #include "frame/thread_state.hpp"
 #include "frame/trap.hpp"
 #include "orvane/catalogue.hpp"
@@ -21,11 +23,9 @@ Variant call(const orvane::ObjectRef& o, std::string_view name,
   return o->invoke(name, std::span<Variant* const>(args.begin(), args.size()));
 }
 
-// Each test starts from a thread whose state is as on first use.
 class FrameTest : public testing::Test {
  protected:
-  void SetUp() override { frame::state() = frame::ThreadState{}; }
-  void TearDown() override { frame::state() = frame::ThreadState{}; }
+  orvane::test::FirstUseState fresh;
 };
 
 TEST_F(FrameTest, FrameMethodsSetTheThreadStateSeenByEveryObject) {
@@ -96,6 +96,10 @@ TEST_F(FrameTest, TrapIsArmedOnlyByTheSwitchAsReadAtTheStart) {
       },
       record);
   EXPECT_EQ(caught, "-2147217900: Invalid object name 'x'.");
+
+  frame::state().CurrentSysDebug = true;
+  frame::trapped([] { throw std::bad_alloc(); }, record);
+  EXPECT_EQ(caught, "7: Out of memory");
 }
 
 TEST_F(FrameTest, StepTextsFollowTheirMethodsFormat) {

@@ -4,23 +4,13 @@
 #include <string>
 
 #include "fixtures/named_call.hpp"
-#include "fixtures/recording_backend.hpp"
-#include "frame/thread_state.hpp"
+#include "fixtures/sql_server_fixture.hpp"
 #include "orvane/address.hpp"
 #include "orvane/catalogue.hpp"
 
 namespace {
 
-class SqlServerStatements : public testing::Test {
- protected:
-  void SetUp() override {
-    orvane::frame::state() = orvane::frame::ThreadState{};
-    orvane::frame::state().CurrentConnectionString = server.connectionString();
-  }
-  void TearDown() override { orvane::frame::state() = orvane::frame::ThreadState{}; }
-
-  orvane::test::RecordingBackend server;
-};
+using SqlServerStatements = orvane::test::SqlServerTest;
 
 TEST_F(SqlServerStatements, TheCountryListSendsTheSitesOwnStatements) {
   orvane::address form;

@@ -14,11 +14,15 @@ namespace orvane::db::odbc {
 
 namespace {
 
-// unixODBC's registration of the driver names the library behind it; FreeTDS is libtdsodbc
-// under whatever name the site registered it.
-bool registeredAsFreeTds(std::string_view driverName) {
-  constexpr std::string_view library = "tdsodbc";
-  if (driverName.find(library) != std::string_view::npos) return true;
+// unixODBC's registration of the driver names the library behind it, whatever name the site
+// registered it under: FreeTDS is libtdsodbc, psqlODBC psqlodbca or psqlodbcw.
+DriverFamily registeredFamily(std::string_view driverName) {
+  const auto familyOfLibrary = [](std::string_view library) {
+    if (library.find("tdsodbc") != std::string_view::npos) return DriverFamily::FreeTds;
+    if (library.find("psqlodbc") != std::string_view::npos) return DriverFamily::PsqlOdbc;
+    return DriverFamily::Other;
+  };
+  if (DriverFamily named = familyOfLibrary(driverName); named != DriverFamily::Other) return named;
   SQLCHAR description[256];
   SQLCHAR attributes[4096];
   SQLSMALLINT descriptionLength = 0;
@@ -34,14 +38,12 @@ bool registeredAsFreeTds(std::string_view driverName) {
     const char* end = entry + std::min<std::size_t>(attributesLength, sizeof attributes - 1);
     while (entry < end && *entry != '\0') {
       std::string_view text(entry);
-      if (startsWithIdentifier(text, "Driver=") && text.find(library) != std::string_view::npos) {
-        return true;
-      }
+      if (startsWithIdentifier(text, "Driver=")) return familyOfLibrary(text);
       entry += text.size() + 1;
     }
-    return false;
+    return DriverFamily::Other;
   }
-  return false;
+  return DriverFamily::Other;
 }
 
 }  // namespace
@@ -60,7 +62,7 @@ struct OdbcConnection::BoundCall {
 };
 
 OdbcConnection::OdbcConnection(std::string_view connectionString)
-    : odbcString_(toOdbc(connectionString, registeredAsFreeTds)),
+    : odbcString_(toOdbc(connectionString, registeredFamily)),
       secrets_(secretsOf(connectionString)) {
   for (std::string& secret : secretsOf(odbcString_)) secrets_.push_back(std::move(secret));
   connect();
@@ -81,16 +83,31 @@ void OdbcConnection::connect() {
                                    SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
   if (!succeeded(rc)) throw diagnosticError(err::ConnectionFailed, dbc, secrets_);
 
+  // A connection that fails to set itself up is closed before the failure goes on.
+  const auto failOnSetUp = [&](const Handle& handle) {
+    Error error = diagnosticError(err::ConnectionFailed, handle, secrets_);
+    SQLDisconnect(dbc.get());
+    throw error;
+  };
   SQLWCHAR name[128] = {};
   SQLSMALLINT length = 0;
   if (!succeeded(SQLGetInfoW(dbc.get(), SQL_DBMS_NAME, name, sizeof name, &length))) {
-    Error error = diagnosticError(err::ConnectionFailed, dbc, secrets_);
-    SQLDisconnect(dbc.get());
-    throw error;
+    failOnSetUp(dbc);
   }
   dbmsName_ = narrow(name, std::min<std::size_t>(length / sizeof(SQLWCHAR), std::size(name) - 1));
   // The classes' statements are the SQL Server ones, so any other server gets them unchanged.
   dialect_ = sameIdentifier(dbmsName_, "PostgreSQL") ? &postgresqlDialect() : &sqlServerDialect();
+  if (dialect_ == &postgresqlDialect()) {
+    // Caller texts are made safe by doubling their quotes alone. With standard_conforming_strings
+    // off (a database or role may set it) a backslash before a quote would end the literal, so
+    // every session turns it on whatever the server's setting.
+    Handle statement(SQL_HANDLE_STMT, dbc.get());
+    std::u16string set = wide("SET standard_conforming_strings = on");
+    if (!succeeded(SQLExecDirectW(statement.get(), reinterpret_cast<SQLWCHAR*>(set.data()),
+                                  static_cast<SQLINTEGER>(set.size())))) {
+      failOnSetUp(statement);
+    }
+  }
 
   if (dbc_.get() != SQL_NULL_HANDLE) SQLDisconnect(dbc_.get());
   dbc_ = std::move(dbc);

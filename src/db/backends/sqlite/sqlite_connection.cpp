@@ -18,11 +18,6 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 constexpr std::size_t kCachedTexts = 64;
 
-// A failure to open that the library itself finds, before or instead of the driver's.
-Error openFailure(std::string description) {
-  return Error(err::ConnectionFailed, std::move(description), "Orvane");
-}
-
 bool isInMemory(const std::string& path) { return path == ":memory:"; }
 
 // The device and inode of the file at path, nullopt when there is none.
@@ -38,7 +33,7 @@ sqlite3* openFile(const std::string& path, FileMode mode) {
   // The driver reads the name up to its first NUL, which would open another file than the one
   // the caller named.
   if (path.find('\0') != std::string::npos) {
-    throw openFailure("The SQLite database path holds a NUL character.");
+    throw err::connectionFailed("The SQLite database path holds a NUL character.");
   }
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   if (mode == FileMode::CreateIfMissing) flags |= SQLITE_OPEN_CREATE;
@@ -54,8 +49,8 @@ sqlite3* openFile(const std::string& path, FileMode mode) {
                                 : driverError(db, err::ConnectionFailed);
     sqlite3_close_v2(db);
     if (mode == FileMode::Existing && !isInMemory(path) && !fileIdentity(path)) {
-      throw openFailure("The SQLite database file \"" + path +
-                        "\" does not exist; orvane init-db creates a database.");
+      throw err::connectionFailed("The SQLite database file \"" + path +
+                                  "\" does not exist; orvane init-db creates a database.");
     }
     throw error;
   }
@@ -210,8 +205,7 @@ std::unique_ptr<Connection> open(std::string_view connectionString, FileMode mod
   // SQLite reads an empty name as a temporary database that vanishes with the connection, so
   // whatever was written to it would be lost without a word.
   if (path.empty()) {
-    throw Error(err::ConnectionFailed, "The sqlite: connection string names no database file.",
-                "Orvane");
+    throw err::connectionFailed("The sqlite: connection string names no database file.");
   }
   return std::make_unique<SqliteConnection>(std::string(path), mode);
 }
