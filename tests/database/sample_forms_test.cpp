@@ -3,7 +3,6 @@
 
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "db/schema_loader.hpp"
 #include "fixtures/database_fixture.hpp"
 #include "fixtures/named_call.hpp"
+#include "fixtures/posted_names.hpp"
 #include "frame/thread_state.hpp"
 #include "orvane/catalogue.hpp"
 
@@ -18,6 +18,7 @@ namespace {
 
 using orvane::Variant;
 using orvane::test::callNamed;
+using orvane::test::postedNames;
 
 class SampleForms : public orvane::test::DatabaseTest {
  protected:
@@ -42,22 +43,6 @@ class SampleForms : public orvane::test::DatabaseTest {
 };
 
 std::string text(const Variant& value) { return value.isNull() ? std::string() : value.toString(); }
-
-// The names of the controls of a fragment that post a value (buttons left out).
-std::set<std::string> postedNames(const std::string& html) {
-  static const std::regex control(R"(<(?:input|select|textarea)([^>]*)>)");
-  static const std::regex name(R"(\bname="?(\w+))");
-  static const std::regex type(R"(\btype="?([A-Za-z]+))");
-  std::set<std::string> names;
-  for (std::sregex_iterator it(html.begin(), html.end(), control), end; it != end; ++it) {
-    const std::string attributes = (*it)[1];
-    std::smatch found;
-    if (std::regex_search(attributes, found, type) && found[1] == "Button") continue;
-    EXPECT_TRUE(std::regex_search(attributes, found, name)) << attributes;
-    names.insert(found[1]);
-  }
-  return names;
-}
 
 // Every person's stored address, with every field shown, gives a form that posts the fields the
 // address amendment reads back, and only those.
