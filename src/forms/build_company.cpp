@@ -132,32 +132,13 @@ Variant address::BuildCompany(
                       .type = forms::emailType(forms::kTypeMarker, sfEmailTypeList, sfEmailType)});
   }
   if (offered.telephone) {
-    if (BitSet(detailsbitwise, kTelephoneBit)) {
-      const FieldMark mark = forms::markField(masks, kTelephoneBit, sfTelNo);
-      forms::numberPart(html, *this,
-                        {.boxes = forms::kTelephoneBoxes,
-                         .labels = forms::kTelephoneLabels,
-                         .marker = mark.marker(),
-                         .lock = mark.lockAttribute(),
-                         .showExtension = !BitSet(detailsbitwise, kTelephoneExtensionHidden),
-                         .diallingCode = sfTelSTD,
-                         .number = sfTelNo,
-                         .extension = sfTelExt,
-                         .type = forms::telephoneType(sfTelephoneTypeList, sfTelephoneType)});
-    }
-    if (BitSet(detailsbitwise, kFaxBit)) {
-      const FieldMark mark = forms::markField(masks, kFaxBit, sfFaxNo);
-      forms::numberPart(html, *this,
-                        {.boxes = forms::kFaxBoxes,
-                         .labels = forms::kFaxLabels,
-                         .marker = mark.marker(),
-                         .lock = mark.lockAttribute(),
-                         .showExtension = !BitSet(detailsbitwise, kFaxExtensionHidden),
-                         .diallingCode = sfFaxSTD,
-                         .number = sfFaxNo,
-                         .extension = sfFaxExt,
-                         .type = forms::faxType(sfFaxTypeList, sfFaxType)});
-    }
+    forms::NumberMark telephone = forms::markNumber(masks, detailsbitwise, kTelephoneBit, sfTelNo);
+    telephone.showExtension = !BitSet(detailsbitwise, kTelephoneExtensionHidden);
+    forms::NumberMark fax = forms::markNumber(masks, detailsbitwise, kFaxBit, sfFaxNo);
+    fax.showExtension = !BitSet(detailsbitwise, kFaxExtensionHidden);
+    forms::telephoneAndFax(html, *this,
+                           {sfTelSTD, sfTelNo, sfTelExt, sfTelephoneTypeList, sfTelephoneType},
+                           telephone, {sfFaxSTD, sfFaxNo, sfFaxExt, sfFaxTypeList, sfFaxType}, fax);
   }
 
   parentPart(html, BitSet(detailsbitwise, kParentBit) && showParent == 1, sfParentName, ParentRef);

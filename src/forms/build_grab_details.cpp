@@ -84,31 +84,12 @@ Variant address::BuildGrabDetails(
                                                std::string(forms::kWebAddressCode))});
   }
   if (first.asks(kNINumberBit, sfNINumber)) box(kCaptureNINumber, sfNINumber);
-  if (first.asks(kTelephoneBit, sfTelNo)) {
-    forms::numberPart(html, *this,
-                      {.boxes = forms::kTelephoneBoxes,
-                       .labels = forms::kTelephoneLabels,
-                       .marker = kMarker,
-                       .lock = {},
-                       .showExtension = true,
-                       .diallingCode = sfTelSTD,
-                       .number = sfTelNo,
-                       .extension = sfTelExt,
-                       .type = forms::telephoneType(sfTelephoneTypeList, sfTelephoneType)});
-  }
   // Only "FALSE" in upper case stands for a fax number never given.
-  if (first.asks(kFaxBit, sfFaxNo, FalseText::UpperCaseOnly)) {
-    forms::numberPart(html, *this,
-                      {.boxes = forms::kFaxBoxes,
-                       .labels = forms::kFaxLabels,
-                       .marker = kMarker,
-                       .lock = {},
-                       .showExtension = true,
-                       .diallingCode = sfFaxSTD,
-                       .number = sfFaxNo,
-                       .extension = sfFaxExt,
-                       .type = forms::faxType(sfFaxTypeList, sfFaxType)});
-  }
+  forms::telephoneAndFax(
+      html, *this, {sfTelSTD, sfTelNo, sfTelExt, sfTelephoneTypeList, sfTelephoneType},
+      {.shown = first.asks(kTelephoneBit, sfTelNo), .marker = kMarker},
+      {sfFaxSTD, sfFaxNo, sfFaxExt, sfFaxTypeList, sfFaxType},
+      {.shown = first.asks(kFaxBit, sfFaxNo, FalseText::UpperCaseOnly), .marker = kMarker});
   return html.take();
 }
 

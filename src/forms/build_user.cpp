@@ -8,7 +8,6 @@
 #include "forms/form_markup.hpp"
 #include "forms/person_rows.hpp"
 #include "orvane/address.hpp"
-#include "site/site_settings.hpp"
 
 namespace orvane {
 namespace {
@@ -125,32 +124,11 @@ Variant address::BuildUser(std::int16_t& detailsbitwise, std::int16_t& mandatory
   }
   if (!offered.telephone) return html.take();
 
-  if (BitSet(detailsbitwise, kTelephoneBit)) {
-    const FieldMark mark = forms::markField(masks, kTelephoneBit, sfTelNo);
-    forms::numberPart(html, *this,
-                      {.boxes = forms::kTelephoneBoxes,
-                       .labels = forms::kTelephoneLabels,
-                       .marker = mark.marker(),
-                       .lock = mark.lockAttribute(),
-                       .showExtension = true,
-                       .diallingCode = sfTelSTD,
-                       .number = sfTelNo,
-                       .extension = sfTelExt,
-                       .type = forms::telephoneType(sfTelephoneTypeList, sfTelephoneType)});
-  }
-  if (BitSet(detailsbitwise, kFaxBit)) {
-    const FieldMark mark = forms::markField(masks, kFaxBit, sfFaxNo);
-    forms::numberPart(html, *this,
-                      {.boxes = forms::kFaxBoxes,
-                       .labels = forms::kFaxLabels,
-                       .marker = mark.marker(),
-                       .lock = mark.lockAttribute(),
-                       .showExtension = true,
-                       .diallingCode = sfFaxSTD,
-                       .number = sfFaxNo,
-                       .extension = sfFaxExt,
-                       .type = forms::faxType(sfFaxTypeList, sfFaxType)});
-  }
+  forms::telephoneAndFax(html, *this,
+                         {sfTelSTD, sfTelNo, sfTelExt, sfTelephoneTypeList, sfTelephoneType},
+                         forms::markNumber(masks, detailsbitwise, kTelephoneBit, sfTelNo),
+                         {sfFaxSTD, sfFaxNo, sfFaxExt, sfFaxTypeList, sfFaxType},
+                         forms::markNumber(masks, detailsbitwise, kFaxBit, sfFaxNo));
   return html.take();
 }
 

@@ -79,36 +79,50 @@ void numberRow(Markup& out, std::string_view marker, std::string_view label,
   rowEnd(out, RowEnd::Flush);
 }
 
-void numberPart(Markup& out, address& owner, const NumberPart& part) {
-  const bool separate = separateDiallingCode();
-  numberRow(out, part.marker, numberLabel(part.labels, separate),
-            {.boxes = part.boxes,
-             .suffix = {},
-             .diallingCode = part.diallingCode,
-             .number = part.number,
-             .extension = part.extension,
-             .separate = separate,
-             .showExtension = part.showExtension,
-             .lock = part.lock});
-  lookupTypeRow(out, owner, part.type);
+NumberMark markNumber(const FieldMasks& masks, std::int16_t details, std::int16_t bit,
+                      std::string_view number) {
+  const FieldMark mark = markField(masks, bit, number);
+  return {.shown = general::BitSet(details, bit),
+          .marker = mark.marker(),
+          .lock = mark.lockAttribute()};
 }
 
-LookupTypeField telephoneType(std::string types, std::int32_t currentType) {
-  return {.listName = "TelephoneType",
-          .labelKey = "TelephoneType",
-          .labelDefault = "Telephone Type",
-          .marker = kTypeMarker,
-          .allowedTypes = std::move(types),
-          .currentType = currentType};
-}
-
-LookupTypeField faxType(std::string types, std::int32_t currentType) {
-  return {.listName = "FaxType",
-          .labelKey = "FaxType",
-          .labelDefault = "Fax Type",
-          .marker = kTypeMarker,
-          .allowedTypes = std::move(types),
-          .currentType = currentType};
+void telephoneAndFax(Markup& out, address& owner, const ContactNumber& telephone,
+                     const NumberMark& telephoneMark, const ContactNumber& fax,
+                     const NumberMark& faxMark) {
+  const struct {
+    const NumberBoxes& boxes;
+    const NumberLabels& labels;
+    std::string_view typeList;
+    std::string_view typeLabelKey;
+    std::string_view typeLabelDefault;
+    const ContactNumber& number;
+    const NumberMark& mark;
+  } parts[] = {
+      {kTelephoneBoxes, kTelephoneLabels, "TelephoneType", "TelephoneType", "Telephone Type",
+       telephone, telephoneMark},
+      {kFaxBoxes, kFaxLabels, "FaxType", "FaxType", "Fax Type", fax, faxMark},
+  };
+  for (const auto& part : parts) {
+    if (!part.mark.shown) continue;
+    const bool separate = separateDiallingCode();
+    numberRow(out, part.mark.marker, numberLabel(part.labels, separate),
+              {.boxes = part.boxes,
+               .suffix = {},
+               .diallingCode = part.number.diallingCode,
+               .number = part.number.number,
+               .extension = part.number.extension,
+               .separate = separate,
+               .showExtension = part.mark.showExtension,
+               .lock = part.mark.lock});
+    lookupTypeRow(out, owner,
+                  {.listName = part.typeList,
+                   .labelKey = part.typeLabelKey,
+                   .labelDefault = part.typeLabelDefault,
+                   .marker = kTypeMarker,
+                   .allowedTypes = part.number.types,
+                   .currentType = part.number.currentType});
+  }
 }
 
 void emailPart(Markup& out, address& owner, const EmailPart& part) {

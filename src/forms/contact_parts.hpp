@@ -65,27 +65,33 @@ void numberCell(Markup& out, const NumberTable& table);
 void numberRow(Markup& out, std::string_view marker, std::string_view label,
                const NumberTable& table);
 
-// A number of the three-column forms with its type selector.
-struct NumberPart {
-  const NumberBoxes& boxes;
-  const NumberLabels& labels;
-  std::string_view marker;
-  std::string_view lock;  // " readonly" or empty
-  bool showExtension;
+// One number of a person or organisation as the three-column forms are given it.
+struct ContactNumber {
   std::string_view diallingCode;
   std::string_view number;
   std::string_view extension;
-  LookupTypeField type;
+  std::string types;  // the allowed types, comma-separated lookup references
+  std::int32_t currentType = 0;
 };
 
-// The number row (reading "globalTelNoDisp" for its layout) and then the type row or the hidden
-// type input.
-void numberPart(Markup& out, address& owner, const NumberPart& part);
+// How a form shows one of these numbers.
+struct NumberMark {
+  bool shown = false;
+  std::string_view marker = {};
+  std::string_view lock = {};  // " readonly" or empty
+  bool showExtension = true;
+};
 
-// The type selector of a telephone (list name "TelephoneType") or a fax (list name "FaxType") of
-// the three-column forms, marked as type rows are.
-LookupTypeField telephoneType(std::string types, std::int32_t currentType);
-LookupTypeField faxType(std::string types, std::int32_t currentType);
+// The mark of a number governed by bit: shown by details, marked and locked by masks on the
+// number's own value.
+NumberMark markNumber(const FieldMasks& masks, std::int16_t details, std::int16_t bit,
+                      std::string_view number);
+
+// Each shown number in turn, telephone then fax: its row (reading "globalTelNoDisp" for the
+// layout) and its type row ("TelephoneType", "FaxType") or the hidden type input.
+void telephoneAndFax(Markup& out, address& owner, const ContactNumber& telephone,
+                     const NumberMark& telephoneMark, const ContactNumber& fax,
+                     const NumberMark& faxMark);
 
 // --- The e-mail row ---
 

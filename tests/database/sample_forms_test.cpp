@@ -34,6 +34,7 @@ class SampleForms : public orvane::test::DatabaseTest {
     std::vector<std::vector<Variant>> all;
     for (; !found->eof(); found->next()) {
       std::vector<Variant> row;
+      row.reserve(found->fieldCount());
       for (int i = 0; i < found->fieldCount(); ++i) row.push_back(found->field(i));
       all.push_back(std::move(row));
     }
