@@ -24,7 +24,6 @@ constexpr std::int16_t kFaxBit = 32;
 constexpr std::int16_t kParentBit = 64;          // details
 constexpr std::int16_t kHeadCountRequired = 64;  // mandatory
 constexpr std::int16_t kCompanyNameBit = 128;
-constexpr std::int16_t kEmailBit = 256;
 constexpr std::int16_t kTelephoneExtensionHidden = 512;  // details
 constexpr std::int16_t kHeadCountLocked = 1024;          // read-only
 constexpr std::int16_t kStatusShown = 2048;              // details
@@ -121,15 +120,8 @@ Variant address::BuildCompany(
   const forms::OfferedParts offered =
       forms::offeredParts(IsUpdate, Override, sfCustom, detailsbitwise);
   if (offered.email) {
-    const FieldMark mark = forms::markField(masks, kEmailBit, sfEmail);
-    // A locked address comes back to the page as read-only, which also locks the box.
-    if (mark.locked) readOnly = " ReadOnly";
-    forms::emailPart(html, *this,
-                     {.marker = mark.marker(),
-                      .labelPrefix = {},
-                      .value = sfEmail,
-                      .attributes = readOnly,
-                      .type = forms::emailType(forms::kTypeMarker, sfEmailTypeList, sfEmailType)});
+    forms::lockableEmailPart(html, *this, masks, sfEmail, readOnly, "",
+                             forms::emailType(forms::kTypeMarker, sfEmailTypeList, sfEmailType));
   }
   if (offered.telephone) {
     forms::NumberMark telephone = forms::markNumber(masks, detailsbitwise, kTelephoneBit, sfTelNo);

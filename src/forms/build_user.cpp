@@ -23,7 +23,6 @@ constexpr std::int16_t kTelephoneBit = 16;
 constexpr std::int16_t kFaxBit = 32;
 constexpr std::int16_t kDateOfBirthBit = 64;
 constexpr std::int16_t kSurnameBit = 128;
-constexpr std::int16_t kEmailBit = 256;
 constexpr std::int16_t kNINumberBit = 512;
 constexpr std::int16_t kSalutationBit = 1024;
 constexpr std::int16_t kHonoursBit = 2048;
@@ -38,12 +37,6 @@ void boxRow(forms::Markup& out, const FieldMasks& masks, std::int16_t bit,
             const forms::PersonBox& field, const std::string& value) {
   const FieldMark mark = forms::markField(masks, bit, value);
   forms::personBoxRow(out, mark.marker(), field, value, mark.lockAttribute());
-}
-
-// The e-mail row marks a required or open field with three spaces before the marker.
-std::string_view emailMarker(const FieldMark& mark) {
-  if (mark.locked) return forms::kLockImage;
-  return mark.required ? "   *" : "   &nbsp;";
 }
 
 }  // namespace
@@ -108,16 +101,9 @@ Variant address::BuildUser(std::int16_t& detailsbitwise, std::int16_t& mandatory
   const forms::OfferedParts offered =
       forms::offeredParts(IsUpdate, Override, sfCustom, detailsbitwise);
   if (offered.email) {
-    const FieldMark mark = forms::markField(masks, kEmailBit, sfEmail);
-    // A locked address comes back to the page as read-only, which also locks the box.
-    if (mark.locked) readOnly = " ReadOnly";
-    forms::emailPart(html, *this,
-                     {.marker = emailMarker(mark),
-                      .labelPrefix = {},
-                      .value = sfEmail,
-                      .attributes = readOnly,
-                      .type = forms::emailType("   *", sfEmailTypeList, sfEmailType, false,
-                                               std::string(forms::kWebAddressCode))});
+    forms::lockableEmailPart(html, *this, masks, sfEmail, readOnly, "   ",
+                             forms::emailType("   *", sfEmailTypeList, sfEmailType, false,
+                                              std::string(forms::kWebAddressCode)));
   }
   if (BitSet(detailsbitwise, kNINumberBit)) {
     boxRow(html, masks, kNINumberBit, forms::kNINumberField, sfNINumber);

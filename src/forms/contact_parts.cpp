@@ -133,6 +133,20 @@ void emailPart(Markup& out, address& owner, const EmailPart& part) {
   lookupTypeRow(out, owner, part.type);
 }
 
+void lockableEmailPart(Markup& out, address& owner, const FieldMasks& masks, std::string_view email,
+                       std::string& readOnly, std::string_view markerIndent, LookupTypeField type) {
+  const FieldMark mark = markField(masks, kEmailBit, email);
+  if (mark.locked) readOnly = " ReadOnly";
+  const std::string marker = mark.locked ? std::string(kLockImage)
+                                         : std::string(markerIndent) + std::string(mark.marker());
+  emailPart(out, owner,
+            {.marker = marker,
+             .labelPrefix = {},
+             .value = email,
+             .attributes = readOnly,
+             .type = std::move(type)});
+}
+
 LookupTypeField emailType(std::string_view marker, std::string types, std::int32_t currentType,
                           bool containsBoolean, std::string containsLookupType) {
   return {.listName = "EmailType",

@@ -107,6 +107,13 @@ struct EmailPart {
 // The e-mail row, ending '</tr>', then the type row or the hidden type input.
 void emailPart(Markup& out, address& owner, const EmailPart& part);
 
+// The e-mail part of the personal details and organisation forms, its lock decided by masks on
+// the address (bit 256). A locked address comes back to the page as readOnly " ReadOnly"; the box
+// writes readOnly, so the page's own read-only request locks it too. markerIndent goes before
+// "*" and "&nbsp;" (the personal details form indents them), not before the padlock.
+void lockableEmailPart(Markup& out, address& owner, const FieldMasks& masks, std::string_view email,
+                       std::string& readOnly, std::string_view markerIndent, LookupTypeField type);
+
 // The lookup code with which the e-mail types of web addresses begin. The forms in which a person
 // gives an e-mail address leave these types out.
 inline constexpr std::string_view kWebAddressCode = "WWW";
