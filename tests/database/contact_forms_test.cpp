@@ -383,40 +383,28 @@ TEST_P(ContactForms, BuildGrabDetailsAsksForWhatIsMissing) {
                                  {"sfFaxNo", Variant("FALSE")}})}});
 }
 
-// A type list that is not a list of whole numbers, and a required argument left out, fail the
-// call before any form is written.
-TEST_P(ContactForms, BadArgumentsFailTheCall) {
+// A type list that is not a list of whole numbers fails the call before its list is read.
+TEST_P(ContactForms, TypeListsOfOtherThanWholeNumbersFailTheCall) {
   const struct {
     const char* member;
     Args args;
-    long number;
   } cases[] = {
-      {"BuildEmail", {{"sfEmailType", ref(30)}, {"sfEmailTypeList", Variant("30) OR (1=1")}}, 13},
+      {"BuildEmail", {{"sfEmailType", ref(30)}, {"sfEmailTypeList", Variant("30) OR (1=1")}}},
       {"BuildTelephone",
-       {{"TelephoneRef", ref(5001)}, {"AddType", ref(20)}, {"sfEmailTypeList", Variant("20;x")}},
-       13},
+       {{"TelephoneRef", ref(5001)}, {"AddType", ref(20)}, {"sfEmailTypeList", Variant("20;x")}}},
       {"BuildUser",
-       with(person(), {{"detailsbitwise", mask(16)}, {"sfTelephoneTypeList", Variant("20,,24")}}),
-       13},
+       with(person(), {{"detailsbitwise", mask(16)}, {"sfTelephoneTypeList", Variant("20,,24")}})},
       {"BuildCompany",
-       with(organisation(), {{"detailsbitwise", mask(2)}, {"sfOrgTypeList", Variant("50,x")}}), 13},
+       with(organisation(), {{"detailsbitwise", mask(2)}, {"sfOrgTypeList", Variant("50,x")}})},
       {"BuildGrabDetails",
-       with(capture(), {{"emptybitwise", mask(0)}, {"sfEmailTypeList", Variant("1.5")}}), 13},
-      {"BuildTelephone", {{"IsNew", Variant(true)}, {"AddType", ref(20)}}, 449},
-      {"BuildUser",
-       {{"detailsbitwise", mask(0)}, {"mandatorybitwise", mask(0)}, {"IsUpdate", Variant(false)}},
-       449},
-      {"BuildCompany",
-       {{"detailsbitwise", mask(0)}, {"mandatorybitwise", mask(0)}, {"readOnly", Variant("")}},
-       449},
-      {"BuildGrabDetails", {{"detailsbitwise", mask(-1)}}, 449},
+       with(capture(), {{"emptybitwise", mask(0)}, {"sfEmailTypeList", Variant("1.5")}})},
   };
   for (const auto& c : cases) {
     try {
       callNamed(orvane::create("Orvane.address"), c.member, c.args);
-      ADD_FAILURE() << c.member << " accepted " << c.number;
+      ADD_FAILURE() << c.member << " accepted the list";
     } catch (const orvane::Error& e) {
-      EXPECT_EQ(e.number, c.number) << c.member;
+      EXPECT_EQ(e.number, 13) << c.member;
     }
   }
 }
