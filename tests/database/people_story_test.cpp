@@ -33,8 +33,8 @@ class PeopleStory : public orvane::test::DatabaseTest {
 
 TEST_P(PeopleStory, EveryRowTellsTheStory) {
   loadSample();
-  const json results =
-      orvane::test::runStory("people_story.json", "sqlite:people_story.db", connectionString());
+  const json results = orvane::test::runScriptStory("people_story.json", "sqlite:people_story.db",
+                                                    connectionString());
   ASSERT_EQ(results.size(), 13u);
   for (const json& result : results) EXPECT_EQ(result["ok"], true) << result.dump();
 
