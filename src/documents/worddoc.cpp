@@ -1,0 +1,112 @@
+#include "orvane/worddoc.hpp"
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "db/pool.hpp"
+#include "documents/docx/application.hpp"
+#include "documents/docx/table.hpp"
+#include "orvane/error.hpp"
+#include "text/string_helpers.hpp"
+#include "utilities/event_log.hpp"
+
+namespace orvane {
+
+WordDoc::WordDoc() = default;
+
+WordDoc::~WordDoc() = default;
+
+docx::Document& WordDoc::document() {
+  if (document_ == nullptr) {
+    throw Error(err::InvalidProcedureCall, "no document is open: SetOptions opens one");
+  }
+  return *document_;
+}
+
+bool WordDoc::SetOptions(std::string& templateName) {
+  auto application = std::make_unique<docx::Application>();
+  docx::Document& opened = application->addDocument(templateName);
+  lastTable_.reset();
+  application_ = std::move(application);
+  document_ = &opened;
+  return true;
+}
+
+bool WordDoc::AddBookmarkField(std::string& bookName, std::string& bookValue) {
+  return document().fillBookmark(bookName, bookValue);
+}
+
+void WordDoc::AddSqlBookMark(std::string& sqlStatement) {
+  if (sqlBookmarkCount_ >= static_cast<std::int16_t>(sqlBookmarks_.size())) {
+    throw err::standard(err::SubscriptOutOfRange);
+  }
+  sqlBookmarks_[sqlBookmarkCount_++] = sqlStatement;
+}
+
+bool WordDoc::ClearOptions(std::string& saveName, Optional<std::uint8_t>& protectDoc) {
+  bool result = true;
+  if (protectDoc.given) document().protect(protectDoc.value);
+  try {
+    document().saveAs(saveName);
+  } catch (const Error& e) {
+    result = false;
+    utilities::writeEventLog("Word Error: " + std::to_string(e.number), e.description);
+  }
+  lastTable_.reset();
+  document_ = nullptr;
+  if (application_) application_->quit();
+  application_.reset();
+  return result;
+}
+
+bool WordDoc::GenerateCPDDocument(std::string& templateName, std::string& saveName,
+                                  std::string& connectionString,
+                                  Optional<std::uint8_t>& protectDoc) {
+  bool result = true;
+  try {
+    if (!connectionString.empty()) DNSConnectionString = connectionString;
+    if (!SetOptions(templateName)) result = false;
+    if (sqlBookmarkCount_ > 0) FillSqlBookmarks();
+    if (IndProgrammeRef > 0 && !BuildCpdStatement()) result = false;
+    if (!ClearOptions(saveName, protectDoc)) result = false;
+  } catch (const Error& e) {
+    ErrNo = std::to_string(e.number);
+    ErrDesc = e.description;
+    return false;
+  }
+  return result;
+}
+
+void WordDoc::FillSqlBookmarks() {
+  for (std::int16_t i = 0; i < sqlBookmarkCount_; ++i) FillBookmarksFromSql(sqlBookmarks_[i], "");
+}
+
+void WordDoc::FillBookmarksFromSql(const std::string& sql, const std::string& connectionString) {
+  if (!connectionString.empty()) DNSConnectionString = connectionString;
+  // The first row is read before anything is filled, so that the address look-ups below do not
+  // need a second connection while this one is lent.
+  std::vector<std::pair<std::string, Variant>> columns;
+  {
+    db::PooledConnection connection = db::borrow(DNSConnectionString);
+    const std::unique_ptr<db::Rows> rows = connection->query(sql);
+    if (rows->eof()) return;
+    for (int i = 0; i < rows->fieldCount(); ++i)
+      columns.emplace_back(rows->fieldName(i), rows->field(i));
+  }
+  for (auto& [name, value] : columns) {
+    std::string text;
+    // Such a column holds a location key, read strictly: a Null or empty one fails.
+    if (name.find("Address") != std::string::npos) {
+      std::int32_t locationRef = Variant(text::trim(value.toString())).toLong();
+      std::string lineEnd = "\r\n";
+      std::string noConnectionString;
+      text = ReturnAddress(locationRef, lineEnd, noConnectionString).toString();
+    } else {
+      text = value.isNull() ? std::string() : text::trim(value.toString());
+    }
+    AddBookmarkField(name, text);
+  }
+}
+
+}  // namespace orvane
