@@ -76,7 +76,13 @@ bool Document::fillBookmark(std::string_view name, std::string_view text) {
   pugi::xml_node paragraph;
   pugi::xml_node before;
   pugi::xml_node merged;  // a paragraph whose remainder joins the target paragraph
-  if (startParent == endParent) {
+  // Markers that share a paragraph (or an element inside one) enclose runs; otherwise they mark
+  // the ends of whole or partial paragraphs.
+  bool inParagraph = false;
+  for (pugi::xml_node n = startParent; n && !inParagraph; n = n.parent()) {
+    inParagraph = xml::is(n, "w:p");
+  }
+  if (startParent == endParent && inParagraph) {
     for (pugi::xml_node n = start.next_sibling(); n != end; n = n.next_sibling())
       removed.push_back(n);
     paragraph = startParent;
