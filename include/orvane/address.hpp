@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/framed_object.hpp"
 
 namespace orvane {
 
 // Contact details of people, organisations and contacts: the HTML forms, name and address
 // display, and the saving of addresses and their links. Created by "Orvane.address".
-class address : public FramedObject {
+class ORVANE_EXPORT address : public FramedObject {
  public:
   const ClassInfo& classInfo() const override;
 

@@ -3,11 +3,13 @@
 #include <exception>
 #include <string>
 
+#include "orvane/export.hpp"
+
 namespace orvane {
 
 // The one exception type that crosses the library's interface: number, description and source as
 // callers see them. Database failures also carry the driver's SQLSTATE and native code.
-struct Error : std::exception {
+struct ORVANE_EXPORT Error : std::exception {
   long number = 0;
   std::string description;
   std::string source;
@@ -38,7 +40,15 @@ inline constexpr long InvalidClassString = -2147221005;
 inline constexpr long WrongThread = -2147417842;
 
 // An error of one of the numbers above with its standard description.
-Error standard(long number);
+ORVANE_EXPORT Error standard(long number);
+
+// Error 5 whose description says which argument or setting was wrong, and how (never its value
+// when that may be a secret).
+ORVANE_EXPORT Error invalidArgument(std::string description);
+
+// -2147467259 from the library itself (source "Orvane"): no connection string, or one of no form
+// the library accepts; the description never holds the caller's text.
+ORVANE_EXPORT Error connectionFailed(std::string description);
 }  // namespace err
 
 }  // namespace orvane

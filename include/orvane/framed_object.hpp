@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
 namespace orvane {
 
 // The frame members that `address` and `MailMerge` share: five methods that set the calling
 // thread's state (seen by every object on the thread, never read back) and the trace texts.
-class FramedObject : public Object {
+class ORVANE_EXPORT FramedObject : public Object {
  public:
   // Turns the debug trap of the trapped methods on or off for this thread.
   void SysDebug(bool& bDebug);

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
 namespace orvane {
 
 // SQL-friendly and display-friendly conversion of texts. Created by "Orvane.Helper"; no state.
-class Helper : public Object {
+class ORVANE_EXPORT Helper : public Object {
  public:
   const ClassInfo& classInfo() const override;
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "orvane/export.hpp"
 #include "orvane/framed_object.hpp"
 
 namespace orvane {
 
 // Merge-field lists, recipients' e-mail addresses and merged e-mail text. Created by
 // "Orvane.MailMerge".
-class MailMerge : public FramedObject {
+class ORVANE_EXPORT MailMerge : public FramedObject {
  public:
   const ClassInfo& classInfo() const override;
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvane/export.hpp"
 #include "orvane/variant.hpp"
 
 namespace orvane {
@@ -52,7 +53,7 @@ struct MemberInfo {
 };
 
 // The members of one class, found by name without regard to letter case.
-class ClassInfo {
+class ORVANE_EXPORT ClassInfo {
  public:
   explicit ClassInfo(std::string name);
   const std::string& name() const { return name_; }
@@ -68,7 +69,7 @@ class ClassInfo {
 
 // A library object, created by name and called late-bound. It is bound to the thread that created
 // it: a call from any other thread fails with -2147417842.
-class Object : public std::enable_shared_from_this<Object> {
+class ORVANE_EXPORT Object : public std::enable_shared_from_this<Object> {
  public:
   Object();
   virtual ~Object();

@@ -7,14 +7,16 @@
 #include <string_view>
 #include <variant>
 
+#include "orvane/export.hpp"
+
 namespace orvane {
 
 class Object;
 // Shared reference to a library object; the page that creates an object owns it.
 using ObjectRef = std::shared_ptr<Object>;
 
-// A date as the original platform counts it: days since 30 December 1899, the fraction being the
-// time of day. The zero date is that midnight.
+// A date as page scripts and stored data count it: days since 30 December 1899, the fraction being
+// the time of day. The zero date is that midnight.
 struct Date {
   double serial = 0;
   auto operator<=>(const Date&) const = default;
@@ -23,10 +25,10 @@ struct Date {
 // The kinds of value a Variant holds.
 enum class VarType { Empty, Null, Boolean, Byte, Integer, Long, Double, Date, String, Object };
 
-// A value of any kind the library passes. Conversions follow the original's rules: Boolean to text
-// "True"/"False", text to number reads decimal (13 when it does not), out of range fails with 6,
-// Null to text or number fails with 94.
-class Variant {
+// A value of any kind the library passes. Conversions follow the rules page scripts and stored data
+// rely on: Boolean to text "True"/"False", text to number reads decimal (13 when it does not), out
+// of range fails with 6, Null to text or number fails with 94.
+class ORVANE_EXPORT Variant {
  public:
   // Empty.
   Variant() = default;
@@ -49,7 +51,7 @@ class Variant {
   bool isNull() const { return type() == VarType::Null; }
   // True for Byte, Integer, Long and Double.
   bool isNumeric() const;
-  // The type's name as the original reports it ("String", "Long", "Empty" ...).
+  // The type's name as page scripts see it ("String", "Long", "Empty" ...).
   std::string typeName() const;
 
   // Conversions; each throws orvane::Error 13, 6 or 94 as the rules above say.
@@ -81,23 +83,24 @@ class Variant {
       value_;
 };
 
-// Reads text the way the original's decimal conversion does (spaces around, sign, decimals,
-// exponent); 13 when it is no number.
-double parseNumber(std::string_view text);
-// Formats a double as the original's text conversion does: up to 15 significant digits.
-std::string formatNumber(double value);
+// Reads a decimal number as page scripts write one (spaces around, sign, decimals, exponent); 13
+// when it is no number.
+ORVANE_EXPORT double parseNumber(std::string_view text);
+// Formats a double with up to 15 significant digits, the text page scripts show and store.
+ORVANE_EXPORT std::string formatNumber(double value);
 // Reads a date text (ISO "yyyy-mm-dd[ hh:mm[:ss]]", "dd/mm/yyyy[ hh:mm[:ss]]", "dd Mon yyyy",
 // "hh:mm[:ss]"); 13 when it is no date.
-Date parseDate(std::string_view text);
+ORVANE_EXPORT Date parseDate(std::string_view text);
 // The general date text of the regional settings (en_GB: "dd/mm/yyyy hh:mm:ss", the date alone
 // at midnight, the time alone on the zero date).
-std::string formatDate(Date value);
+ORVANE_EXPORT std::string formatDate(Date value);
 // The date of a calendar day and time of day.
-Date makeDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+ORVANE_EXPORT Date makeDate(int year, int month, int day, int hour = 0, int minute = 0,
+                            int second = 0);
 // Calendar fields of a date.
 struct DateParts {
   int year, month, day, hour, minute, second;
 };
-DateParts splitDate(Date value);
+ORVANE_EXPORT DateParts splitDate(Date value);
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
 namespace orvane {
@@ -19,7 +20,7 @@ class Table;
 // queries), writes a member's CPD statement at its "CPDStatement" bookmark, protects and saves the
 // document as .docx. Created by "Orvane.WordDoc". It keeps a connection string of its own and
 // leaves the thread's current one alone.
-class WordDoc : public Object {
+class ORVANE_EXPORT WordDoc : public Object {
  public:
   WordDoc();
   ~WordDoc() override;

@@ -5,6 +5,7 @@
 #include "contacts/location_statement.hpp"
 #include "contacts/record_sql.hpp"
 #include "db/gateway.hpp"
+#include "db/sql_text.hpp"
 #include "frame/trap.hpp"
 #include "text/string_helpers.hpp"
 

@@ -1,6 +1,7 @@
 #include "contacts/record_sql.hpp"
 
 #include "db/gateway.hpp"
+#include "db/sql_text.hpp"
 #include "text/letter_case.hpp"
 #include "text/string_helpers.hpp"
 

@@ -1,13 +1,10 @@
 #include "db/backend.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "db/backends/odbc/connection_string.hpp"
-#include "db/backends/odbc/odbc_connection.hpp"
-#include "db/backends/sqlite/sqlite_connection.hpp"
-#include "db/identifier.hpp"
+#include "db/sql_text.hpp"
 #include "orvane/error.hpp"
 
 namespace orvane::db {
@@ -27,63 +24,68 @@ int Rows::fieldIndex(std::string_view name) const {
 
 namespace {
 
-using Backends = std::vector<std::pair<std::string, BackendFactory>>;
-
 // Registration happens while the process sets itself up (built-ins here, tests in their fixtures),
-// before threads share the registry, so it needs no lock.
-Backends& backends() {
-  static Backends all{{"sqlite:", sqlite::openConnection}};
+// before threads share the registry, so it needs no lock. Kinds with a scheme stand ahead of
+// those told by their content, in the order tried.
+std::vector<BackendKind>& backends() {
+  static std::vector<BackendKind> all = builtInBackends();
   return all;
 }
 
-bool isOdbcForm(std::string_view text) {
-  for (const odbc::Attribute& attribute : odbc::parseAttributes(text)) {
-    const std::string& key = attribute.key;
-    for (std::string_view odbcKey : {"Driver", "DSN", "FILEDSN", "Provider"}) {
-      if (sameIdentifier(key, odbcKey)) return true;
-    }
-  }
-  return false;
-}
-
-Error connectionError(std::string description) {
-  return Error(err::ConnectionFailed, std::move(description), "Orvane");
+bool accepts(const BackendKind& kind, std::string_view connectionString) {
+  return kind.scheme.empty() ? kind.accepts(connectionString)
+                             : startsWithIdentifier(connectionString, kind.scheme);
 }
 
 // Lists the accepted forms without the caller's text, which may hold a password.
 Error unknownForm() {
-  std::string forms = "sqlite:PATH, sqlite::memory:";
-  for (const auto& [scheme, factory] : backends()) {
-    if (scheme != "sqlite:") forms += ", " + scheme + "...";
+  std::string forms;
+  for (const BackendKind& kind : backends()) {
+    if (!forms.empty()) forms += ", ";
+    forms += kind.forms;
   }
-  forms += ", Driver=...;..., DSN=...;..., FILEDSN=... or Provider=SQLOLEDB;...";
-  return connectionError(
+  return err::connectionFailed(
       "The connection string is of no form the library accepts. Accepted forms: " + forms + ".");
+}
+
+// The kind of a connection string; an empty string or one of no known form fails.
+const BackendKind& kindOf(std::string_view connectionString) {
+  if (connectionString.empty()) {
+    throw err::connectionFailed(
+        "No connection string was given: pass one to the call or set it with Connection.");
+  }
+  for (const BackendKind& kind : backends()) {
+    if (accepts(kind, connectionString)) return kind;
+  }
+  throw unknownForm();
 }
 
 }  // namespace
 
 void registerBackend(std::string scheme, BackendFactory factory) {
-  auto& schemes = backends();
-  for (auto& [known, existing] : schemes) {
-    if (sameIdentifier(known, scheme)) {
-      existing = std::move(factory);
+  std::vector<BackendKind>& kinds = backends();
+  for (BackendKind& kind : kinds) {
+    if (sameIdentifier(kind.scheme, scheme)) {
+      kind.open = std::move(factory);
+      kind.create = nullptr;
       return;
     }
   }
-  schemes.emplace_back(std::move(scheme), std::move(factory));
+  std::string forms = scheme + "...";
+  const auto firstByContent = std::find_if(
+      kinds.begin(), kinds.end(), [](const BackendKind& kind) { return kind.scheme.empty(); });
+  kinds.insert(firstByContent,
+               {std::move(scheme), std::move(forms), nullptr, std::move(factory), nullptr});
 }
 
 std::unique_ptr<Connection> openConnection(std::string_view connectionString) {
-  if (connectionString.empty()) {
-    throw connectionError(
-        "No connection string was given: pass one to the call or set it with Connection.");
-  }
-  for (const auto& [scheme, factory] : backends()) {
-    if (startsWithIdentifier(connectionString, scheme)) return factory(connectionString);
-  }
-  if (isOdbcForm(connectionString)) return odbc::openConnection(connectionString);
-  throw unknownForm();
+  const BackendKind& kind = kindOf(connectionString);
+  return kind.open(connectionString);
+}
+
+std::unique_ptr<Connection> openForCreation(std::string_view connectionString) {
+  const BackendKind& kind = kindOf(connectionString);
+  return kind.create ? kind.create(connectionString) : kind.open(connectionString);
 }
 
 }  // namespace orvane::db

@@ -22,6 +22,8 @@ class Rows {
   virtual bool eof() const = 0;
   // Moves to the next row; the row set's failures are orvane::Error.
   virtual void next() = 0;
+  // The number of columns the statement gives, the same before the first row, on every row and
+  // past the last; 0 for a statement that gives no columns.
   virtual int fieldCount() const = 0;
   // The column's name as the statement gave it.
   virtual std::string fieldName(int index) const = 0;
@@ -56,6 +58,8 @@ struct ProcedureCall {
 class Connection {
  public:
   virtual ~Connection() = default;
+  // The SQL text rules of the server behind the connection, fixed when it opened; the dialect
+  // lives for the whole process, so the reference outlives the connection.
   virtual const Dialect& dialect() const = 0;
 
   // Runs a statement or batch (statements joined by the dialect's separator) and gives the rows of
@@ -76,11 +80,35 @@ class Connection {
   // Rolls back anything left open so that the connection can be handed out again; false when the
   // connection is dead and must be discarded.
   virtual bool reset() = 0;
+
+  // Whether the connection still reaches the database its connection string names. The pool asks
+  // before lending an idle connection again and closes one that does not, so that a call never
+  // writes to a database file that a restore has moved away.
+  virtual bool reachesItsDatabase() const { return true; }
 };
 
 // Opens a connection for one kind of connection string; throws -2147467259 on failure.
 using BackendFactory =
     std::function<std::unique_ptr<Connection>(std::string_view connectionString)>;
+
+// One kind of connection string and the backend that opens it.
+struct BackendKind {
+  // The prefix that starts every string of the kind ("sqlite:"), letter case aside; empty for a
+  // kind told by its content, which is tried only after every kind with a scheme.
+  std::string scheme;
+  // The kind's forms as a message to a user names them ("sqlite:PATH, sqlite::memory:").
+  std::string forms;
+  // For a kind without a scheme, whether a string is of it.
+  std::function<bool(std::string_view connectionString)> accepts;
+  BackendFactory open;
+  // How the creation of the library's schema opens a string of the kind, where that differs
+  // (SQLite creates a database file that does not exist yet); unset: as `open`.
+  BackendFactory create;
+};
+
+// The backends the library is built with, those with a scheme first; defined beside them, so that
+// this layer knows none of them.
+std::vector<BackendKind> builtInBackends();
 
 // Makes connection strings that start with `scheme` (e.g. "sqlite:") open through `factory`.
 // The built-in backends register themselves; tests may add their own.
@@ -89,5 +117,9 @@ void registerBackend(std::string scheme, BackendFactory factory);
 // Opens a new connection (no pooling) for any connection string the library accepts; a string of
 // no known form fails with -2147467259 and a message that lists the forms, never echoing it.
 std::unique_ptr<Connection> openConnection(std::string_view connectionString);
+
+// As openConnection, except that a sqlite: database file that does not exist yet is created; only
+// the creation of the library's schema opens connections this way.
+std::unique_ptr<Connection> openForCreation(std::string_view connectionString);
 
 }  // namespace orvane::db

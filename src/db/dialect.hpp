@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane::db {
 
@@ -33,6 +34,11 @@ class Dialect {
 
   // What separates two statements of one batch ("\r\n" on SQL Server).
   virtual std::string_view batchSeparator() const = 0;
+
+  // The pieces of a script that go to the server one at a time, blank ones dropped: on SQL
+  // Server the batches between lines holding only GO, which the server takes whole and which
+  // hold no GO; elsewhere the statements, each without its ending ";".
+  virtual std::vector<std::string> splitScript(std::string_view script) const = 0;
 
   // The batch that runs an insert and yields one row whose column "IDENT" holds the new row's
   // identity value, or Null when the statement produced none.

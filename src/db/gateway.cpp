@@ -56,12 +56,6 @@ Variant InsertReturningIdentity(const std::string& statement, const std::string&
   }
 }
 
-std::string SqlEscape(std::string_view text) {
-  return text::replaceAll(std::string(text), "'", "''");
-}
-
-std::string SqlLiteral(std::string_view text) { return "'" + SqlEscape(text) + "'"; }
-
 }  // namespace orvane::general
 
 namespace orvane::db {

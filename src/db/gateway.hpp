@@ -30,12 +30,6 @@ std::string LookupText(const std::string& statement, const std::string& connecti
 // when the statement fails after the connection opened. A failure to connect reaches the caller.
 Variant InsertReturningIdentity(const std::string& statement, const std::string& connectionString);
 
-// The text with every single quote doubled, for use between single quotes in a statement.
-std::string SqlEscape(std::string_view text);
-
-// The text as a string literal of a statement: between single quotes, its own quotes doubled.
-std::string SqlLiteral(std::string_view text);
-
 }  // namespace orvane::general
 
 namespace orvane::db {
@@ -43,7 +37,9 @@ namespace orvane::db {
 // A connection for the thread's current connection string, lent for the rest of the call.
 PooledConnection borrowCurrent();
 
-// The dialect of the server behind the thread's current connection string.
+// The dialect of the server behind the thread's current connection string, found by borrowing a
+// pooled connection (so it opens one when none is idle, failing as opening fails); the reference
+// lives for the whole process.
 const Dialect& currentDialect();
 
 // Runs a query with the thread's current connection string and hands each row to `visit`, in

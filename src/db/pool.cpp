@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "frame/settings.hpp"
 #include "orvane/error.hpp"
+#include "settings/settings.hpp"
 
 namespace orvane::db {
 
@@ -50,10 +50,16 @@ PooledConnection borrow(const std::string& connectionString) {
   // turning pooling off when the connection comes back.
   poolSize();
   auto& pool = threadPool();
-  if (auto found = pool.find(connectionString); found != pool.end() && !found->second.empty()) {
-    std::unique_ptr<Connection> connection = std::move(found->second.back());
-    found->second.pop_back();
-    return PooledConnection(connectionString, std::move(connection));
+  if (auto found = pool.find(connectionString); found != pool.end()) {
+    auto& idle = found->second;
+    while (!idle.empty()) {
+      std::unique_ptr<Connection> connection = std::move(idle.back());
+      idle.pop_back();
+      // One that no longer reaches its database is closed here, before a new one opens.
+      if (connection->reachesItsDatabase()) {
+        return PooledConnection(connectionString, std::move(connection));
+      }
+    }
   }
   return PooledConnection(connectionString, openConnection(connectionString));
 }

@@ -30,7 +30,8 @@ class PooledConnection {
   bool discarded_ = false;
 };
 
-// Lends a connection for `connectionString` from this thread's pool, opening one when none is idle.
+// Lends a connection for `connectionString` from this thread's pool, opening one when none is idle
+// that still reaches its database.
 PooledConnection borrow(const std::string& connectionString);
 
 // Closes every idle connection of this thread (tests use it to drop a deleted database).

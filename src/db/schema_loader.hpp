@@ -2,8 +2,6 @@
 
 #include <map>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "db/backend.hpp"
 
@@ -17,14 +15,6 @@ const std::map<std::string, std::string>& files();
 
 namespace orvane::db {
 
-// The statements of a script, split at each ";" that ends one; a ";" inside a quoted text or
-// name, a comment or a $tag$ dollar quote does not split. Blank statements are dropped.
-std::vector<std::string> splitStatements(std::string_view script);
-
-// The batches of a SQL Server script, each ended by a line holding only GO (letter case and
-// surrounding blanks aside). Blank batches are dropped.
-std::vector<std::string> splitBatches(std::string_view script);
-
 // Applies the numbered files of the connection's dialect folder ("sqlite/10_tables.sql" ...) in
 // name order, then, with `withSample`, every "sample/" file and the folder's "sample_after.sql".
 // One statement (on SQL Server one batch) at a time inside one transaction, so a failed load
@@ -37,7 +27,7 @@ void applySchema(Connection& connection, const std::map<std::string, std::string
 void applySample(Connection& connection, const std::map<std::string, std::string>& files);
 
 // Creates the library's schema (and, with `withSample`, the sample data) on the database of the
-// connection string, from the embedded files.
+// connection string, from the embedded files; a sqlite: database file is created when missing.
 void initDatabase(const std::string& connectionString, bool withSample);
 
 }  // namespace orvane::db

@@ -19,7 +19,7 @@ WordDoc::~WordDoc() = default;
 
 docx::Document& WordDoc::document() {
   if (document_ == nullptr) {
-    throw Error(err::InvalidProcedureCall, "no document is open: SetOptions opens one");
+    throw err::invalidArgument("no document is open: SetOptions opens one");
   }
   return *document_;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/gateway.hpp"
+#include "db/sql_text.hpp"
 #include "forms/form_markup.hpp"
 #include "frame/thread_state.hpp"
 #include "frame/trap.hpp"
@@ -62,7 +63,7 @@ Variant address::AddressDropDownList(std::string& AddressTypes, std::int32_t& De
                                      std::string& connectionString) {
   const std::string listName = SelectID.valueOr("LocType");
   std::string statement;
-  std::string markup;
+  forms::Markup markup;
   bool started = false;
   const auto trace = [&] {
     return "Query:" + statement + "<br>Contains:" + ContainsLookupType +
@@ -81,22 +82,24 @@ Variant address::AddressDropDownList(std::string& AddressTypes, std::int32_t& De
         const std::vector<LookupRow> rows = readLookupRows(statement);
         if (!rows.empty()) {
           started = true;
-          markup = "<select class=\"AnswerText\" id=\"" + listName + "\" name=\"" + listName +
-                   "\">" + std::string(forms::kCrLf);
+          markup << "<select class=\"AnswerText\" id=\"" << listName << "\" name=\"" << listName;
+          markup.line("\">");
           for (const LookupRow& row : rows) {
-            markup += "\t<option value=\"" + std::to_string(row.ref) + "\"" +
-                      (row.ref == DefaultID ? " selected" : "") + ">" +
-                      forms::lookupCaption(row.ref, row.description.toString()) + "</option>" +
-                      std::string(forms::kCrLf);
+            // The text is read first: an option whose text fails is left out of what the trap
+            // returns.
+            const std::string text = forms::lookupCaption(row.ref, row.description.toString());
+            markup << "\t<option value=\"" << std::to_string(row.ref) << "\""
+                   << (row.ref == DefaultID ? " selected" : "") << ">" << text;
+            markup.line("</option>");
           }
-          markup += "</select>";
+          markup << "</select>";
         }
         if (frame::successReportWanted()) LastError = trace();
       },
       [&](const Error& failure) {
         LastError = frame::numberAndDescription(failure) + std::string(forms::kCrLf) + trace();
       });
-  return started ? Variant(std::move(markup)) : Variant();
+  return started ? Variant(markup.take()) : Variant();
 }
 
 }  // namespace orvane

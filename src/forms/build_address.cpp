@@ -8,32 +8,17 @@
 #include "forms/bit_set.hpp"
 #include "forms/form_markup.hpp"
 #include "orvane/address.hpp"
-#include "site/html_encode.hpp"
 #include "site/site_settings.hpp"
 #include "text/letter_case.hpp"
 
 namespace orvane {
 namespace {
 
-using forms::kCrLf;
+using forms::Markup;
 using general::BitSet;
-using general::HtmlEncode;
 
 constexpr std::int16_t kCountryListBit = 1024;
 constexpr std::int16_t kCommentsBit = 2048;
-
-std::string line(std::string_view text) {
-  std::string out(text);
-  out += kCrLf;
-  return out;
-}
-
-std::string textBox(std::string_view boxClass, std::string_view id, std::string_view name,
-                    int maxLength, std::string_view value, std::string_view attributes) {
-  return "<input class=\"" + std::string(boxClass) + "\" type=\"text\" id=\"" + std::string(id) +
-         "\" name=\"" + std::string(name) + "\" maxlength=" + std::to_string(maxLength) +
-         " size=40 value=\"" + HtmlEncode(value) + "\"" + std::string(attributes) + ">";
-}
 
 // One text field of the form, in output order.
 struct TextField {
@@ -46,17 +31,53 @@ struct TextField {
   const char* validationName;
 };
 
-std::string pafBlock() {
-  return line("<tr>") + line("   <td class=\"Text\" colspan=3>") +
-         line(forms::caption("PAFText",
-                             "Please enter the house number into address line 1 and the postcode "
-                             "and click 'find address'.")) +
-         line(forms::caption(
-             "PAFButton",
-             "<div align=center><input class=\"AnswerButton\" id=\"PafButton\" name=\"PafButton\" "
-             "value=\"Find Address\" type=\"Button\" onclick=\"javascript: "
-             "openPafWindow(this);\"></div>")) +
-         line("   </td>") + line("  </tr>");
+void pafBlock(Markup& out) {
+  out.line("<tr>").line("   <td class=\"Text\" colspan=3>");
+  out.line(forms::caption("PAFText",
+                          "Please enter the house number into address line 1 and the postcode and "
+                          "click 'find address'."));
+  out.line(forms::caption(
+      "PAFButton",
+      "<div align=center><input class=\"AnswerButton\" id=\"PafButton\" name=\"PafButton\" "
+      "value=\"Find Address\" type=\"Button\" onclick=\"javascript: "
+      "openPafWindow(this);\"></div>"));
+  out.line("   </td>").line("  </tr>");
+}
+
+// One text field's row, or its hidden input when the row is not shown.
+void textFieldRow(Markup& out, const TextField& field, const forms::FieldMasks& masks,
+                  std::int16_t detailsbitwise, std::string_view displayNameAttributes,
+                  forms::ValidationList& validation) {
+  const std::string_view id = field.id;
+  if (field.bit != 0 && !BitSet(detailsbitwise, field.bit)) {
+    if (field.hiddenWhenNotShown) forms::hiddenInput(out, id, field.value);
+    return;
+  }
+  const forms::FieldMark mark =
+      field.bit == 0 ? forms::FieldMark{.required = true} : forms::markField(masks, field.bit, {});
+  const std::string label = forms::caption(field.labelKey, field.labelDefault);
+  forms::TextBox box{.id = id, .value = field.value};
+  if (id == "PostCode") {
+    box.boxClass = "AnswerMoney";
+    box.name = "Postcode";
+    box.maxLength = 15;
+  } else if (id == "DisplayName") {
+    box.attributes = displayNameAttributes;
+  }
+  if (field.bit == 0) {
+    // Address line 1 writes its marker cell without the cell's usual padding.
+    out.line("<tr>").line("   <td class=\"Text\">*</td>");
+    forms::labelCell(out, label);
+    forms::textBoxCell(out, box);
+    forms::rowEnd(out, forms::RowEnd::Indented);
+  } else {
+    forms::textBoxRow(out, mark.marker(), label, box, forms::RowEnd::Indented);
+  }
+  if (mark.required) {
+    // The display name is listed under a label key of its own.
+    validation.add(field.validationName,
+                   id == "DisplayName" ? forms::caption("DisplayName", "Display Name:") : label);
+  }
 }
 
 struct Country {
@@ -82,7 +103,8 @@ std::vector<Country> readCountries() {
 
 // The country selector; an empty countryRef is first set to the home country (coded "UK"), or to
 // "False" when there is none, which selects nothing.
-std::string countryRow(bool required, std::string& countryRef, std::string& validation) {
+void countryRow(Markup& out, bool required, std::string& countryRef,
+                forms::ValidationList& validation) {
   if (countryRef.empty()) {
     countryRef = general::LookupValue(
                      "SELECT l.lookup_ref AS lr FROM lookup l, lookup_type lt WHERE "
@@ -92,75 +114,83 @@ std::string countryRow(bool required, std::string& countryRef, std::string& vali
                      .toString();
   }
   const std::vector<Country> countries = readCountries();
-  if (countries.empty()) return {};
+  if (countries.empty()) return;
   const std::string label = forms::caption("Country", "Country");
-  std::string row =
-      forms::rowHead(forms::markerCell(required ? forms::kRequired : forms::kNotRequired), label);
-  row += "   <td class=\"Text\">     <select name=\"Cref\" id=\"Cref\" class=\"AnswerText\">";
+  forms::rowHead(out, forms::FieldMark{.required = required}.marker(), label);
+  out << "   <td class=\"Text\">     <select name=\"Cref\" id=\"Cref\" class=\"AnswerText\">";
   if (!required) {
-    row +=
-        "<option value=\"-1\">" + forms::caption("NoCountryList", "[Not Specified]") + "</option>";
+    out << "<option value=\"-1\">" << forms::caption("NoCountryList", "[Not Specified]")
+        << "</option>";
   }
   for (const Country& country : countries) {
-    row += "<option value=\"" + country.ref + "\"" +
-           (country.ref == countryRef ? " selected" : "") + ">" +
-           general::GetWebText("Lookup", country.ref, country.description).toString() +
-           "</option>" + std::string(kCrLf);
+    out << "<option value=\"" << country.ref << "\""
+        << (country.ref == countryRef ? " selected" : "") << ">"
+        << general::GetWebText("Lookup", country.ref, country.description).toString();
+    out.line("</option>");
   }
-  row += line("     </select>   </td>") + line("  </tr>");
-  if (required) validation += "Cref," + label + "|";
-  return row;
+  out.line("     </select>   </td>").line("  </tr>");
+  if (required) validation.add("Cref", label);
 }
 
-std::string mainLocationPart(bool show, const std::string& mainFlag) {
-  if (!show) return "     " + forms::hiddenInput("main_loc", mainFlag) + std::string(kCrLf);
-  std::string part = line("<tr>") + line("   <td class=\"Text\">            </td>") +
-                     forms::labelCell(forms::caption("MainLocation", "Main Location:")) +
-                     "   <td class=\"Text\">";
+void mainLocationPart(Markup& out, bool show, const std::string& mainFlag) {
+  if (!show) {
+    out << "     ";
+    forms::hiddenInput(out, "main_loc", mainFlag);
+    out.line();
+    return;
+  }
+  out.line("<tr>").line("   <td class=\"Text\">            </td>");
+  forms::labelCell(out, forms::caption("MainLocation", "Main Location:"));
+  out << "   <td class=\"Text\">";
   if (text::upper(mainFlag) == "Y") {
-    part += line("     <img src=\"../custom/tickbox_on.gif\" border=0>") +
-            line("     <input type=\"hidden\" id=\"main_loc\" name=\"main_loc\" value=\"Y\">");
+    out.line("     <img src=\"../custom/tickbox_on.gif\" border=0>")
+        .line("     <input type=\"hidden\" id=\"main_loc\" name=\"main_loc\" value=\"Y\">");
   } else {
-    part += line(
+    out.line(
         "     <input type=\"checkbox\" class=\"AnswerCheckBox\" id=\"main_loc\" name=\"main_loc\" "
         "value=\"Y\">");
   }
-  return part + line("   </td>") + line("  </tr>");
+  out.line("   </td>").line("  </tr>");
 }
 
-std::string commentsRow(bool required, const std::string& comments, std::string& validation) {
+void commentsRow(Markup& out, bool required, const std::string& comments,
+                 forms::ValidationList& validation) {
   const std::string label = forms::caption("LocationComments", "Comments:");
-  if (required) validation += "Comm," + label + "|";
-  return line("<tr>") + forms::markerCell(required ? forms::kRequired : forms::kNotRequired) +
-         line("   <td class=\"Text\" valign=\"top\">" + label + "&nbsp;&nbsp;   </td>") +
-         line("   <td class=\"Text\">") +
-         line("       <textarea rows=\"4\" class=\"AnswerText\" id=\"Comm\" name=\"Comm\">" +
-              HtmlEncode(comments) + "</textarea>") +
-         line("   </td>") + line("</tr>");
+  if (required) validation.add("Comm", label);
+  out.line("<tr>");
+  forms::markerCell(out, forms::FieldMark{.required = required}.marker());
+  out << "   <td class=\"Text\" valign=\"top\">" << label;
+  out.line("&nbsp;&nbsp;   </td>").line("   <td class=\"Text\">");
+  out << "       <textarea rows=\"4\" class=\"AnswerText\" id=\"Comm\" name=\"Comm\">";
+  out.encoded(comments).line("</textarea>");
+  out.line("   </td>").line("</tr>");
 }
 
 // The prefix becomes a JavaScript string literal inside a script element. Besides the backslash
 // and the quote, "<" is written as its escape so that a prefix cannot close the element; the
 // script still sees the same text.
-std::string scriptLiteral(std::string_view prefix) {
-  std::string literal;
-  for (char c : prefix) {
+void scriptLiteral(Markup& out, std::string_view prefix) {
+  for (std::size_t at = 0; at < prefix.size(); ++at) {
+    const char c = prefix[at];
     if (c == '<') {
-      literal += "\\x3C";
+      out << "\\x3C";
       continue;
     }
-    if (c == '\\' || c == '\'') literal += '\\';
-    literal += c;
+    if (c == '\\' || c == '\'') out << "\\";
+    out << prefix.substr(at, 1);
   }
-  return literal;
 }
 
-std::string pafScript(std::string_view prefix) {
-  return line("<script onerror=\"null\" language=\"JavaScript\">") +
-         line("        prefix = '" + scriptLiteral(prefix) + "';") + line("") +
-         line("       //get the form object") + line("        myForm=getFormName(prefix);") +
-         line("") + line("        //prepare the address information") +
-         line("        prepareAddressForPaf('', myForm);") + line("") + line("</script>");
+void pafScript(Markup& out, std::string_view prefix) {
+  out.line("<script onerror=\"null\" language=\"JavaScript\">");
+  out << "        prefix = '";
+  scriptLiteral(out, prefix);
+  out.line("';").line();
+  out.line("       //get the form object").line("        myForm=getFormName(prefix);").line();
+  out.line("        //prepare the address information")
+      .line("        prepareAddressForPaf('', myForm);")
+      .line()
+      .line("</script>");
 }
 
 }  // namespace
@@ -182,85 +212,64 @@ Variant address::BuildAddress(std::int16_t& detailsbitwise, std::int16_t& mandat
   const bool pafEnabled = general::GetGlobalSetting("globalEnablePaf", 4).toBoolean();
   // Unless the site lets users keep a display name of their own (setting 1), the name is made
   // from the address when it is saved, so its box is read-only.
-  const std::string displayNameAttributes =
+  const std::string_view displayNameAttributes =
       general::GetGlobalSetting("globalDisplayAsReadOnly", 1).toInteger() == 1 ? "" : " ReadOnly";
 
-  std::string html;
-  std::string validation;
-  if (pafEnabled) html += pafBlock();
+  Markup html;
+  forms::ValidationList validation;
+  if (pafEnabled) pafBlock(html);
 
   const TextField fields[] = {
-      {4, "Display Name", "Display Name:", "DisplayName", sfDisplayName, true, "DisplayName,"},
+      {4, "Display Name", "Display Name:", "DisplayName", sfDisplayName, true, "DisplayName"},
       {8, "Differentiator", "Differentiator:", "Differentiator", sfDifferentiator, true,
-       "Differentiator,"},
-      {0, "Address1", "Address:", "Add1", sfAdd1, false, "Add1,"},
-      {16, "Address2", "", "Add2", sfAdd2, true, "Add2,"},
-      {32, "Address3", "", "Add3", sfAdd3, true, "Add3,"},
-      {64, "Town", "Town", "Town", sfTown, false, "Town,"},
-      {128, "County", "County", "County", sfCounty, false, "County,"},
-      {512, "PostCode", "PostCode", "PostCode", sfPostcode, false, "Postcode,"},
-      {256, "Country", "Country", "Country", sfCountry, false, "Country,"},
+       "Differentiator"},
+      {0, "Address1", "Address:", "Add1", sfAdd1, false, "Add1"},
+      {16, "Address2", "", "Add2", sfAdd2, true, "Add2"},
+      {32, "Address3", "", "Add3", sfAdd3, true, "Add3"},
+      {64, "Town", "Town", "Town", sfTown, false, "Town"},
+      {128, "County", "County", "County", sfCounty, false, "County"},
+      {512, "PostCode", "PostCode", "PostCode", sfPostcode, false, "Postcode"},
+      {256, "Country", "Country", "Country", sfCountry, false, "Country"},
   };
+  const forms::FieldMasks masks{.mandatory = mandatorybitwise};
   for (const TextField& field : fields) {
-    const std::string_view id = field.id;
-    if (field.bit != 0 && !BitSet(detailsbitwise, field.bit)) {
-      if (field.hiddenWhenNotShown) html += forms::hiddenInput(id, field.value);
-      continue;
-    }
-    const bool required = field.bit == 0 || BitSet(mandatorybitwise, field.bit);
-    const std::string label = forms::caption(field.labelKey, field.labelDefault);
-    std::string control;
-    if (id == "PostCode") {
-      control = textBox("AnswerMoney", "PostCode", "Postcode", 15, field.value, "");
-    } else {
-      control = textBox("AnswerText", id, id, 40, field.value,
-                        id == "DisplayName" ? displayNameAttributes : "");
-    }
-    const std::string markerLine =
-        field.bit == 0 ? line("   <td class=\"Text\">*</td>")
-                       : forms::markerCell(required ? forms::kRequired : forms::kNotRequired);
-    html += forms::labelledRow(markerLine, label, control, forms::RowEnd::Indented);
-    if (required) {
-      // The display name is listed under a label key of its own.
-      validation += field.validationName +
-                    (id == "DisplayName" ? forms::caption("DisplayName", "Display Name:") : label) +
-                    "|";
-    }
+    textFieldRow(html, field, masks, detailsbitwise, displayNameAttributes, validation);
   }
 
   if (BitSet(detailsbitwise, kCountryListBit)) {
-    html += countryRow(BitSet(mandatorybitwise, kCountryListBit), sfCountryRef, validation);
+    countryRow(html, BitSet(mandatorybitwise, kCountryListBit), sfCountryRef, validation);
   }
 
-  html += forms::lookupTypeRow(*this, {.listName = "LocType",
-                                       .labelKey = "LocType",
-                                       .labelDefault = "Location Type",
-                                       .marker = forms::kTypeMarker,
-                                       .allowedTypes = sfAddressTypeList,
-                                       .currentType = sfDefaultAddrssType});
+  forms::lookupTypeRow(html, *this,
+                       {.listName = "LocType",
+                        .labelKey = "LocType",
+                        .labelDefault = "Location Type",
+                        .marker = forms::kTypeMarker,
+                        .allowedTypes = sfAddressTypeList,
+                        .currentType = sfDefaultAddrssType});
 
-  html += mainLocationPart(showMain, mainFlag);
+  mainLocationPart(html, showMain, mainFlag);
 
   if (BitSet(detailsbitwise, kCommentsBit)) {
-    html += commentsRow(BitSet(mandatorybitwise, kCommentsBit), sfComments, validation);
+    commentsRow(html, BitSet(mandatorybitwise, kCommentsBit), sfComments, validation);
   }
 
-  html += forms::hiddenLine("EntityType", sfEntityType);
-  html += forms::hiddenLine("SysRef", std::to_string(sfSysRef));
-  html += forms::hiddenLine("LocRef", std::to_string(sfLocRef));
-  html += forms::hiddenLine("AddValidate", validation);
+  forms::hiddenLine(html, "EntityType", sfEntityType);
+  forms::hiddenLine(html, "SysRef", std::to_string(sfSysRef));
+  forms::hiddenLine(html, "LocRef", std::to_string(sfLocRef));
+  forms::hiddenLine(html, "AddValidate", validation.text());
 
   if (pafEnabled) {
     // A page that builds several address forms with one object includes the script file once.
     if (PafScriptPending) {
-      html += line(
+      html.line(
           "<script src=\"../common/paf.js\" language=\"JavaScript\" "
           "type=\"text/javascript\"></script>");
       PafScriptPending = false;
     }
-    html += pafScript(sfPafPrefix);
+    pafScript(html, sfPafPrefix);
   }
-  return html;
+  return html.take();
 }
 
 }  // namespace orvane

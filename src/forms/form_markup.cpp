@@ -1,22 +1,24 @@
 #include "forms/form_markup.hpp"
 
+#include "forms/bit_set.hpp"
 #include "orvane/address.hpp"
 #include "site/html_encode.hpp"
 #include "site/site_settings.hpp"
+#include "text/letter_case.hpp"
 
 namespace orvane::forms {
 namespace {
 
-std::string cell(std::string_view content, std::string_view after) {
-  std::string line = "   <td class=\"Text\">";
-  line += content;
-  line += after;
-  line += "   </td>";
-  line += kCrLf;
-  return line;
+void cell(Markup& out, std::string_view content, std::string_view after) {
+  out << "   <td class=\"Text\">" << content << after << "   </td>" << kCrLf;
 }
 
 }  // namespace
+
+Markup& Markup::encoded(std::string_view value) {
+  general::appendHtmlEncoded(text_, value);
+  return *this;
+}
 
 std::string caption(const std::string& key, const std::string& defaultText) {
   return general::GetWebText("General", key, defaultText).toString();
@@ -26,50 +28,90 @@ std::string lookupCaption(std::int32_t lookupRef, const std::string& description
   return general::GetWebText("Lookup", std::to_string(lookupRef), description).toString();
 }
 
-std::string markerCell(std::string_view marker) { return cell(marker, {}); }
-
-std::string labelCell(std::string_view label) { return cell(label, "&nbsp;&nbsp;"); }
-
-std::string controlCell(std::string_view control) { return cell(control, {}); }
-
-std::string rowHead(std::string_view markerCellLine, std::string_view label) {
-  std::string head = "<tr>";
-  head += kCrLf;
-  head += markerCellLine;
-  head += labelCell(label);
-  return head;
+std::string_view FieldMark::marker() const {
+  if (locked) return kLockImage;
+  return required ? kRequired : kNotRequired;
 }
 
-std::string labelledRow(std::string_view markerCellLine, std::string_view label,
-                        std::string_view control, RowEnd end) {
-  std::string row = rowHead(markerCellLine, label);
-  row += controlCell(control);
-  row += end == RowEnd::Flush ? "</tr>" : "  </tr>";
-  row += kCrLf;
-  return row;
+FieldMark markField(const FieldMasks& masks, std::int16_t bit, std::string_view value) {
+  FieldMark mark{.required = general::BitSet(masks.mandatory, bit)};
+  const bool lockable = general::BitSet(masks.readonly, bit);
+  switch (masks.rule) {
+    case LockRule::Never:
+      break;
+    case LockRule::WhenFilled:
+      mark.locked = lockable && !value.empty();
+      break;
+    case LockRule::UnlessRequiredAndEmpty:
+      // A required field that is still empty stays open, or the page could never fill it.
+      mark.locked = lockable && !(mark.required && value.empty());
+      break;
+  }
+  return mark;
 }
 
-std::string hiddenInput(std::string_view name, std::string_view value) {
-  std::string input = "<input type=\"hidden\" id=\"";
-  input += name;
-  input += "\" name=\"";
-  input += name;
-  input += "\" value=\"";
-  input += general::HtmlEncode(value);
-  input += "\">";
-  return input;
+bool offeredWhileEmpty(std::int16_t emptyMask, std::int16_t bit, std::string_view value,
+                       FalseText falseText) {
+  if (!general::BitSet(emptyMask, bit) || value.empty()) return true;
+  return falseText == FalseText::AnyCase ? text::equalNoCase(value, "FALSE") : value == "FALSE";
 }
 
-std::string hiddenLine(std::string_view name, std::string_view value) {
-  std::string line = hiddenInput(name, value);
-  line += ' ';
-  line += kCrLf;
-  return line;
+void markerCell(Markup& out, std::string_view marker) { cell(out, marker, {}); }
+
+void labelCell(Markup& out, std::string_view label) { cell(out, label, "&nbsp;&nbsp;"); }
+
+void controlCell(Markup& out, std::string_view control) { cell(out, control, {}); }
+
+void rowEnd(Markup& out, RowEnd end) { out.line(end == RowEnd::Flush ? "</tr>" : "  </tr>"); }
+
+void rowHead(Markup& out, std::string_view marker, std::string_view label) {
+  out.line("<tr>");
+  if (!marker.empty()) markerCell(out, marker);
+  labelCell(out, label);
 }
 
-std::string lookupTypeRow(address& owner, const LookupTypeField& field) {
+void labelledRow(Markup& out, std::string_view marker, std::string_view label,
+                 std::string_view control, RowEnd end) {
+  rowHead(out, marker, label);
+  controlCell(out, control);
+  rowEnd(out, end);
+}
+
+void textBox(Markup& out, const TextBox& box) {
+  const std::string_view name = box.name.empty() ? box.id : box.name;
+  out << "<input class=\"" << box.boxClass << "\" type=\"text\" id=\"" << box.id << box.suffix
+      << "\" name=\"" << name << box.suffix << "\" maxlength=" << std::to_string(box.maxLength)
+      << " size=" << std::to_string(box.size) << box.gap << "value=\"";
+  out.encoded(box.value) << "\"" << box.attributes << ">";
+}
+
+void textBoxCell(Markup& out, const TextBox& box) {
+  out << "   <td class=\"Text\">";
+  textBox(out, box);
+  out.line("   </td>");
+}
+
+void textBoxRow(Markup& out, std::string_view marker, std::string_view label, const TextBox& box,
+                RowEnd end) {
+  rowHead(out, marker, label);
+  textBoxCell(out, box);
+  rowEnd(out, end);
+}
+
+void hiddenInput(Markup& out, std::string_view name, std::string_view value) {
+  out << "<input type=\"hidden\" id=\"" << name << "\" name=\"" << name << "\" value=\"";
+  out.encoded(value) << "\">";
+}
+
+void hiddenLine(Markup& out, std::string_view name, std::string_view value) {
+  hiddenInput(out, name, value);
+  out.line(" ");
+}
+
+void lookupTypeRow(Markup& out, address& owner, const LookupTypeField& field) {
   if (field.allowedTypes.empty() || field.currentType < 1) {
-    return hiddenLine(field.listName, std::to_string(field.currentType));
+    hiddenLine(out, field.listName, std::to_string(field.currentType));
+    return;
   }
   const std::string label = caption(std::string(field.labelKey), std::string(field.labelDefault));
   // AddressDropDownList takes its arguments by reference, as page scripts call it.
@@ -79,12 +121,16 @@ std::string lookupTypeRow(address& owner, const LookupTypeField& field) {
   bool containsBoolean = field.containsBoolean;
   std::string containsLookupType = field.containsLookupType;
   std::string noConnection;
-  const std::string list = owner
-                               .AddressDropDownList(types, current, listName, containsBoolean,
-                                                    containsLookupType, noConnection)
-                               .toString();
-  const std::string markerLine = field.marker.empty() ? std::string() : markerCell(field.marker);
-  return labelledRow(markerLine, label, list, RowEnd::Indented);
+  const Variant list = owner.AddressDropDownList(types, current, listName, containsBoolean,
+                                                 containsLookupType, noConnection);
+  labelledRow(out, field.marker, label, list.toString(), RowEnd::Indented);
+}
+
+void ValidationList::add(std::string_view name, std::string_view label) {
+  text_ += name;
+  text_ += ',';
+  text_ += label;
+  text_ += '|';
 }
 
 }  // namespace orvane::forms

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace orvane {
 class address;
 }
 
-// The markup that every form of `address` shares. Labels are written as the site stores them (a
-// site may put markup into them); values from callers or the database go through HtmlEncode.
+// The kit every form of `address` is written with: one buffer per form, the cells and rows of the
+// field tables, text boxes, hidden inputs, the markers that masks choose, and the validation
+// list. Labels are written as the site stores them (a site may put markup into them); values from
+// callers or the database go through HtmlEncode.
 namespace orvane::forms {
 
 inline constexpr std::string_view kCrLf = "\r\n";
@@ -24,39 +28,149 @@ inline constexpr std::string_view kReadonlyAttribute = " readonly";
 // The marker of the type rows of the three-column forms.
 inline constexpr std::string_view kTypeMarker = "         *";
 
+// The text of one form. Room for a whole form is reserved once, and every piece of the kit
+// appends to it, so a large form is built without copies of what it already holds.
+class Markup {
+ public:
+  // Room for the largest form a page builds; a larger one still grows as a string does.
+  static constexpr std::size_t kReserve = 8192;
+
+  Markup() { text_.reserve(kReserve); }
+
+  // Appends text as it stands.
+  Markup& operator<<(std::string_view text) {
+    text_ += text;
+    return *this;
+  }
+  // Appends text and a line break.
+  Markup& line(std::string_view text = {}) {
+    text_ += text;
+    text_ += kCrLf;
+    return *this;
+  }
+  // Appends value HTML-encoded.
+  Markup& encoded(std::string_view value);
+
+  // The text built so far.
+  const std::string& text() const { return text_; }
+  // The text built, leaving the buffer empty.
+  std::string take() {
+    std::string taken = std::move(text_);
+    text_.clear();
+    return taken;
+  }
+
+ private:
+  std::string text_;
+};
+
 // The label text of `key` in area "General", or `defaultText` when the site has none.
 std::string caption(const std::string& key, const std::string& defaultText);
 
 // The site's text for a lookup value (area "Lookup", the reference as key), else its description.
 std::string lookupCaption(std::int32_t lookupRef, const std::string& description);
 
+// --- Markers ---
+
+// How a form decides that a field is locked: its box becomes read-only and the padlock replaces
+// the marker, so that a page cannot change a value the site keeps fixed.
+enum class LockRule {
+  Never,                   // address and quick capture forms
+  WhenFilled,              // personal details: read-only bit set and a value present
+  UnlessRequiredAndEmpty,  // organisation: read-only bit set, unless required and still empty
+};
+
+// The masks of a form that mark its fields, and the form's lock rule.
+struct FieldMasks {
+  std::int16_t mandatory = 0;
+  std::int16_t readonly = 0;
+  LockRule rule = LockRule::Never;
+};
+
+// What the masks say about one field.
+struct FieldMark {
+  bool required = false;
+  bool locked = false;
+
+  // The padlock image when locked, else "*" when required, else "&nbsp;".
+  std::string_view marker() const;
+  // " readonly" when locked, else empty: the attribute text of the field's boxes.
+  std::string_view lockAttribute() const { return locked ? kReadonlyAttribute : ""; }
+};
+
+// The mark of the field governed by `bit` whose current value is `value`. Fields that are always
+// required, or whose lock another bit decides, adjust the result.
+FieldMark markField(const FieldMasks& masks, std::int16_t bit, std::string_view value);
+
+// How the quick capture form reads the text "FALSE" that pages write for a value never set.
+enum class FalseText {
+  AnyCase,        // "false" or "False" counts as missing too
+  UpperCaseOnly,  // only "FALSE" counts as missing (the fax number)
+};
+
+// Whether a quick capture field is offered: its bit is clear in emptyMask, or it has no value yet
+// (empty text or the text "FALSE").
+bool offeredWhileEmpty(std::int16_t emptyMask, std::int16_t bit, std::string_view value,
+                       FalseText falseText = FalseText::AnyCase);
+
+// --- Cells and rows ---
+
 // '   <td class="Text">{marker}   </td>' and its line break.
-std::string markerCell(std::string_view marker);
+void markerCell(Markup& out, std::string_view marker);
 
 // '   <td class="Text">{label}&nbsp;&nbsp;   </td>' and its line break.
-std::string labelCell(std::string_view label);
+void labelCell(Markup& out, std::string_view label);
 
 // '   <td class="Text">{control}   </td>' and its line break.
-std::string controlCell(std::string_view control);
+void controlCell(Markup& out, std::string_view control);
 
 // How a field row closes: flush ('</tr>') in the personal details and organisation forms,
 // indented ('  </tr>') in the address form and the type rows.
 enum class RowEnd { Flush, Indented };
 
-// The opening of a field row: '<tr>', the marker cell line (none when empty, for two-column
-// forms) and the label cell.
-std::string rowHead(std::string_view markerCellLine, std::string_view label);
+// The closing line of a field row.
+void rowEnd(Markup& out, RowEnd end);
+
+// The opening of a field row: '<tr>', the marker cell (none when marker is empty, for the
+// two-column forms) and the label cell.
+void rowHead(Markup& out, std::string_view marker, std::string_view label);
 
 // A whole field row: rowHead, the control cell and the closing line.
-std::string labelledRow(std::string_view markerCellLine, std::string_view label,
-                        std::string_view control, RowEnd end);
+void labelledRow(Markup& out, std::string_view marker, std::string_view label,
+                 std::string_view control, RowEnd end);
+
+// --- Controls ---
+
+// One text box: '<input class="{boxClass}" type="text" id="{id}{suffix}" name="{name}{suffix}"
+// maxlength={maxLength} size={size}{gap}value="{value}"{attributes}>', the value HTML-encoded.
+struct TextBox {
+  std::string_view boxClass = "AnswerText";
+  std::string_view id;
+  std::string_view name = {};  // when it differs from the id (the postcode)
+  int maxLength = 40;
+  int size = 40;
+  std::string_view value = {};
+  std::string_view attributes = {};  // " readonly" of a locked field, " ReadOnly", ...
+  std::string_view suffix = {};      // a page's differentiator for several numbers on one page
+  std::string_view gap = " ";        // two spaces in the boxes of the number table
+};
+
+// Writes box, with no line break.
+void textBox(Markup& out, const TextBox& box);
+
+// '   <td class="Text">{box}   </td>' and its line break.
+void textBoxCell(Markup& out, const TextBox& box);
+
+// A whole field row whose control is box.
+void textBoxRow(Markup& out, std::string_view marker, std::string_view label, const TextBox& box,
+                RowEnd end);
 
 // '<input type="hidden" id="{name}" name="{name}" value="{value}">', the value HTML-encoded, with
 // no line break.
-std::string hiddenInput(std::string_view name, std::string_view value);
+void hiddenInput(Markup& out, std::string_view name, std::string_view value);
 
 // hiddenInput followed by a space and a line break, the form of the type and identity inputs.
-std::string hiddenLine(std::string_view name, std::string_view value);
+void hiddenLine(Markup& out, std::string_view name, std::string_view value);
 
 // A type selector of a form: the list it offers and the current type.
 struct LookupTypeField {
@@ -72,6 +186,21 @@ struct LookupTypeField {
 
 // The row offering field.allowedTypes through owner's AddressDropDownList (so its trace and trap
 // apply); a type below 1, or no list, travels as the hidden input instead.
-std::string lookupTypeRow(address& owner, const LookupTypeField& field);
+void lookupTypeRow(Markup& out, address& owner, const LookupTypeField& field);
+
+// --- Validation list ---
+
+// The required fields that a form lists for the page's own check before it posts, as
+// "{name},{label}|" for each, in output order.
+class ValidationList {
+ public:
+  // Lists one shown, required field.
+  void add(std::string_view name, std::string_view label);
+  // The list so far; empty when no field was added.
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
 
 }  // namespace orvane::forms

@@ -1,27 +1,31 @@
 #include "orvane/catalogue.hpp"
 
 #include <map>
+#include <string>
 
+#include "frame/class_list.hpp"
 #include "orvane/error.hpp"
 #include "text/letter_case.hpp"
 
 namespace orvane {
 namespace {
 
-// Filled while the library loads (each class registers itself from a static initialiser) and only
-// read afterwards, so it needs no lock. Keyed by the lower-cased class name.
-std::map<std::string, std::function<ObjectRef()>>& registry() {
-  static std::map<std::string, std::function<ObjectRef()>> factories;
+// The factories of the class list by lower-cased class name, built on the first creation and only
+// read afterwards.
+const std::map<std::string, frame::ClassFactory>& registry() {
+  static const std::map<std::string, frame::ClassFactory> factories = [] {
+    std::map<std::string, frame::ClassFactory> byName;
+    for (frame::ClassFactory make : frame::libraryClasses()) {
+      byName.emplace(text::asciiLower(make()->classInfo().name()), make);
+    }
+    return byName;
+  }();
   return factories;
 }
 
 constexpr std::string_view kPrefix = "orvane.";
 
 }  // namespace
-
-void registerClass(std::string className, std::function<ObjectRef()> factory) {
-  registry().emplace(text::asciiLower(className), std::move(factory));
-}
 
 ObjectRef create(std::string_view progId) {
   const std::string key = text::asciiLower(progId);

@@ -50,5 +50,13 @@ Error standard(long number) {
   }
 }
 
+Error invalidArgument(std::string description) {
+  return Error(InvalidProcedureCall, std::move(description));
+}
+
+Error connectionFailed(std::string description) {
+  return Error(ConnectionFailed, std::move(description));
+}
+
 }  // namespace err
 }  // namespace orvane

@@ -5,14 +5,14 @@
 
 namespace orvane::frame {
 
-// Registers the frame members shared by `address` and `MailMerge`.
+// Adds the frame members that every FramedObject (`address`, `MailMerge`) shares.
 template <class C>
 void addFrameMembers(ClassBuilder<C>& builder) {
-  builder.method("SysDebug", &FramedObject::SysDebug, {"bDebug"}, 1)
-      .method("OnErrorOnly", &FramedObject::OnErrorOnly, {"bErrOnly"}, 1)
-      .method("RemoteHostIP", &FramedObject::RemoteHostIP, {"IPAddress"}, 1)
-      .method("Connection", &FramedObject::Connection, {"connectionString"}, 1)
-      .method("TextID", &FramedObject::TextID, {"TxtID"}, 1)
+  builder.method("SysDebug", &FramedObject::SysDebug, required("bDebug"))
+      .method("OnErrorOnly", &FramedObject::OnErrorOnly, required("bErrOnly"))
+      .method("RemoteHostIP", &FramedObject::RemoteHostIP, required("IPAddress"))
+      .method("Connection", &FramedObject::Connection, required("connectionString"))
+      .method("TextID", &FramedObject::TextID, required("TxtID"))
       .property("LastSql", &FramedObject::LastSql)
       .property("LastError", &FramedObject::LastError);
 }

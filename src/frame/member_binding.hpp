@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -7,9 +9,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
-#include "orvane/error.hpp"
 #include "orvane/object.hpp"
 
 // The generic adapter between late-bound calls and the typed C++ members: each argument is
@@ -141,25 +141,64 @@ Variant callTyped(Object& object, Fn fn, std::span<Variant* const> args,
   }
 }
 
-// Registers the members of class C, once per class.
+// The parameter names of a member in order: first those a caller must pass (left out, the call
+// fails with 449 before the member runs), then those it may leave out. Both counts are part of the
+// type, so a list that does not match the member's parameters fails to compile.
+template <std::size_t R, std::size_t O>
+struct ParameterNames {
+  std::array<const char*, R> required;
+  std::array<const char*, O> omissible;
+
+  // These names followed by `names`, which a caller may leave out.
+  template <class... N>
+  requires(O == 0 && (std::is_convertible_v<N, const char*> &&
+                      ...)) constexpr ParameterNames<R, sizeof...(N)> optional(N... names) const {
+    return {required, {names...}};
+  }
+};
+
+// Names of parameters that a caller must pass; `.optional(...)` adds those it may leave out.
+template <class... N>
+requires(std::is_convertible_v<N, const char*>&&...) constexpr ParameterNames<
+    sizeof...(N), 0> required(N... names) {
+  return {{names...}, {}};
+}
+
+// Names of parameters that a caller may all leave out.
+template <class... N>
+requires(std::is_convertible_v<N, const char*>&&...) constexpr ParameterNames<
+    0, sizeof...(N)> optional(N... names) {
+  return {{}, {names...}};
+}
+
+// Adds the members of class C to its description.
 template <class C>
 class ClassBuilder {
  public:
   explicit ClassBuilder(std::string className) : info_(std::move(className)) {}
 
-  // A method with its parameter names in order; the first `required` may not be omitted.
-  template <class B, class R, class... A>
-  ClassBuilder& method(std::string name, R (B::*fn)(A...), std::vector<std::string> names,
-                       std::size_t required = 0) {
-    return add(std::move(name), MemberInfo::Kind::Method, fn, std::move(names), required);
+  // A method without parameters.
+  template <class B, class R>
+  ClassBuilder& method(std::string name, R (B::*fn)()) {
+    return add(std::move(name), MemberInfo::Kind::Method, fn, ParameterNames<0, 0>{});
   }
 
-  // A read-only property computed by a member function (it may take index arguments).
-  template <class B, class R, class... A>
-  ClassBuilder& readOnlyProperty(std::string name, R (B::*fn)(A...),
-                                 std::vector<std::string> names = {},
-                                 std::size_t required = 0) {
-    return add(std::move(name), MemberInfo::Kind::Property, fn, std::move(names), required);
+  // A method with its parameter names in order.
+  template <class B, class R, class... A, std::size_t NR, std::size_t NO>
+  ClassBuilder& method(std::string name, R (B::*fn)(A...), ParameterNames<NR, NO> names) {
+    return add(std::move(name), MemberInfo::Kind::Method, fn, names);
+  }
+
+  // A read-only property computed by a member function without parameters.
+  template <class B, class R>
+  ClassBuilder& readOnlyProperty(std::string name, R (B::*fn)()) {
+    return add(std::move(name), MemberInfo::Kind::Property, fn, ParameterNames<0, 0>{});
+  }
+
+  // A read-only property computed by a member function of index arguments.
+  template <class B, class R, class... A, std::size_t NR, std::size_t NO>
+  ClassBuilder& readOnlyProperty(std::string name, R (B::*fn)(A...), ParameterNames<NR, NO> names) {
+    return add(std::move(name), MemberInfo::Kind::Property, fn, names);
   }
 
   // A read and write property backed by a data member.
@@ -182,19 +221,28 @@ class ClassBuilder {
   ClassInfo build() { return std::move(info_); }
 
  private:
-  template <class B, class R, class... A>
+  // True when no parameter a caller must pass is an Optional<T>, whose omission has a meaning.
+  template <std::size_t NR, class... A, std::size_t... I>
+  static constexpr bool onlyOmissibleTracked(std::index_sequence<I...>) {
+    return ((I >= NR || !Parameter<A>::tracked) && ...);
+  }
+
+  template <class B, class R, class... A, std::size_t NR, std::size_t NO>
   ClassBuilder& add(std::string name, MemberInfo::Kind kind, R (B::*fn)(A...),
-                    std::vector<std::string> names, std::size_t required) {
+                    ParameterNames<NR, NO> names) {
     static_assert(std::is_base_of_v<B, C>);
-    if (names.size() != sizeof...(A) || required > sizeof...(A)) {
-      throw Error(err::WrongArguments, "parameter names do not match the member " + name);
-    }
+    static_assert(NR + NO == sizeof...(A), "one name for each parameter of the member");
+    static_assert(onlyOmissibleTracked<NR, A...>(std::index_sequence_for<A...>{}),
+                  "an Optional<T> parameter is one a caller may leave out");
     MemberInfo member;
     member.name = std::move(name);
     member.kind = kind;
-    member.required = required;
+    member.required = NR;
+    std::array<const char*, sizeof...(A)> all{};
+    std::copy(names.required.begin(), names.required.end(), all.begin());
+    std::copy(names.omissible.begin(), names.omissible.end(), all.begin() + NR);
     std::size_t index = 0;
-    (member.parameters.push_back(Parameter<A>::info(std::move(names[index++]))), ...);
+    (member.parameters.push_back(Parameter<A>::info(all[index++])), ...);
     member.call = [fn](Object& o, std::span<Variant* const> args) {
       return callTyped<C, decltype(fn), R, A...>(o, fn, args, std::index_sequence_for<A...>{});
     };

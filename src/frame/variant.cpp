@@ -13,7 +13,8 @@ namespace {
 
 std::string_view trimBlanks(std::string_view text) { return text::trimAny(text, " \t"); }
 
-// Whole numbers round half to even, as the original's integer conversions do.
+// Whole numbers round half to even (2.5 gives 2, 3.5 gives 4): the rounding page scripts get
+// from their own conversions to whole numbers, so a value reads the same either side.
 template <class T>
 T roundToInteger(double value) {
   if (std::isnan(value)) throw err::standard(err::Overflow);

@@ -6,9 +6,14 @@
 namespace orvane::general {
 
 std::string HtmlEncode(std::string_view text) {
-  const text::CodePage& codePage = text::CodePage::server();
   std::string out;
   out.reserve(text.size() + text.size() / 8);
+  appendHtmlEncoded(out, text);
+  return out;
+}
+
+void appendHtmlEncoded(std::string& out, std::string_view text) {
+  const text::CodePage& codePage = text::CodePage::server();
   for (std::size_t pos = 0; pos < text.size();) {
     const char32_t cp = text::nextCodePoint(text, pos);
     // U+00C2 U+00A0 is a UTF-8 no-break space that was once read as Windows-1252 text; the pair
@@ -48,7 +53,6 @@ std::string HtmlEncode(std::string_view text) {
         }
     }
   }
-  return out;
 }
 
 }  // namespace orvane::general

@@ -10,4 +10,7 @@ namespace orvane::general {
 // Characters with no code (most of Unicode) stay as they are, as do the apostrophe and spaces.
 std::string HtmlEncode(std::string_view text);
 
+// Appends HtmlEncode(text) to out, for markup built in one buffer.
+void appendHtmlEncoded(std::string& out, std::string_view text);
+
 }  // namespace orvane::general

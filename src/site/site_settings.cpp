@@ -1,6 +1,7 @@
 #include "site/site_settings.hpp"
 
 #include "db/gateway.hpp"
+#include "db/sql_text.hpp"
 #include "frame/thread_state.hpp"
 #include "text/letter_case.hpp"
 #include "text/string_helpers.hpp"

@@ -3,8 +3,8 @@
 #include <unicode/ucnv.h>
 #include <unicode/uset.h>
 
-#include "frame/settings.hpp"
 #include "orvane/error.hpp"
+#include "settings/settings.hpp"
 #include "text/unicode.hpp"
 
 namespace orvane::text {
@@ -18,7 +18,8 @@ struct SetCloser {
 };
 
 [[noreturn]] void refuse(std::string_view name) {
-  throw Error(5, "the code page \"" + std::string(name) + "\" is not a single-byte code page");
+  throw err::invalidArgument("the code page \"" + std::string(name) +
+                             "\" is not a single-byte code page");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 template <typename Map>
 std::string mapText(std::string_view utf8, Map map) {
   const std::u16string source = toUtf16(utf8);
-  if (source.size() > INT32_MAX) throw Error(6, "Overflow");
+  if (source.size() > INT32_MAX) throw err::standard(err::Overflow);
   const auto* src = reinterpret_cast<const UChar*>(source.data());
   const auto srcLength = static_cast<int32_t>(source.size());
   std::u16string result(source.size(), u'\0');
@@ -29,7 +29,7 @@ std::string mapText(std::string_view utf8, Map map) {
     status = U_ZERO_ERROR;
     length = map(reinterpret_cast<UChar*>(result.data()), length, src, srcLength, &status);
   }
-  if (U_FAILURE(status)) throw Error(5, "Invalid procedure call or argument");
+  if (U_FAILURE(status)) throw err::standard(err::InvalidProcedureCall);
   result.resize(static_cast<std::size_t>(length));
   return toUtf8(result);
 }

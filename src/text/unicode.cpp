@@ -1,100 +1,84 @@
 #include "text/unicode.hpp"
 
+#include <unicode/ustring.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "orvane/error.hpp"
+
 namespace orvane::text {
 namespace {
 
-constexpr bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-constexpr bool isLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+// ICU counts in 32-bit lengths; a text past that is refused rather than cut.
+std::int32_t icuLength(std::size_t size) {
+  if (size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    throw err::standard(err::Overflow);
+  }
+  return static_cast<std::int32_t>(size);
+}
+
+// The buffers are sized for the longest result and ill-formed input is replaced, so ICU fails
+// only on a fault of its own.
+void check(UErrorCode status) {
+  if (U_FAILURE(status)) throw Error(err::InvalidProcedureCall, u_errorName(status));
+}
 
 }  // namespace
 
 char32_t nextCodePoint(std::string_view utf8, std::size_t& pos) {
-  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(utf8[at]); };
-  const unsigned char lead = byte(pos++);
-  if (lead < 0x80) return lead;
-  if (lead < 0xC2 || lead > 0xF4) return kReplacement;
-  // The bounds of the first trail byte exclude overlong forms, surrogates and values past
-  // U+10FFFF, so a sequence stops at the first byte that cannot continue it (Unicode's "maximal
-  // subpart" rule) and that byte starts the next character.
-  std::size_t trail;
-  char32_t cp;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead < 0xE0) {
-    trail = 1;
-    cp = lead & 0x1F;
-  } else if (lead < 0xF0) {
-    trail = 2;
-    cp = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else {
-    trail = 3;
-    cp = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  }
-  for (; trail > 0; --trail) {
-    if (pos >= utf8.size() || byte(pos) < low || byte(pos) > high) return kReplacement;
-    cp = (cp << 6) | (byte(pos++) & 0x3F);
-    low = 0x80;
-    high = 0xBF;
-  }
-  return cp;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  // Stops at the first byte that cannot continue a sequence (Unicode's "maximal subpart" rule),
+  // so that byte starts the next character.
+  UChar32 cp;
+  U8_NEXT_OR_FFFD(bytes, pos, utf8.size(), cp);
+  return static_cast<char32_t>(cp);
 }
 
 void appendUtf8(std::string& out, char32_t cp) {
-  if (isHighSurrogate(cp) || isLowSurrogate(cp) || cp > 0x10FFFF) cp = kReplacement;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  if (U_IS_SURROGATE(cp) || cp > 0x10FFFF) cp = kReplacement;
+  char bytes[U8_MAX_LENGTH];
+  std::size_t length = 0;
+  U8_APPEND_UNSAFE(bytes, length, cp);
+  out.append(bytes, length);
 }
 
 std::u16string toUtf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const char32_t cp = nextCodePoint(utf8, pos);
-    if (cp < 0x10000) {
-      out += static_cast<char16_t>(cp);
-    } else {
-      out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-    }
-  }
+  // Every byte gives at most one UTF-16 unit: four bytes make a surrogate pair, and each
+  // replacement stands for at least one byte.
+  std::u16string out(utf8.size(), u'\0');
+  std::int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(out.data(), icuLength(out.size()), &length, utf8.data(),
+                       icuLength(utf8.size()), kReplacement, nullptr, &status);
+  check(status);
+  out.resize(static_cast<std::size_t>(length));
   return out;
 }
 
 std::string toUtf8(std::u16string_view utf16) {
-  std::string out;
-  out.reserve(utf16.size());
-  for (std::size_t i = 0; i < utf16.size(); ++i) {
-    const char32_t unit = utf16[i];
-    if (isHighSurrogate(unit) && i + 1 < utf16.size() && isLowSurrogate(utf16[i + 1])) {
-      appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (utf16[++i] - 0xDC00));
-    } else {
-      appendUtf8(out, unit);
-    }
-  }
+  // Every unit gives at most three bytes: a surrogate pair makes four, a lone surrogate the three
+  // of its replacement.
+  std::string out(utf16.size() * 3, '\0');
+  std::int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(out.data(), icuLength(out.size()), &length, utf16.data(),
+                     icuLength(utf16.size()), kReplacement, nullptr, &status);
+  check(status);
+  out.resize(static_cast<std::size_t>(length));
   return out;
 }
 
 std::size_t length16(std::string_view utf8) {
-  std::size_t units = 0;
-  for (std::size_t pos = 0; pos < utf8.size();) units += nextCodePoint(utf8, pos) < 0x10000 ? 1 : 2;
-  return units;
+  // A length query: no destination, ICU reports the length it would write.
+  std::int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(nullptr, 0, &length, utf8.data(), icuLength(utf8.size()), kReplacement,
+                       nullptr, &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) status = U_ZERO_ERROR;
+  check(status);
+  return static_cast<std::size_t>(length);
 }
 
 std::string mid16(std::string_view utf8, std::size_t start, std::size_t count) {

@@ -10,8 +10,8 @@
 #include <ctime>
 #include <string>
 
-#include "frame/settings.hpp"
 #include "orvane/error.hpp"
+#include "settings/settings.hpp"
 
 namespace orvane::utilities {
 namespace {

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "db/pool.hpp"
 #include "fixtures/database_fixture.hpp"
 #include "fixtures/named_call.hpp"
-#include "frame/thread_state.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
 
@@ -52,10 +52,6 @@ class AddressRecords : public DatabaseTest {
   void SetUp() override {
     DatabaseTest::SetUp();
     a = orvane::create("Orvane.address");
-  }
-  void TearDown() override {
-    orvane::frame::state().CurrentSysDebug = false;
-    DatabaseTest::TearDown();
   }
 
   // A location of the given key linked to an owner; keys from 100 up stay clear of the ones the
@@ -425,6 +421,27 @@ TEST_P(AddressRecords, HostileTextIsStoredAsGivenAndRunsNothing) {
     EXPECT_EQ(locationColumn("address1", location), Variant(hostile)) << date;
   }
   EXPECT_EQ(count("member"), 2);
+}
+
+// A site's PostgreSQL database may have standard_conforming_strings off, where a backslash would
+// escape the quote that ends a literal and let the rest of a text run as SQL.
+TEST_P(AddressRecords, ABackslashBeforeAQuoteStaysInsideTheText) {
+  if (GetParam() == "postgresql") {
+    exec(
+        "DO $$BEGIN EXECUTE format('ALTER DATABASE %I SET standard_conforming_strings = off', "
+        "current_database()); END$$");
+    orvane::db::clearThreadPool();
+    ASSERT_EQ(scalar("SHOW standard_conforming_strings"), Variant("on"));
+  }
+  exec("CREATE TABLE canary (n integer)");
+  addLink(individual, 100, 1, 100);
+  for (const std::string hostile :
+       {"\\'; DROP TABLE canary; --", "\\", "a\\'b", "\\''); DROP TABLE canary; --"}) {
+    update(individual, 100, 100, {{"Address1", hostile}, {"Comments", hostile}});
+    EXPECT_EQ(locationColumn("address1", 100), Variant(hostile));
+    EXPECT_EQ(linkColumn(individual, "comments", 100), Variant(hostile));
+    EXPECT_EQ(count("canary"), 0) << hostile;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AddressRecords, testing::ValuesIn(orvane::test::backends()),

@@ -25,10 +25,6 @@ class AmmendLocation : public orvane::test::DatabaseTest {
     a = orvane::create("Orvane.address");
     exec("INSERT INTO lookup (lookup_ref, lookup_full_desc) VALUES (144, 'United Kingdom')");
   }
-  void TearDown() override {
-    orvane::frame::state().CurrentSysDebug = false;
-    DatabaseTest::TearDown();
-  }
 
   void setting(const std::string& name, const std::string& value) {
     exec("INSERT INTO web_config (global_config, setting) VALUES ('" + name + "', '" + value +

@@ -6,8 +6,8 @@
 
 #include "db/backend.hpp"
 #include "db/gateway.hpp"
-#include "db/identifier.hpp"
 #include "db/pool.hpp"
+#include "db/sql_text.hpp"
 #include "fixtures/database_fixture.hpp"
 #include "fixtures/failure.hpp"
 #include "orvane/error.hpp"

@@ -6,10 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/gateway.hpp"
 #include "db/pool.hpp"
@@ -80,6 +83,34 @@ TEST_P(PostgresqlOdbc, TheServerChoosesTheDialect) {
 
 // Each sign-in failure comes back at once with the driver's own words, never the password, and
 // the thread goes on working with a good connection string.
+// psqlODBC writes its logs, connection string and password included, to files in /tmp that
+// anyone may read; a connection string must not be able to switch them on.
+TEST_P(PostgresqlOdbc, DriverLoggingKeywordsWriteNoLog) {
+  const std::string pid = std::to_string(::getpid());
+  const auto logsOfThisProcess = [&] {
+    std::vector<std::filesystem::path> logs;
+    for (const auto& entry : std::filesystem::directory_iterator("/tmp")) {
+      const std::string name = entry.path().filename().string();
+      const bool driverLog = name.starts_with("mylog_") || name.starts_with("psqlodbc_");
+      const std::string ending = pid + ".log";
+      if (driverLog && name.ends_with(ending) && name.size() > ending.size() &&
+          !std::isdigit(static_cast<unsigned char>(name[name.size() - ending.size() - 1]))) {
+        logs.push_back(entry.path());
+      }
+    }
+    return logs;
+  };
+  for (const char* keywords : {"CommLog=1;Debug=1;", "B2=1;B3=1;"}) {
+    {
+      auto connection = db::openConnection(connectionString() + keywords);
+      EXPECT_EQ(connection->query("SELECT 1")->field(0), Variant(1));
+    }
+    const auto logs = logsOfThisProcess();
+    EXPECT_TRUE(logs.empty()) << keywords << " wrote " << logs.front();
+    for (const auto& log : logs) std::filesystem::remove(log);
+  }
+}
+
 TEST_P(PostgresqlOdbc, SignInFailuresComeAtOnceWithTheDriversMessage) {
   SilentServer silent;
   const char* passwordRole = std::getenv("ORVANE_TEST_PG_PASSWORD_ROLE");

@@ -27,7 +27,10 @@ class SqliteFile : public testing::Test {
                                ("orvane_sqlite_" + std::to_string(::getpid()) + ".db");
   std::unique_ptr<SqliteConnection> connection;
 
-  void SetUp() override { connection = std::make_unique<SqliteConnection>(path.string()); }
+  void SetUp() override {
+    connection = std::make_unique<SqliteConnection>(path.string(),
+                                                    orvane::db::sqlite::FileMode::CreateIfMissing);
+  }
   void TearDown() override {
     connection.reset();
     for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -180,21 +183,42 @@ TEST(SqliteOpen, FailuresToOpenCarryTheDriversMessage) {
   auto notADatabase = std::filesystem::temp_directory_path() /
                       ("orvane_not_a_database_" + std::to_string(::getpid()) + ".db");
   std::ofstream(notADatabase) << std::string(4096, 'x');
+  orvane::Error e =
+      failureOf([&] { orvane::db::openConnection("sqlite:" + notADatabase.string()); });
+  EXPECT_EQ(e.number, orvane::err::ConnectionFailed);
+  EXPECT_EQ(e.description, "file is not a database");
+  EXPECT_EQ(e.source, "SQLite");
+  std::filesystem::remove(notADatabase);
+}
+
+// Only init-db creates a database, so that a mistyped path fails at once instead of giving an
+// empty new file whose missing tables are reported later.
+TEST(SqliteOpen, OpeningNeverCreatesAFileAndNamesTheOneMissing) {
+  const std::string missing = (std::filesystem::temp_directory_path() /
+                               ("orvane_missing_" + std::to_string(::getpid()) + ".db"))
+                                  .string();
   struct Case {
-    std::string connectionString;
-    const char* message;
+    std::string path;
+    std::string message;
   };
   const Case cases[] = {
-      {"sqlite:/nonexistent-orvane-dir/members.db", "unable to open database file"},
-      {"sqlite:" + notADatabase.string(), "file is not a database"},
+      {missing, "The SQLite database file \"" + missing +
+                    "\" does not exist; orvane init-db creates a database."},
+      {"/nonexistent-orvane-dir/members.db",
+       "The SQLite database file \"/nonexistent-orvane-dir/members.db\" does not exist; orvane "
+       "init-db creates a database."},
+      {missing + std::string(1, '\0') + "x", "The SQLite database path holds a NUL character."},
   };
   for (const Case& c : cases) {
-    orvane::Error e = failureOf([&] { orvane::db::openConnection(c.connectionString); });
-    EXPECT_EQ(e.number, orvane::err::ConnectionFailed) << c.connectionString;
+    orvane::Error e = failureOf([&] { orvane::db::openConnection("sqlite:" + c.path); });
+    EXPECT_EQ(e.number, orvane::err::ConnectionFailed) << c.path;
     EXPECT_EQ(e.description, c.message);
-    EXPECT_EQ(e.source, "SQLite");
+    EXPECT_FALSE(std::filesystem::exists(missing)) << c.path;
   }
-  std::filesystem::remove(notADatabase);
+  orvane::db::openForCreation("sqlite:" + missing);
+  EXPECT_TRUE(std::filesystem::exists(missing));
+  EXPECT_EQ(orvane::db::openConnection("sqlite:" + missing)->dialect().name(), "sqlite");
+  std::filesystem::remove(missing);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/first_use_state.hpp"
 #include "fixtures/named_call.hpp"
 #include "fixtures/recording_backend.hpp"
 #include "frame/thread_state.hpp"
@@ -25,12 +26,9 @@ const char* const kIdentitySelect = "\r\nSELECT SCOPE_IDENTITY() as IDENT";
 class AddressStatements : public testing::Test {
  protected:
   void SetUp() override {
-    frame::state() = frame::ThreadState{};
     frame::state().CurrentConnectionString = db.connectionString();
     a = orvane::create("Orvane.address");
   }
-  void TearDown() override { frame::state() = frame::ThreadState{}; }
-
   void trap() { frame::state().CurrentSysDebug = true; }
   std::string lastSql() { return a->get("LastSql").toString(); }
   std::string lastError() { return a->get("LastError").toString(); }
@@ -43,6 +41,7 @@ class AddressStatements : public testing::Test {
     return found;
   }
 
+  orvane::test::FirstUseState fresh;
   RecordingBackend db;
   orvane::ObjectRef a;
 };

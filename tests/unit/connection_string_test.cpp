@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -51,6 +53,19 @@ TEST(ConnectionString, OdbcFormsReachTheDriverManager) {
     EXPECT_FALSE(e.sqlState.empty()) << text << ": " << e.description;
     EXPECT_EQ(e.description.find("Secr3t"), std::string::npos) << e.description;
   }
+}
+
+// FreeTDS writes its dump file, connection string and all, as soon as it starts connecting.
+TEST(ConnectionString, DriverLoggingKeywordsWriteNoFile) {
+  const std::filesystem::path dump = std::filesystem::temp_directory_path() /
+                                     ("orvane_tds_" + std::to_string(::getpid()) + ".dump");
+  std::filesystem::remove(dump);
+  orvane::Error e = openFailure(
+      "Driver=SQL Server;Server=127.0.0.1;Port=1;UID=sa;PWD=Secr3t!;DumpFile=" + dump.string() +
+      ";DebugFlags=0xffff");
+  EXPECT_EQ(e.number, orvane::err::ConnectionFailed) << e.description;
+  EXPECT_FALSE(std::filesystem::exists(dump));
+  std::filesystem::remove(dump);
 }
 
 TEST(ConnectionString, SqliteNeedsAFileName) {

@@ -2,8 +2,9 @@
 
 #include <thread>
 
-#include "db/gateway.hpp"
+#include "db/sql_text.hpp"
 #include "fixtures/failure.hpp"
+#include "fixtures/first_use_state.hpp"
 #include "frame/thread_state.hpp"
 #include "frame/trap.hpp"
 #include "orvane/catalogue.hpp"
@@ -21,11 +22,9 @@ Variant call(const orvane::ObjectRef& o, std::string_view name,
   return o->invoke(name, std::span<Variant* const>(args.begin(), args.size()));
 }
 
-// Each test starts from a thread whose state is as on first use.
 class FrameTest : public testing::Test {
  protected:
-  void SetUp() override { frame::state() = frame::ThreadState{}; }
-  void TearDown() override { frame::state() = frame::ThreadState{}; }
+  orvane::test::FirstUseState fresh;
 };
 
 TEST_F(FrameTest, FrameMethodsSetTheThreadStateSeenByEveryObject) {

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "fixtures/failure.hpp"
-#include "frame/member_binding.hpp"
+#include "frame/class_definition.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
 
@@ -20,16 +20,15 @@ using orvane::Variant;
 class Probe : public orvane::Object {
  public:
   const orvane::ClassInfo& classInfo() const override {
-    static const orvane::ClassInfo info = [] {
-      orvane::frame::ClassBuilder<Probe> b("Probe");
-      b.method("Twice", &Probe::Twice, {"text", "count"}, 1)
-          .method("Told", &Probe::Told, {"maybe"})
-          .method("ByValue", &Probe::ByValue, {"text"})
+    using orvane::frame::optional;
+    using orvane::frame::required;
+    return orvane::frame::defineClass<Probe>("Probe", [](orvane::frame::ClassBuilder<Probe>& b) {
+      b.method("Twice", &Probe::Twice, required("text").optional("count"))
+          .method("Told", &Probe::Told, optional("maybe"))
+          .method("ByValue", &Probe::ByValue, optional("text"))
           .readOnlyProperty("Count", &Probe::Count)
           .property("Note", &Probe::Note);
-      return b.build();
-    }();
-    return info;
+    });
   }
 
   // Doubles the text in place and bumps the count, so write-back of both kinds shows.
@@ -88,7 +87,7 @@ TEST(LateBinding, MemberNamesIgnoreLetterCaseAndPropertiesGetAndPut) {
   EXPECT_EQ(probe.get("cOuNt"), Variant(3));
 }
 
-TEST(LateBinding, CallingErrorsCarryTheOriginalNumbers) {
+TEST(LateBinding, CallingErrorsCarryTheLateBindingNumbers) {
   Probe probe;
   Variant a("a"), b(std::int16_t{1}), c("c"), bad("abc");
   struct Case {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "fixtures/first_use_state.hpp"
 #include "forms/bit_set.hpp"
-#include "frame/thread_state.hpp"
 #include "orvane/address.hpp"
 #include "orvane/catalogue.hpp"
 
@@ -24,8 +24,7 @@ TEST(BitSet, TestsTheSharedBits) {
 
 class NameDisplayTest : public testing::Test {
  protected:
-  void SetUp() override { orvane::frame::state() = orvane::frame::ThreadState{}; }
-  void TearDown() override { orvane::frame::state() = orvane::frame::ThreadState{}; }
+  orvane::test::FirstUseState fresh_;
   orvane::address names_;
 };
 

@@ -10,8 +10,10 @@ namespace {
 
 namespace odbc = orvane::db::odbc;
 
-bool freeTdsByName(std::string_view driver) {
-  return driver == "SQL Server" || driver == "FreeTDS";
+odbc::DriverFamily familyByName(std::string_view driver) {
+  if (driver == "SQL Server" || driver == "FreeTDS") return odbc::DriverFamily::FreeTds;
+  if (driver == "PostgreSQL Unicode") return odbc::DriverFamily::PsqlOdbc;
+  return odbc::DriverFamily::Other;
 }
 
 TEST(OdbcConnectionString, ReadsBracedAndQuotedValues) {
@@ -69,23 +71,45 @@ TEST(OdbcConnectionString, TranslatesOleDbAndFitsStringsForFreeTds) {
        "Driver=SQL Server;Server=db1;PWD={a;b};TDS_Version=7.4;"},
       {"Provider=MSDASQL.1;DSN=members;UID=web", "DSN=members;UID=web;"},
       {"Provider=MSDASQL;Extended Properties=\"Driver={PostgreSQL Unicode};Servername=h\"",
-       "Driver=PostgreSQL Unicode;Servername=h;"},
+       "Driver=PostgreSQL Unicode;Servername=h;CommLog=0;Debug=0;"},
       {"Driver=SQL Server;server=db1;uid=u;pwd=p;database=d;",
        "Driver=SQL Server;server=db1;uid=u;pwd=p;database=d;TDS_Version=7.4;"},
       {"Driver={FreeTDS};Servername=live;Server=db1;TDS_Version=7.3",
        "Driver=FreeTDS;Servername=live;TDS_Version=7.3;"},
       {"Driver=PostgreSQL Unicode;Server=h;Servername=h2",
-       "Driver=PostgreSQL Unicode;Server=h;Servername=h2;"},
+       "Driver=PostgreSQL Unicode;Server=h;Servername=h2;CommLog=0;Debug=0;"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(odbc::toOdbc(c.text, freeTdsByName), c.odbc) << c.text;
+    EXPECT_EQ(odbc::toOdbc(c.text, familyByName), c.odbc) << c.text;
+  }
+}
+
+// The drivers' logs hold the whole connection string, password included, in files anyone may
+// read, so no connection string may switch them on.
+TEST(OdbcConnectionString, DriverLoggingIsSwitchedOff) {
+  struct Case {
+    const char* text;
+    const char* odbc;
+  };
+  const Case cases[] = {
+      {"Driver={PostgreSQL Unicode};Servername=h;CommLog=1;Debug=1;PWD=x",
+       "Driver=PostgreSQL Unicode;Servername=h;PWD=x;CommLog=0;Debug=0;"},
+      {"Driver=PostgreSQL Unicode;B2=1;b3=1;commlog = 1",
+       "Driver=PostgreSQL Unicode;CommLog=0;Debug=0;"},
+      {"Driver=SQL Server;Server=db1;DumpFile=/tmp/tds.log;DumpFileAppend=1;DebugFlags=0xffff",
+       "Driver=SQL Server;Server=db1;TDS_Version=7.4;"},
+      {"Provider=MSDASQL;Extended Properties=\"DSN=members;CommLog=1;Debug=1\"", "DSN=members;"},
+      {"Driver=Other;Debug=1;Servername=h", "Driver=Other;Servername=h;"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(odbc::toOdbc(c.text, familyByName), c.odbc) << c.text;
   }
 }
 
 TEST(OdbcConnectionString, RefusesOtherOleDbProvidersWithoutEchoingTheString) {
   orvane::Error e = orvane::test::failureOf([] {
     odbc::toOdbc("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb;Password=Secr3t",
-                 freeTdsByName);
+                 familyByName);
   });
   EXPECT_EQ(e.number, orvane::err::ConnectionFailed);
   EXPECT_NE(e.description.find("Microsoft"), std::string::npos) << e.description;
@@ -97,6 +121,46 @@ TEST(OdbcConnectionString, MasksEveryPasswordItHolds) {
   EXPECT_EQ(odbc::withoutSecrets("failed for s;1 with \"two\" and two", secrets),
             "failed for **** with **** and ****");
   EXPECT_EQ(odbc::withoutSecrets("nothing to hide", {}), "nothing to hide");
+}
+
+TEST(OdbcConnectionString, MasksPasswordValuesWhereverTheyStand) {
+  struct Case {
+    const char* text;
+    const char* masked;
+  };
+  const Case cases[] = {
+      {"Driver=X;UID=u;PWD={a;b}};x};Server=y", "Driver=X;UID=u;PWD=****;Server=y"},
+      {"Provider=SQLOLEDB;Password=\"p;w\";User ID=u", "Provider=SQLOLEDB;Password=****;User ID=u"},
+      {"pwd = abc", "pwd = ****"},
+      {"failed with PWD=abc;UID=u and Password='x''y'",
+       "failed with PWD=****;UID=u and Password=****"},
+      {"PWD=;UID=u", "PWD=;UID=u"},
+      {"XPWD=1;OldPassword=2", "XPWD=1;OldPassword=2"},
+      {"no key here", "no key here"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(odbc::maskPasswordValues(c.text), c.masked) << c.text;
+}
+
+// A short password masked wherever its letters occur would spell itself out in the words around
+// it, so beyond connection-string values only whole words are masked.
+TEST(OdbcConnectionString, MasksOnlyWholeWordsOfAShortPassword) {
+  struct Case {
+    const char* connectionString;
+    const char* message;
+    const char* masked;
+  };
+  const Case cases[] = {
+      {"PWD=x", "database \"x\" does not exist", "database \"****\" does not exist"},
+      {"PWD=x", "Servername=h;UID=u;PWD=x;", "Servername=h;UID=u;PWD=****;"},
+      {"PWD=e", "the role e does not exist", "the role **** does not exist"},
+      {"PWD=s3cr3t", "s3cr3ts are s3cr3t.", "s3cr3ts are ****."},
+      {"PWD=na\xC3\xAFve", "na\xC3\xAFvely na\xC3\xAFve", "na\xC3\xAFvely ****"},
+      {"Password='it''s'", "it's wrong", "**** wrong"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(odbc::withoutSecrets(c.message, odbc::secretsOf(c.connectionString)), c.masked)
+        << c.connectionString << ": " << c.message;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "db/schema_loader.hpp"
+#include "db/sql_text.hpp"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "orvane/catalogue.hpp"
+#include "orvane/version.hpp"
 #include "script_values.hpp"
 
 namespace {
@@ -161,7 +162,7 @@ TEST(ScriptRunner, ArgumentsShowTheirValuesAfterTheCall) {
     {"call":"a.Connection","args":[{"int16":5}]},
     {"new":"Orvane.Helper","as":"h"},
     {"call":"h.returnSQLFriendlyString","args":["O'Brien"]},
-    {"call":"h.returnSQLFriendlyString","args":[{"missing":true}]},
+    {"call":"a.DisplayAddressName","args":[{"missing":true}]},
     {"call":"h.returnDisplayFriendlyStringFromSQL","args":[{"date":"2026-12-22T10:00:00"}]}
   ]})");
   const json expected = {
@@ -245,9 +246,24 @@ TEST(ScriptRunner, ANameWhoseStepGaveNoObjectIsAnObjectRequiredFailure) {
   EXPECT_EQ(outline(results[7]), errorOf(424));
 }
 
+// Results are printed and often logged, so a connection string shows no password there.
+TEST(ScriptRunner, PasswordsOfConnectionStringsAreMaskedInResultsAndErrors) {
+  const json results = resultsOf(R"({"steps":[
+    {"new":"Orvane.address","as":"a"},
+    {"call":"a.Connection","args":["Driver={No Such Driver};UID=web;PWD={Secr;3t}"]},
+    {"call":"a.RemoteHostIP","args":["Provider=SQLOLEDB;Password='x'"]},
+    {"call":"a.GetLabelName","args":["Mr","Smith","J","","","sqlite:/nonexistent-orvane/PWD=e;x"]}
+  ]})");
+  EXPECT_EQ(results[1], success({{"empty", true}}, {"Driver={No Such Driver};UID=web;PWD=****"}));
+  EXPECT_EQ(results[2], success({{"empty", true}}, {"Provider=SQLOLEDB;Password=****"}));
+  EXPECT_EQ(results[3]["error"]["description"],
+            "The SQLite database file \"/nonexistent-orvane/PWD=****;x\" does not exist; orvane "
+            "init-db creates a database.");
+}
+
 struct MalformedCase {
-  const char* script;
-  const char* message;
+  std::string script;
+  std::string message;
 };
 
 TEST(ScriptRunner, MalformedScriptsNameTheStepAtFault) {
@@ -424,6 +440,46 @@ TEST(OrvaneProgram, CommandLineFrame) {
   run = runProgram("script /nonexistent/script.json", "");
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.err, HasSubstr("/nonexistent/script.json"));
+}
+
+TEST(ScriptRunner, ValuesNestedTooDeeplyAreRefusedWhileReading) {
+  const auto nested = [](std::size_t depth, const std::string& open, const std::string& close) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += open;
+    for (std::size_t i = 0; i < depth; ++i) text += close;
+    return text;
+  };
+  const std::string deepArgument = nested(47000, "[", "]");
+  const std::string longText(100000, 'x');
+  const MalformedCase cases[] = {
+      {R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"call":"h.x","args":[)" + deepArgument +
+           "]}]}",
+       "step 2: values nest deeper than 64 levels"},
+      {"{\"steps\":[" + nested(100, "{\"a\":", "}") + "]}",
+       "step 1: values nest deeper than 64 levels"},
+      {"{\"note\":" + nested(100, "[", "]") + ",\"steps\":[]}",
+       "values nest deeper than 64 levels"},
+      {R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"call":"h.x","args":[)" +
+           nested(40, "[", "]") + "]}]}",
+       "step 2: argument 1: an array of 1 values is not a value"},
+      {R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"call":"h.x","args":[{"int16":")" + longText +
+           R"("}]}]})",
+       "step 2: argument 1: {\"int16\":\"xxxxxxxx"},
+  };
+  for (const MalformedCase& c : cases) {
+    SCOPED_TRACE(c.script.substr(0, 80));
+    try {
+      orvane::tool::runScriptText(c.script);
+      ADD_FAILURE() << "ran a malformed script";
+    } catch (const MalformedScript& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.message));
+      EXPECT_LT(std::string(e.what()).size(), 200u);
+    }
+  }
+  const ProgramRun run = runProgram("script -", cases[0].script);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "orvane script: step 2: values nest deeper than 64 levels\n");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "frame/settings.hpp"
+#include "settings/settings.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

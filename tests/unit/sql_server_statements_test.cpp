@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "fixtures/first_use_state.hpp"
 #include "fixtures/recording_backend.hpp"
 #include "frame/thread_state.hpp"
 #include "orvane/address.hpp"
@@ -12,11 +13,10 @@ namespace {
 class SqlServerStatements : public testing::Test {
  protected:
   void SetUp() override {
-    orvane::frame::state() = orvane::frame::ThreadState{};
     orvane::frame::state().CurrentConnectionString = server.connectionString();
   }
-  void TearDown() override { orvane::frame::state() = orvane::frame::ThreadState{}; }
 
+  orvane::test::FirstUseState fresh;
   orvane::test::RecordingBackend server;
 };
 

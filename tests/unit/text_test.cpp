@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "orvane/error.hpp"
 #include "text/code_page.hpp"
@@ -12,6 +13,13 @@
 namespace {
 
 using namespace orvane::text;
+
+// The code points met by walking utf8, written back as UTF-8.
+std::string walked(std::string_view utf8) {
+  std::string out;
+  for (std::size_t pos = 0; pos < utf8.size();) appendUtf8(out, nextCodePoint(utf8, pos));
+  return out;
+}
 
 TEST(Unicode, ConvertsBothWays) {
   const struct {
@@ -52,12 +60,26 @@ TEST(Unicode, IllFormedUtf8ReadsAsReplacementCharacters) {
   for (const auto& c : cases) {
     EXPECT_EQ(toUtf16(c.utf8), c.utf16) << c.name;
     EXPECT_EQ(length16(c.utf8), c.utf16.size()) << c.name;
+    // A walk over the text meets the same characters as the conversion.
+    EXPECT_EQ(walked(c.utf8), toUtf8(c.utf16)) << c.name;
   }
 }
 
 TEST(Unicode, UnpairedSurrogatesBecomeReplacementCharacters) {
   EXPECT_EQ(toUtf8(u"\xD83D"), "\uFFFD");
   EXPECT_EQ(toUtf8(std::u16string{0xDE00, 0xD83D, u'a'}), "\uFFFD\uFFFDa");
+  // A code point that UTF-8 cannot carry is written as the replacement too.
+  const struct {
+    char32_t cp;
+    const char* utf8;
+  } points[] = {{0xD800, "\uFFFD"},   {0xDFFF, "\uFFFD"},
+                {0x110000, "\uFFFD"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+                {0x7F, "\x7F"},       {0x80, "\u0080"}};
+  for (const auto& p : points) {
+    std::string out;
+    appendUtf8(out, p.cp);
+    EXPECT_EQ(out, p.utf8) << static_cast<unsigned>(p.cp);
+  }
 }
 
 TEST(Unicode, Mid16CountsUtf16Units) {

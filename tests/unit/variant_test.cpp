@@ -52,7 +52,7 @@ TEST(VariantNumbers, ReadTextAndRoundHalfToEven) {
   EXPECT_DOUBLE_EQ(Variant("+.5").toDouble(), 0.5);
 }
 
-TEST(VariantNumbers, FailWithTheOriginalNumbers) {
+TEST(VariantNumbers, FailWithTheNumbersCallersTestFor) {
   struct Case {
     std::function<void()> action;
     long number;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "init_db_command.hpp"
+#include "orvane/version.hpp"
 #include "script_runner.hpp"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/backends/odbc/connection_string.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
 #include "orvane/object.hpp"
@@ -19,7 +20,8 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-// A name that holds no object is used as one: the number the original's script host gives.
+// A name that holds no object is used as one: 424 "Object required", the number a page script
+// gets for a call on something that is no object.
 constexpr long kObjectRequired = 424;
 
 struct Step {
@@ -189,6 +191,28 @@ ordered_json failure(long number, const std::string& description, const std::str
           {"error", {{"number", number}, {"description", description}, {"source", source}}}};
 }
 
+// Results are printed, and often kept in logs, by whatever runs a script; an argument that holds a
+// connection string shows its password as "****".
+ordered_json shownArgument(const Variant* argument) {
+  if (argument != nullptr) {
+    if (const std::string* text = argument->getIf<std::string>()) {
+      return db::odbc::maskPasswordValues(*text);
+    }
+  }
+  return writeArgument(argument);
+}
+
+// The passwords of the connection strings among a step's arguments, which no error text shows.
+std::vector<std::string> secretsOf(const std::vector<ScriptValue>& values) {
+  std::vector<std::string> secrets;
+  for (const ScriptValue& value : values) {
+    if (const std::string* text = value.value.getIf<std::string>()) {
+      for (std::string& secret : db::odbc::secretsOf(*text)) secrets.push_back(std::move(secret));
+    }
+  }
+  return secrets;
+}
+
 // Runs checked steps. Each named object remembers the thread whose step kept it and is released
 // there, as the library expects of its thread-bound objects.
 class Runner {
@@ -277,14 +301,16 @@ class Runner {
                                                            : object->get(step.member, arguments);
       keep(step.as, result, thread);
       ordered_json args = ordered_json::array();
-      for (const Variant* argument : arguments) args.push_back(writeArgument(argument));
+      for (const Variant* argument : arguments) args.push_back(shownArgument(argument));
       return success(result, std::move(args));
     } catch (const Error& e) {
       keep(step.as, Variant(), thread);
-      return failure(e.number, e.description, e.source);
+      return failure(e.number, db::odbc::withoutSecrets(e.description, secretsOf(step.values)),
+                     e.source);
     } catch (const std::exception& e) {
       keep(step.as, Variant(), thread);
-      return failure(err::InvalidProcedureCall, e.what(), "Orvane");
+      return failure(err::InvalidProcedureCall,
+                     db::odbc::withoutSecrets(e.what(), secretsOf(step.values)), "Orvane");
     }
   }
 
@@ -301,9 +327,29 @@ ordered_json runScript(const json& script) {
 }
 
 ordered_json runScriptText(std::string_view text) {
+  // A step's values nest five levels deep at most. The reader builds any depth without recursing,
+  // but values are written back recursively, so a deeper script is refused while it is read,
+  // naming the step it reached.
+  constexpr int kMaxDepth = 64;
+  std::size_t step = 0;
+  bool inSteps = false;
+  const auto limitDepth = [&](int depth, json::parse_event_t event, json& parsed) {
+    using Event = json::parse_event_t;
+    if (depth == 1 && event == Event::key) inSteps = parsed == "steps";
+    if (depth == 2 && inSteps &&
+        (event == Event::object_start || event == Event::array_start || event == Event::value)) {
+      ++step;
+    }
+    if (depth > kMaxDepth) {
+      std::string where = step > 0 ? "step " + std::to_string(step) + ": " : std::string();
+      throw MalformedScript(where + "values nest deeper than " + std::to_string(kMaxDepth) +
+                            " levels");
+    }
+    return true;
+  };
   json script;
   try {
-    script = json::parse(text);
+    script = json::parse(text, limitDepth);
   } catch (const json::parse_error& e) {
     throw MalformedScript(std::string("not JSON: ") + e.what());
   }

@@ -1,11 +1,13 @@
 #include "script_values.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string_view>
 
+#include "db/backends/odbc/connection_string.hpp"
 #include "orvane/error.hpp"
 #include "orvane/object.hpp"
 
@@ -15,8 +17,35 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
+// A short sight of a value for a message: its JSON text when it is small and flat, cut to a few
+// dozen characters, with any password it holds masked. Never the whole of a large or deeply nested
+// value, whose text could run to megabytes and whose writing recurses once per level.
+std::string preview(const json& encoded) {
+  constexpr std::size_t kLimit = 60;
+  const auto flat = [](const json& value) {
+    if (value.is_primitive()) return true;
+    if (value.size() > 8) return false;
+    return std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_primitive(); });
+  };
+  std::string text;
+  if (flat(encoded)) {
+    text = encoded.dump(-1, ' ', false, json::error_handler_t::replace);
+  } else {
+    text = std::string(encoded.is_array() ? "an array of " : "an object of ") +
+           std::to_string(encoded.size()) + (encoded.is_array() ? " values" : " members");
+  }
+  if (text.size() > kLimit) {
+    std::size_t cut = kLimit;
+    // A cut inside a character would leave a broken one at the end.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    text += "...";
+  }
+  return db::odbc::maskPasswordValues(text);
+}
+
 [[noreturn]] void reject(const json& encoded, std::string_view problem) {
-  throw MalformedScript(encoded.dump() + " " + std::string(problem));
+  throw MalformedScript(preview(encoded) + " " + std::string(problem));
 }
 
 // The value of a JSON integer, or nothing when it lies outside 64-bit signed range.

@@ -1,66 +1,15 @@
-#include <cstdio>
-#include <optional>
 #include <string>
 
 #include "db/dialect.hpp"
 #include "db/dialects/odbc_call.hpp"
-#include "db/gateway.hpp"
-#include "db/identifier.hpp"
-#include "orvane/variant.hpp"
+#include "db/sql_text.hpp"
 
 namespace orvane::db {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-void skipSpaces(std::string_view text, std::size_t& pos) {
-  while (pos < text.size() && isSpace(text[pos])) ++pos;
-}
-
-bool acceptWord(std::string_view text, std::size_t& pos, std::string_view word) {
-  if (!startsWithIdentifier(text.substr(pos), word)) return false;
-  std::size_t end = pos + word.size();
-  if (end < text.size() && !isSpace(text[end])) return false;
-  pos = end;
-  skipSpaces(text, pos);
-  return true;
-}
-
-// The table name of an "INSERT INTO" statement exactly as written (schema, quotes and all), for
-// the server to resolve as it resolved the statement.
-std::optional<std::string_view> insertTable(std::string_view statement) {
-  std::size_t pos = 0;
-  skipSpaces(statement, pos);
-  if (!acceptWord(statement, pos, "INSERT") || !acceptWord(statement, pos, "INTO")) {
-    return std::nullopt;
-  }
-  std::size_t start = pos;
-  while (pos < statement.size()) {
-    if (statement[pos] == '"') {
-      for (++pos; pos < statement.size(); ++pos) {
-        if (statement[pos] != '"') continue;
-        if (pos + 1 < statement.size() && statement[pos + 1] == '"') {
-          ++pos;
-        } else {
-          break;
-        }
-      }
-      if (pos == statement.size()) return std::nullopt;
-      ++pos;
-    } else if (isSpace(statement[pos]) || statement[pos] == '(' || statement[pos] == ';') {
-      break;
-    } else {
-      ++pos;
-    }
-  }
-  if (pos == start) return std::nullopt;
-  return statement.substr(start, pos - start);
-}
-
 std::string_view withoutTrailingSemicolons(std::string_view text) {
-  while (!text.empty() && (isSpace(text.back()) || text.back() == ';')) text.remove_suffix(1);
-  return text;
+  return text.substr(0, text.find_last_not_of(" \t\r\n;") + 1);
 }
 
 // Unquoted aliases fold to lower case and text comparisons follow the citext columns, so the
@@ -86,13 +35,17 @@ class PostgresqlDialect final : public Dialect {
 
   std::string_view batchSeparator() const override { return ";\r\n"; }
 
+  std::vector<std::string> splitScript(std::string_view script) const override {
+    return splitStatements(script);
+  }
+
   // The new row comes back whole, and the identity column is picked out of it by the
   // catalogue; a table with none gives Null, as the SQL Server batch does.
   std::string identityBatch(std::string_view insertStatement) const override {
     std::string_view insert = withoutTrailingSemicolons(insertStatement);
-    auto table = insertTable(insert);
-    if (!table) return std::string(insert) + ";\r\nSELECT NULL::bigint AS \"IDENT\"";
-    std::string name = general::SqlLiteral(*table);
+    auto target = insertTarget(insert);
+    if (!target) return std::string(insert) + ";\r\nSELECT NULL::bigint AS \"IDENT\"";
+    std::string name = general::SqlLiteral(target->written);
     return "WITH orvane_inserted AS (" + std::string(insert) +
            " RETURNING *) SELECT (to_jsonb(orvane_inserted) ->> (SELECT a.attname::text FROM "
            "pg_attribute a WHERE a.attrelid = " +
@@ -102,11 +55,7 @@ class PostgresqlDialect final : public Dialect {
   }
 
   std::string dateLiteral(std::string_view callerText) const override {
-    DateParts p = splitDate(parseDate(callerText));
-    char text[32];
-    std::snprintf(text, sizeof text, "'%04d-%02d-%02d %02d:%02d:%02d'", p.year, p.month, p.day,
-                  p.hour, p.minute, p.second);
-    return text;
+    return storedDateLiteral(callerText);
   }
 
   // The sites' server matches catalogue names without regard to letter case.

@@ -2,7 +2,7 @@
 
 #include "db/dialect.hpp"
 #include "db/dialects/odbc_call.hpp"
-#include "db/gateway.hpp"
+#include "db/sql_text.hpp"
 
 namespace orvane::db {
 
@@ -28,6 +28,10 @@ class SqlServerDialect final : public Dialect {
   std::string_view concat() const override { return "+"; }
 
   std::string_view batchSeparator() const override { return "\r\n"; }
+
+  std::vector<std::string> splitScript(std::string_view script) const override {
+    return splitBatches(script);
+  }
 
   std::string identityBatch(std::string_view insertStatement) const override {
     return "SET NOCOUNT ON\r\n" + std::string(insertStatement) +

@@ -91,9 +91,8 @@ bool Document::fillBookmark(std::string_view name, std::string_view text) {
     const pugi::xml_node startBlock = xml::is(startParent, "w:p") ? startParent : start;
     const pugi::xml_node endBlock = xml::is(endParent, "w:p") ? endParent : end;
     if (startBlock.parent() != endBlock.parent()) {
-      throw Error(err::InvalidProcedureCall,
-                  "the bookmark \"" + std::string(name) +
-                      "\" crosses table cells or fields and cannot be filled");
+      throw err::invalidArgument("the bookmark \"" + std::string(name) +
+                                 "\" crosses table cells or fields and cannot be filled");
     }
     if (startBlock != start) {
       for (pugi::xml_node n = start.next_sibling(); n; n = n.next_sibling()) removed.push_back(n);
@@ -151,8 +150,7 @@ bool Document::fillBookmark(std::string_view name, std::string_view text) {
 void Document::selectBookmark(std::string_view name) {
   const std::optional<Bookmark> found = findBookmark(body(), name);
   if (!found) {
-    throw Error(err::InvalidProcedureCall,
-                "the document has no bookmark \"" + std::string(name) + "\"");
+    throw err::invalidArgument("the document has no bookmark \"" + std::string(name) + "\"");
   }
   pugi::xml_node end = found->end;
   // Inside a paragraph the insertion point follows the end marker (or the run-level element that

@@ -109,8 +109,8 @@ std::string relationshipTarget(const pugi::xml_document& relationships, const st
 }
 
 Error noDocumentPart(const std::string& path) {
-  return Error(err::InvalidProcedureCall,
-               "the template \"" + path + "\" holds no word-processing document part");
+  return err::invalidArgument("the template \"" + path +
+                              "\" holds no word-processing document part");
 }
 
 }  // namespace
@@ -154,8 +154,8 @@ void Document::findDocumentPart(const std::string& path) {
   }
   const std::string type = override.attribute("ContentType").value();
   if (text::asciiLower(type).find("macroenabled") != std::string::npos) {
-    throw Error(err::InvalidProcedureCall,
-                "the template \"" + path + "\" holds macros; only .docx and .dotx files are used");
+    throw err::invalidArgument("the template \"" + path +
+                               "\" holds macros; only .docx and .dotx files are used");
   }
   if (type.empty() || type == kTemplateType) {
     xml::setAttribute(override, "ContentType", kDocumentType);
@@ -228,9 +228,8 @@ void Document::protect(int type) {
   const auto* found = std::find_if(std::begin(kProtections), std::end(kProtections),
                                    [type](const auto& p) { return p.first == type; });
   if (type != -1 && found == std::end(kProtections)) {
-    throw Error(err::InvalidProcedureCall,
-                "there is no protection type " + std::to_string(type) +
-                    " (-1 none, 0 tracked changes, 1 comments, 2 forms, 3 read only)");
+    throw err::invalidArgument("there is no protection type " + std::to_string(type) +
+                               " (-1 none, 0 tracked changes, 1 comments, 2 forms, 3 read only)");
   }
   pugi::xml_node settings =
       relatedPart("settings",
@@ -238,7 +237,7 @@ void Document::protect(int type) {
                   "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
                   "main\"/>")
           .child("w:settings");
-  if (!settings) throw Error(err::InvalidProcedureCall, "the document's settings part is damaged");
+  if (!settings) throw err::invalidArgument("the document's settings part is damaged");
   settings.remove_child("w:documentProtection");
   if (type == -1) return;
   pugi::xml_node protection = xml::ensureChild(settings, "w:documentProtection", kSettingsOrder);
@@ -254,7 +253,7 @@ std::string Document::tableStyle(int number) {
                   "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
                   "main\"/>")
           .child("w:styles");
-  if (!styles) throw Error(err::InvalidProcedureCall, "the document's styles part is damaged");
+  if (!styles) throw err::invalidArgument("the document's styles part is damaged");
   for (pugi::xml_node style : styles.children("w:style")) {
     if (std::string_view(style.attribute("w:type").value()) != "table") continue;
     if (format.id == style.attribute("w:styleId").value() ||

@@ -18,8 +18,7 @@ namespace orvane::docx {
 namespace {
 
 Error fileError(std::string_view what, const std::string& path, std::string_view problem) {
-  return Error(err::InvalidProcedureCall,
-               std::string(what) + " \"" + path + "\" " + std::string(problem));
+  return err::invalidArgument(std::string(what) + " \"" + path + "\" " + std::string(problem));
 }
 
 struct ArchiveCloser {

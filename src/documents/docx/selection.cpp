@@ -141,7 +141,7 @@ void Selection::insertAfter(std::string_view text) {
 
 Table Selection::convertToTable(std::string_view separator) {
   if (kind_ != Kind::Text) {
-    throw Error(err::InvalidProcedureCall, "no inserted text is selected to convert to a table");
+    throw err::invalidArgument("no inserted text is selected to convert to a table");
   }
   std::vector<std::string_view> lines = splitLines(text_);
   if (lines.size() > 1 && lines.back().empty()) lines.pop_back();

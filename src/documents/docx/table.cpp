@@ -232,8 +232,8 @@ void Table::setBold(int row, int column) {
       return;
     }
   }
-  throw Error(err::InvalidProcedureCall, "the table has no cell (" + std::to_string(row) + ", " +
-                                             std::to_string(column) + ")");
+  throw err::invalidArgument("the table has no cell (" + std::to_string(row) + ", " +
+                             std::to_string(column) + ")");
 }
 
 pugi::xml_node buildTable(pugi::xml_node before, const std::vector<std::vector<std::string>>& rows,

@@ -95,8 +95,7 @@ void addConditional(pugi::xml_node style, const char* type, bool bold, bool ital
 
 const TableFormat& tableFormat(int number) {
   if (number < 1 || number > static_cast<int>(std::size(kFormats))) {
-    throw Error(err::InvalidProcedureCall,
-                "there is no table format " + std::to_string(number) + " (0 to 42)");
+    throw err::invalidArgument("there is no table format " + std::to_string(number) + " (0 to 42)");
   }
   return kFormats[number - 1];
 }

@@ -72,9 +72,9 @@ std::unique_ptr<pugi::xml_document> parse(const std::string& bytes, std::string_
       bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
       pugi::encoding_auto);
   if (!result) {
-    throw Error(err::InvalidProcedureCall, "the part " + std::string(partName) +
-                                               " is not well-formed XML (" + result.description() +
-                                               " at byte " + std::to_string(result.offset) + ")");
+    throw err::invalidArgument("the part " + std::string(partName) + " is not well-formed XML (" +
+                               result.description() + " at byte " + std::to_string(result.offset) +
+                               ")");
   }
   return document;
 }

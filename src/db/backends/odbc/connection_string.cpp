@@ -1,8 +1,9 @@
 #include "db/backends/odbc/connection_string.hpp"
 
+#include <cctype>
 #include <utility>
 
-#include "db/identifier.hpp"
+#include "db/sql_text.hpp"
 #include "orvane/error.hpp"
 #include "text/string_helpers.hpp"
 
@@ -37,10 +38,6 @@ bool isOneOf(std::string_view key, std::initializer_list<std::string_view> names
     if (sameIdentifier(key, name)) return true;
   }
   return false;
-}
-
-Error connectionError(std::string description) {
-  return Error(err::ConnectionFailed, std::move(description), "Orvane");
 }
 
 // OLE DB property names of the SQL Server providers and the driver keywords they stand for;
@@ -85,9 +82,10 @@ std::vector<Attribute> fromOleDb(std::string_view text, const std::string& provi
     }
     return odbc;
   }
-  throw connectionError("The OLE DB provider \"" + std::string(name) +
-                        "\" is not supported: use SQLOLEDB, SQLNCLI, MSOLEDBSQL or MSDASQL, or an "
-                        "ODBC connection string.");
+  throw err::connectionFailed(
+      "The OLE DB provider \"" + std::string(name) +
+      "\" is not supported: use SQLOLEDB, SQLNCLI, MSOLEDBSQL or MSDASQL, or an "
+      "ODBC connection string.");
 }
 
 // FreeTDS refuses a string that names its server more than one way and speaks an old protocol
@@ -104,6 +102,13 @@ void fitForFreeTds(std::vector<Attribute>& attributes) {
   }
   if (!findAttribute(kept, "TDS_Version")) kept.push_back({"TDS_Version", "7.4"});
   attributes = std::move(kept);
+}
+
+// psqlODBC's CommLog and Debug (and their short forms B3 and B2) and FreeTDS's DumpFile,
+// DumpFileAppend and DebugFlags: each makes the driver log the connection string, password and
+// all.
+bool isLoggingKeyword(std::string_view key) {
+  return isOneOf(key, {"CommLog", "Debug", "B2", "B3", "DumpFile", "DumpFileAppend", "DebugFlags"});
 }
 
 }  // namespace
@@ -165,13 +170,27 @@ const std::string* findAttribute(const std::vector<Attribute>& attributes, std::
   return nullptr;
 }
 
-std::string toOdbc(std::string_view text, FreeTdsProbe isFreeTds) {
+bool isOdbcForm(std::string_view text) {
+  const std::vector<Attribute> attributes = parseAttributes(text);
+  for (std::string_view key : {"Driver", "DSN", "FILEDSN", "Provider"}) {
+    if (findAttribute(attributes, key) != nullptr) return true;
+  }
+  return false;
+}
+
+std::string toOdbc(std::string_view text, DriverProbe familyOf) {
   std::vector<Attribute> attributes = parseAttributes(text);
   if (const std::string* provider = findAttribute(attributes, "Provider")) {
     attributes = fromOleDb(text, *provider);
   }
+  std::erase_if(attributes, [](const Attribute& a) { return isLoggingKeyword(a.key); });
   const std::string* driver = findAttribute(attributes, "Driver");
-  if (driver != nullptr && isFreeTds(*driver)) fitForFreeTds(attributes);
+  const DriverFamily family = driver == nullptr ? DriverFamily::Other : familyOf(*driver);
+  if (family == DriverFamily::FreeTds) fitForFreeTds(attributes);
+  if (family == DriverFamily::PsqlOdbc) {
+    attributes.push_back({"CommLog", "0"});
+    attributes.push_back({"Debug", "0"});
+  }
   return formatAttributes(attributes);
 }
 
@@ -185,11 +204,73 @@ std::vector<std::string> secretsOf(std::string_view text) {
   return secrets;
 }
 
-std::string withoutSecrets(std::string text, const std::vector<std::string>& secrets) {
-  for (const std::string& secret : secrets) {
-    if (!secret.empty()) text = text::replaceAll(std::move(text), secret, "****");
+namespace {
+
+// Letters of any script count as word characters, so that a secret is never cut out of a word.
+bool isWordByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return std::isalnum(byte) || c == '_' || byte >= 0x80;
+}
+
+bool standsAlone(std::string_view text, std::size_t pos, std::size_t length) {
+  return (pos == 0 || !isWordByte(text[pos - 1])) &&
+         (pos + length == text.size() || !isWordByte(text[pos + length]));
+}
+
+// Where the value that starts at pos ends: past its closing brace or quote, else at the next ";".
+std::size_t valueEnd(std::string_view text, std::size_t pos) {
+  if (pos < text.size() && (text[pos] == '{' || text[pos] == '"' || text[pos] == '\'')) {
+    enclosed(text, pos, text[pos] == '{' ? '}' : text[pos]);
+    return pos;
   }
-  return text;
+  const std::size_t semi = text.find(';', pos);
+  return semi == std::string_view::npos ? text.size() : semi;
+}
+
+}  // namespace
+
+std::string maskPasswordValues(std::string_view text) {
+  std::string masked;
+  std::size_t copied = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    if (pos > 0 && isWordByte(text[pos - 1])) continue;
+    for (std::string_view key : {"PWD", "Password"}) {
+      if (!startsWithIdentifier(text.substr(pos), key)) continue;
+      std::size_t at = pos + key.size();
+      while (at < text.size() && isSpace(text[at])) ++at;
+      if (at == text.size() || text[at] != '=') continue;
+      ++at;
+      while (at < text.size() && isSpace(text[at])) ++at;
+      const std::size_t end = valueEnd(text, at);
+      if (end == at) continue;
+      masked.append(text, copied, at - copied);
+      masked += "****";
+      copied = end;
+      pos = end - 1;
+      break;
+    }
+  }
+  masked.append(text, copied, std::string_view::npos);
+  return masked;
+}
+
+std::string withoutSecrets(std::string_view text, const std::vector<std::string>& secrets) {
+  std::string masked = maskPasswordValues(text);
+  for (const std::string& secret : secrets) {
+    if (secret.empty()) continue;
+    std::string result;
+    std::size_t copied = 0;
+    for (std::size_t found = masked.find(secret); found != std::string::npos;
+         found = masked.find(secret, found + 1)) {
+      if (found < copied || !standsAlone(masked, found, secret.size())) continue;
+      result.append(masked, copied, found - copied);
+      result += "****";
+      copied = found + secret.size();
+    }
+    result.append(masked, copied, std::string::npos);
+    masked = std::move(result);
+  }
+  return masked;
 }
 
 }  // namespace orvane::db::odbc

@@ -25,22 +25,37 @@ std::string formatAttributes(const std::vector<Attribute>& attributes);
 // The first value of the key (compared without regard to letter case), or nullptr.
 const std::string* findAttribute(const std::vector<Attribute>& attributes, std::string_view key);
 
-// Whether the driver named by a Driver= value is FreeTDS, judged by the library that unixODBC has
+// Whether text is of the ODBC or OLE DB form: it names a Driver, DSN, FILEDSN or Provider.
+bool isOdbcForm(std::string_view text);
+
+// The drivers whose connection strings the library fits to them.
+enum class DriverFamily { Other, FreeTds, PsqlOdbc };
+
+// The family of the driver named by a Driver= value, judged by the library that unixODBC has
 // registered for it.
-using FreeTdsProbe = bool (*)(std::string_view driverName);
+using DriverProbe = DriverFamily (*)(std::string_view driverName);
 
 // The ODBC form of an ODBC or OLE DB connection string. OLE DB strings for the SQL Server
 // providers become "Driver=SQL Server;Server=...;Database=...;UID=...;PWD=...", and those of the
 // ODBC provider their ODBC part. Strings for a FreeTDS driver get TDS_Version=7.4 when they name
 // none, and keep only the first of Server, Servername and DSN. Other OLE DB providers fail with
-// -2147467259 naming the provider.
-std::string toOdbc(std::string_view text, FreeTdsProbe isFreeTds);
+// -2147467259 naming the provider. The drivers' logging keywords (CommLog, Debug, DumpFile ...)
+// are dropped, and a psqlODBC string ends with CommLog=0;Debug=0 over the driver's registered
+// defaults: the drivers' logs hold the connection string, password included, in files anyone
+// may read.
+std::string toOdbc(std::string_view text, DriverProbe familyOf);
 
 // The password values (PWD, Password) of a connection string, so that messages can be cleaned of
 // them.
 std::vector<std::string> secretsOf(std::string_view text);
 
-// text with every occurrence of each non-empty secret replaced by "****".
-std::string withoutSecrets(std::string text, const std::vector<std::string>& secrets);
+// text with the value of every PWD= and Password= it holds (braced, quoted or up to the next ";")
+// replaced by "****", wherever such a key stands as a word of its own.
+std::string maskPasswordValues(std::string_view text);
+
+// text with its password values masked, and every other occurrence of each non-empty secret that
+// stands as a whole word (no letter, digit or "_" on either side) replaced by "****". A short
+// password masked inside longer words would spell itself out ("does not e****ist").
+std::string withoutSecrets(std::string_view text, const std::vector<std::string>& secrets);
 
 }  // namespace orvane::db::odbc

@@ -1,7 +1,6 @@
 #include "db/backends/odbc/odbc_connection.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <deque>
 #include <iterator>
@@ -9,18 +8,21 @@
 
 #include "db/backends/odbc/connection_string.hpp"
 #include "db/backends/odbc/odbc_rows.hpp"
-#include "db/identifier.hpp"
-#include "db/schema_loader.hpp"
+#include "db/sql_text.hpp"
 
 namespace orvane::db::odbc {
 
 namespace {
 
-// unixODBC's registration of the driver names the library behind it; FreeTDS is libtdsodbc
-// under whatever name the site registered it.
-bool registeredAsFreeTds(std::string_view driverName) {
-  constexpr std::string_view library = "tdsodbc";
-  if (driverName.find(library) != std::string_view::npos) return true;
+// unixODBC's registration of the driver names the library behind it, whatever name the site
+// registered it under: FreeTDS is libtdsodbc, psqlODBC psqlodbca or psqlodbcw.
+DriverFamily registeredFamily(std::string_view driverName) {
+  const auto familyOfLibrary = [](std::string_view library) {
+    if (library.find("tdsodbc") != std::string_view::npos) return DriverFamily::FreeTds;
+    if (library.find("psqlodbc") != std::string_view::npos) return DriverFamily::PsqlOdbc;
+    return DriverFamily::Other;
+  };
+  if (DriverFamily named = familyOfLibrary(driverName); named != DriverFamily::Other) return named;
   SQLCHAR description[256];
   SQLCHAR attributes[4096];
   SQLSMALLINT descriptionLength = 0;
@@ -36,50 +38,12 @@ bool registeredAsFreeTds(std::string_view driverName) {
     const char* end = entry + std::min<std::size_t>(attributesLength, sizeof attributes - 1);
     while (entry < end && *entry != '\0') {
       std::string_view text(entry);
-      if (startsWithIdentifier(text, "Driver=") && text.find(library) != std::string_view::npos) {
-        return true;
-      }
+      if (startsWithIdentifier(text, "Driver=")) return familyOfLibrary(text);
       entry += text.size() + 1;
     }
-    return false;
+    return DriverFamily::Other;
   }
-  return false;
-}
-
-enum class TransactionControl { None, Begin, End };
-
-// The first two words of a statement, lowered.
-std::pair<std::string, std::string> leadingWords(std::string_view sql) {
-  std::string words[2];
-  std::size_t pos = 0;
-  for (std::string& word : words) {
-    while (pos < sql.size() && !std::isalpha(static_cast<unsigned char>(sql[pos]))) {
-      if (sql[pos] != ' ' && sql[pos] != '\t' && sql[pos] != '\r' && sql[pos] != '\n') {
-        return {words[0], words[1]};
-      }
-      ++pos;
-    }
-    while (pos < sql.size() && std::isalpha(static_cast<unsigned char>(sql[pos]))) {
-      word += asciiLower(sql[pos++]);
-    }
-  }
-  return {words[0], words[1]};
-}
-
-// Whether a statement sent alone opens or ends a transaction that later calls run inside.
-TransactionControl transactionControl(std::string_view sql) {
-  auto [first, second] = leadingWords(sql);
-  if (first == "begin") {
-    for (const char* follower :
-         {"", "work", "transaction", "tran", "isolation", "read", "deferrable", "not"}) {
-      if (second == follower) return TransactionControl::Begin;
-    }
-    return TransactionControl::None;
-  }
-  if (first == "start" && second == "transaction") return TransactionControl::Begin;
-  if (first == "commit" || first == "end" || first == "abort") return TransactionControl::End;
-  if (first == "rollback" && second != "to") return TransactionControl::End;
-  return TransactionControl::None;
+  return DriverFamily::Other;
 }
 
 }  // namespace
@@ -98,7 +62,7 @@ struct OdbcConnection::BoundCall {
 };
 
 OdbcConnection::OdbcConnection(std::string_view connectionString)
-    : odbcString_(toOdbc(connectionString, registeredAsFreeTds)),
+    : odbcString_(toOdbc(connectionString, registeredFamily)),
       secrets_(secretsOf(connectionString)) {
   for (std::string& secret : secretsOf(odbcString_)) secrets_.push_back(std::move(secret));
   connect();
@@ -119,16 +83,31 @@ void OdbcConnection::connect() {
                                    SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
   if (!succeeded(rc)) throw diagnosticError(err::ConnectionFailed, dbc, secrets_);
 
+  // A connection that fails to set itself up is closed before the failure goes on.
+  const auto failOnSetUp = [&](const Handle& handle) {
+    Error error = diagnosticError(err::ConnectionFailed, handle, secrets_);
+    SQLDisconnect(dbc.get());
+    throw error;
+  };
   SQLWCHAR name[128] = {};
   SQLSMALLINT length = 0;
   if (!succeeded(SQLGetInfoW(dbc.get(), SQL_DBMS_NAME, name, sizeof name, &length))) {
-    Error error = diagnosticError(err::ConnectionFailed, dbc, secrets_);
-    SQLDisconnect(dbc.get());
-    throw error;
+    failOnSetUp(dbc);
   }
   dbmsName_ = narrow(name, std::min<std::size_t>(length / sizeof(SQLWCHAR), std::size(name) - 1));
   // The classes' statements are the SQL Server ones, so any other server gets them unchanged.
   dialect_ = sameIdentifier(dbmsName_, "PostgreSQL") ? &postgresqlDialect() : &sqlServerDialect();
+  if (dialect_ == &postgresqlDialect()) {
+    // Caller texts are made safe by doubling their quotes alone. With standard_conforming_strings
+    // off (a database or role may set it) a backslash before a quote would end the literal, so
+    // every session turns it on whatever the server's setting.
+    Handle statement(SQL_HANDLE_STMT, dbc.get());
+    std::u16string set = wide("SET standard_conforming_strings = on");
+    if (!succeeded(SQLExecDirectW(statement.get(), reinterpret_cast<SQLWCHAR*>(set.data()),
+                                  static_cast<SQLINTEGER>(set.size())))) {
+      failOnSetUp(statement);
+    }
+  }
 
   if (dbc_.get() != SQL_NULL_HANDLE) SQLDisconnect(dbc_.get());
   dbc_ = std::move(dbc);
@@ -215,9 +194,12 @@ void OdbcConnection::setAutocommit(bool on) {
   if (!succeeded(rc)) failOn(dbc_, err::StatementRejected);
 }
 
+// The library joins the statements of its batches with the dialect's separator; a caller's text
+// of several statements is told by the dialect's split. A SQL Server batch splits no further, as
+// the server reads it whole, so there the separator alone tells.
 bool OdbcConnection::isBatch(std::string_view sql) const {
-  if (dialect_ == &postgresqlDialect()) return splitStatements(sql).size() > 1;
-  return sql.find(dialect_->batchSeparator()) != std::string_view::npos;
+  return sql.find(dialect_->batchSeparator()) != std::string_view::npos ||
+         dialect_->splitScript(sql).size() > 1;
 }
 
 // A connection that the server closed while it lay in the pool fails its first statement

@@ -11,7 +11,7 @@ namespace orvane::db::odbc {
 Handle::Handle(SQLSMALLINT type, SQLHANDLE parent) : type_(type) {
   if (!succeeded(SQLAllocHandle(type, parent, &handle_))) {
     handle_ = SQL_NULL_HANDLE;
-    throw Error(err::ConnectionFailed, "The ODBC driver manager could not allocate a handle.");
+    throw err::connectionFailed("The ODBC driver manager could not allocate a handle.");
   }
 }
 
@@ -62,7 +62,7 @@ Error diagnosticError(long number, const Handle& handle, const std::vector<std::
     description += text;
   }
   if (description.empty()) description = "The ODBC driver reported a failure without a message.";
-  Error error(number, withoutSecrets(std::move(description), secrets), "Orvane");
+  Error error(number, withoutSecrets(description, secrets), "Orvane");
   error.sqlState = firstState;
   error.nativeError = firstNative;
   return error;

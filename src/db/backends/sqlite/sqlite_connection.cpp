@@ -1,13 +1,14 @@
 #include "db/backends/sqlite/sqlite_connection.hpp"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <utility>
 
 #include "db/backends/sqlite/sqlite_error.hpp"
 #include "db/backends/sqlite/sqlite_rows.hpp"
-#include "db/identifier.hpp"
+#include "db/sql_text.hpp"
 #include "orvane/error.hpp"
 
 namespace orvane::db::sqlite {
@@ -17,11 +18,26 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 constexpr std::size_t kCachedTexts = 64;
 
+bool isInMemory(const std::string& path) { return path == ":memory:"; }
+
+// The device and inode of the file at path, nullopt when there is none.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> fileIdentity(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return std::pair<std::uint64_t, std::uint64_t>(info.st_dev, info.st_ino);
+}
+
 // Opens and sets up the file, so that a file that is no database fails here, as a connection
 // failure, rather than at the first statement.
-sqlite3* openFile(const std::string& path) {
+sqlite3* openFile(const std::string& path, FileMode mode) {
+  // The driver reads the name up to its first NUL, which would open another file than the one
+  // the caller named.
+  if (path.find('\0') != std::string::npos) {
+    throw err::connectionFailed("The SQLite database path holds a NUL character.");
+  }
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+  if (mode == FileMode::CreateIfMissing) flags |= SQLITE_OPEN_CREATE;
   sqlite3* db = nullptr;
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db, 1);
@@ -32,6 +48,10 @@ sqlite3* openFile(const std::string& path) {
     Error error = db == nullptr ? Error(err::ConnectionFailed, sqlite3_errstr(rc), "SQLite")
                                 : driverError(db, err::ConnectionFailed);
     sqlite3_close_v2(db);
+    if (mode == FileMode::Existing && !isInMemory(path) && !fileIdentity(path)) {
+      throw err::connectionFailed("The SQLite database file \"" + path +
+                                  "\" does not exist; orvane init-db creates a database.");
+    }
     throw error;
   }
   return db;
@@ -87,8 +107,10 @@ void bindByName(sqlite3_stmt* statement, const ProcedureCall& call) {
 
 }  // namespace
 
-SqliteConnection::SqliteConnection(const std::string& path)
-    : db_(openFile(path)), cache_(db_, kCachedTexts) {}
+SqliteConnection::SqliteConnection(const std::string& path, FileMode mode)
+    : path_(path), db_(openFile(path, mode)), cache_(db_, kCachedTexts) {
+  if (!isInMemory(path_)) identity_ = fileIdentity(path_);
+}
 
 SqliteConnection::~SqliteConnection() {
   cache_.clear();
@@ -172,15 +194,30 @@ bool SqliteConnection::reset() {
   return sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-std::unique_ptr<Connection> openConnection(std::string_view connectionString) {
+bool SqliteConnection::reachesItsDatabase() const {
+  return !identity_ || fileIdentity(path_) == identity_;
+}
+
+namespace {
+
+std::unique_ptr<Connection> open(std::string_view connectionString, FileMode mode) {
   std::string_view path = connectionString.substr(std::string_view("sqlite:").size());
   // SQLite reads an empty name as a temporary database that vanishes with the connection, so
   // whatever was written to it would be lost without a word.
   if (path.empty()) {
-    throw Error(err::ConnectionFailed, "The sqlite: connection string names no database file.",
-                "Orvane");
+    throw err::connectionFailed("The sqlite: connection string names no database file.");
   }
-  return std::make_unique<SqliteConnection>(std::string(path));
+  return std::make_unique<SqliteConnection>(std::string(path), mode);
+}
+
+}  // namespace
+
+std::unique_ptr<Connection> openConnection(std::string_view connectionString) {
+  return open(connectionString, FileMode::Existing);
+}
+
+std::unique_ptr<Connection> openOrCreate(std::string_view connectionString) {
+  return open(connectionString, FileMode::CreateIfMissing);
 }
 
 }  // namespace orvane::db::sqlite

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "db/backend.hpp"
 #include "db/backends/sqlite/statement_cache.hpp"
@@ -13,13 +16,18 @@ struct sqlite3_stmt;
 
 namespace orvane::db::sqlite {
 
+// Whether opening may create the database file. Only init-db creates databases: a mistyped path
+// must fail rather than open an empty new file that has no tables.
+enum class FileMode { Existing, CreateIfMissing };
+
 // A connection to one database file, in WAL mode with a busy timeout, caching the statements it
 // prepares. Stored procedures are rows of the table orvane_procedure(name, body).
 class SqliteConnection final : public Connection {
  public:
-  // Opens the file, creating it when missing (":memory:" for a private in-memory database); fails
-  // with -2147467259 and the driver's message.
-  explicit SqliteConnection(const std::string& path);
+  // Opens the file (":memory:" for a private in-memory database). Fails with -2147467259: naming
+  // the path when the file does not exist and `mode` is Existing, refusing a path holding a NUL,
+  // and with the driver's message otherwise.
+  explicit SqliteConnection(const std::string& path, FileMode mode = FileMode::Existing);
   ~SqliteConnection() override;
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
@@ -36,6 +44,9 @@ class SqliteConnection final : public Connection {
   // when it has none).
   Variant callExecute(const ProcedureCall& call) override;
   bool reset() override;
+  // False once the path names another file than the one opened (a restore moved a copy into its
+  // place) or no file at all.
+  bool reachesItsDatabase() const override;
 
   // The driver's handle, for tests that look at what the connection holds.
   sqlite3* handle() const { return db_; }
@@ -48,11 +59,17 @@ class SqliteConnection final : public Connection {
   std::unique_ptr<Rows> run(std::string_view sql, const Binder& bind);
   std::string procedureBody(const std::string& name);
 
+  std::string path_;
+  // The device and inode of the file opened; nullopt for an in-memory database.
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> identity_;
   sqlite3* db_ = nullptr;
   StatementCache cache_;
 };
 
-// The backend of "sqlite:PATH" and "sqlite::memory:" connection strings.
+// The backend of "sqlite:PATH" and "sqlite::memory:" connection strings; the file must exist.
 std::unique_ptr<Connection> openConnection(std::string_view connectionString);
+
+// As openConnection, creating the database file when it does not exist yet.
+std::unique_ptr<Connection> openOrCreate(std::string_view connectionString);
 
 }  // namespace orvane::db::sqlite

@@ -1,4 +1,4 @@
-#include "frame/settings.hpp"
+#include "settings/settings.hpp"
 
 #include <charconv>
 #include <cstdlib>
@@ -6,19 +6,26 @@
 #include <sstream>
 
 #include "orvane/error.hpp"
-#include "text/string_helpers.hpp"
 
 namespace orvane::settings {
 namespace {
 
 // Tabs and carriage returns count too, so that a file edited on another system reads the same.
-std::string_view trimBlanks(std::string_view text) { return text::trimAny(text, " \t\r"); }
+// Written here rather than taken from the text helpers because the text layer reads its own
+// settings (the code page) and so stands above this one.
+std::string_view trimBlanks(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r";
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
 
 }  // namespace
 
 Source::Source(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(5, "the settings file named by ORVANE_CONFIG cannot be read: " + path);
+  if (!in)
+    throw err::invalidArgument("the settings file named by ORVANE_CONFIG cannot be read: " + path);
   std::ostringstream content;
   content << in.rdbuf();
   const std::string text = content.str();
@@ -48,7 +55,7 @@ long Source::getNumber(std::string_view name, long fallback) const {
   long value = 0;
   const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (digits.empty() || failure != std::errc{} || end != digits.data() + digits.size()) {
-    throw Error(5, "the setting " + std::string(name) + " is not a whole number");
+    throw err::invalidArgument("the setting " + std::string(name) + " is not a whole number");
   }
   return value;
 }

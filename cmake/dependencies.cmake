@@ -1,0 +1,27 @@
+# Every third-party library that the library's own code links, in one place. Each dependency is
+# found here and appended to ORVANE_DEPENDENCIES; the internal object library links that list, so
+# the shared library, the program, the tests and the benchmarks all get it. Their headers stay out
+# of include/orvane/, so users of the installed library need none of them.
+#
+# To add one: find it below (a Debian -dev package, listed in scripts/install-deps) and append its
+# imported target, e.g.
+#   pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+#   list(APPEND ORVANE_DEPENDENCIES PkgConfig::LIBZIP)
+find_package(PkgConfig REQUIRED)
+set(ORVANE_DEPENDENCIES)
+
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+list(APPEND ORVANE_DEPENDENCIES PkgConfig::SQLITE3)
+
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+list(APPEND ORVANE_DEPENDENCIES PkgConfig::ICU)
+
+pkg_check_modules(ODBC REQUIRED IMPORTED_TARGET odbc)
+list(APPEND ORVANE_DEPENDENCIES PkgConfig::ODBC)
+
+# The document engine: .docx files are zip archives of XML parts.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+list(APPEND ORVANE_DEPENDENCIES PkgConfig::LIBZIP)
+
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+list(APPEND ORVANE_DEPENDENCIES PkgConfig::PUGIXML)

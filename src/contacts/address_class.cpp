@@ -1,0 +1,108 @@
+#include "frame/class_definition.hpp"
+#include "orvane/address.hpp"
+
+namespace orvane {
+
+namespace {
+
+using frame::optional;
+using frame::required;
+
+// Name and address display, forms and lookup lists (src/forms).
+void addFormMembers(frame::ClassBuilder<address>& members) {
+  constexpr auto nameParts =
+      optional("Title", "Surname", "Forenames", "Honour", "Initials", "connectionString");
+  members
+      .method("DisplayAddressName", &address::DisplayAddressName,
+              optional("Address1", "Town", "County"))
+      .method("GetInitials", &address::GetInitials, required("sInput"))
+      .method("GetSalutationName", &address::GetSalutationName, nameParts)
+      .method("GetKnownAsName", &address::GetKnownAsName, nameParts)
+      .method("GetLabelName", &address::GetLabelName, nameParts)
+      .method("GetFirstWord", &address::GetFirstWord, required("sWord"))
+      .method("AddressDropDownList", &address::AddressDropDownList,
+              required("AddressTypes")
+                  .optional("DefaultID", "SelectID", "ContainsBoolean", "ContainsLookupType",
+                            "connectionString"))
+      .method("BuildAddress", &address::BuildAddress,
+              required("detailsbitwise", "mandatorybitwise")
+                  .optional("sfDisplayName", "sfDifferentiator", "sfAdd1", "sfAdd2", "sfAdd3",
+                            "sfTown", "sfCounty", "sfPostcode", "sfCountry", "sfCountryRef",
+                            "sfDefaultAddrssType", "sfAddressTypeList", "sfMain", "sfShowMain",
+                            "sfEntityType", "sfSysRef", "sfLocRef", "sfPafPrefix", "sfComments",
+                            "connectionString"));
+}
+
+// The saving of addresses and their links (src/contacts).
+void addRecordMembers(frame::ClassBuilder<address>& members) {
+  members
+      .method("AmmendLocation", &address::AmmendLocation,
+              required("sfEntityType", "sfSysRef")
+                  .optional("sfEntLocRef", "sfDisplayName", "sfDifferentiator", "sfAddress1",
+                            "sfAddress2", "sfAddress3", "sfTown", "sfCounty", "sfPostcode",
+                            "sfCountry", "sfCRef", "sfMain", "sfType", "sfValidator", "sfCheckOnly",
+                            "sfInvoiceAddress", "sfLinkToIndRef", "sfLinkToOrgRef",
+                            "sfLinkToContRef", "OverrideAction", "sfComments", "connectionString"))
+      .method("InsertIndividualAddress", &address::InsertIndividualAddress,
+              required("individualRef")
+                  .optional("Display", "Differentiator", "Address1", "Address2", "Address3", "Town",
+                            "County", "Postcode", "Country", "CountryRef", "AddressType", "Region1",
+                            "Region2", "Main", "EditLink", "IsInvoiceAddress", "Comments",
+                            "connectionString"))
+      .method("InsertOrganisationAddress", &address::InsertOrganisationAddress,
+              required("organisationRef")
+                  .optional("Display", "Differentiator", "Address1", "Address2", "Address3", "Town",
+                            "County", "Postcode", "Country", "CountryRef", "AddressType", "Region1",
+                            "Region2", "Main", "EditLink", "IsInvoiceAddress", "Comments",
+                            "connectionString"))
+      .method("InsertContactAddress", &address::InsertContactAddress,
+              required("contactRef")
+                  .optional("Display", "Differentiator", "Address1", "Address2", "Address3", "Town",
+                            "County", "Postcode", "Country", "CountryRef", "AddressType", "Region1",
+                            "Region2", "Main", "EditLink", "Comments", "connectionString"))
+      .method("CreateIndividualLinkAddress", &address::CreateIndividualLinkAddress,
+              required("individualRef", "LocationRef")
+                  .optional("AddressType", "Main", "EditLink", "IsInvoiceAddress", "Differentiator",
+                            "connectionString"))
+      .method("CreateOrganisationLinkAddress", &address::CreateOrganisationLinkAddress,
+              required("organisationRef", "LocationRef")
+                  .optional("AddressType", "Main", "EditLink", "IsInvoiceAddress", "Differentiator",
+                            "connectionString"))
+      .method(
+          "CreateContactLinkAddress", &address::CreateContactLinkAddress,
+          required("contactRef", "LocationRef")
+              .optional("AddressType", "Main", "EditLink", "Differentiator", "connectionString"))
+      .method("UpdateIndividualAddress", &address::UpdateIndividualAddress,
+              required("LocationRef")
+                  .optional("IndLocRef", "Display", "Differentiator", "Address1", "Address2",
+                            "Address3", "Town", "County", "Postcode", "Country", "CountryRef",
+                            "AddressType", "Region1", "Region2", "Main", "ValidFrom", "ValidTo",
+                            "IsInvoiceAddress", "Comments", "connectionString"))
+      .method("UpdateOrganisationAddress", &address::UpdateOrganisationAddress,
+              required("LocationRef")
+                  .optional("OrgLocRef", "Display", "Differentiator", "Address1", "Address2",
+                            "Address3", "Town", "County", "Postcode", "Country", "CountryRef",
+                            "AddressType", "Region1", "Region2", "Main", "ValidFrom", "ValidTo",
+                            "IsInvoiceAddress", "Comments", "connectionString"))
+      .method(
+          "UpdateContactAddress", &address::UpdateContactAddress,
+          required("ContLocRef")
+              .optional("Display", "Differentiator", "Address1", "Address2", "Address3", "Town",
+                        "County", "Postcode", "Country", "CountryRef", "AddressType", "Region1",
+                        "Region2", "Main", "ValidFrom", "ValidTo", "Comments", "connectionString"))
+      .method("InvalidateLocation", &address::InvalidateLocation,
+              optional("sfIndLocRef", "sfOrgLocRef", "sfContLocRef"))
+      .method("ChangeLocationOwner", &address::ChangeLocationOwner,
+              required("LocationRef", "NewOwnerRef", "EntityType"));
+}
+
+}  // namespace
+
+const ClassInfo& address::classInfo() const {
+  return frame::defineClass<address>("address", [](frame::ClassBuilder<address>& members) {
+    addFormMembers(members);
+    addRecordMembers(members);
+  });
+}
+
+}  // namespace orvane

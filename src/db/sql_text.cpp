@@ -1,0 +1,230 @@
+#include "db/sql_text.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <utility>
+
+#include "orvane/variant.hpp"
+#include "text/string_helpers.hpp"
+
+namespace orvane::general {
+
+std::string SqlEscape(std::string_view text) {
+  return text::replaceAll(std::string(text), "'", "''");
+}
+
+std::string SqlLiteral(std::string_view text) { return "'" + SqlEscape(text) + "'"; }
+
+}  // namespace orvane::general
+
+namespace orvane::db {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool isWordChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+void skipBlanks(std::string_view text, std::size_t& pos) {
+  while (pos < text.size() && isBlank(text[pos])) ++pos;
+}
+
+// Consumes `word` and the blanks after it when the text has it at pos as a whole word.
+bool acceptWord(std::string_view text, std::size_t& pos, std::string_view word) {
+  if (!startsWithIdentifier(text.substr(pos), word)) return false;
+  std::size_t end = pos + word.size();
+  if (end < text.size() && !isBlank(text[end])) return false;
+  pos = end;
+  skipBlanks(text, pos);
+  return true;
+}
+
+// Position just past the quoted span that opens at pos and is closed by `close`, where a doubled
+// close stands for itself (but for "]", which cannot be doubled); npos when the span never ends.
+std::size_t pastQuoted(std::string_view text, std::size_t pos, char close) {
+  for (++pos; pos < text.size(); ++pos) {
+    if (text[pos] != close) continue;
+    if (close != ']' && pos + 1 < text.size() && text[pos + 1] == close) {
+      ++pos;
+    } else {
+      return pos + 1;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// One part of a qualified name at pos, unquoted: bare up to a blank, "(", "." or ";", or quoted
+// with "", [] or ``.
+std::optional<std::string> namePart(std::string_view text, std::size_t& pos) {
+  if (pos >= text.size()) return std::nullopt;
+  const char open = text[pos];
+  if (open == '"' || open == '`' || open == '[') {
+    const char close = open == '[' ? ']' : open;
+    const std::size_t end = pastQuoted(text, pos, close);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string name(text.substr(pos + 1, end - pos - 2));
+    pos = end;
+    if (close == ']') return name;
+    return text::replaceAll(std::move(name), std::string(2, close), std::string(1, close));
+  }
+  const std::size_t start = pos;
+  while (pos < text.size() && !isBlank(text[pos]) && text[pos] != '(' && text[pos] != '.' &&
+         text[pos] != ';') {
+    ++pos;
+  }
+  if (pos == start) return std::nullopt;
+  return std::string(text.substr(start, pos - start));
+}
+
+// The "$tag$" opening a dollar quote at pos, or empty. A "$" inside a name or before a digit
+// (a positional parameter) opens none.
+std::string_view dollarTag(std::string_view text, std::size_t pos) {
+  if (pos > 0 && isWordChar(text[pos - 1])) return {};
+  std::size_t end = pos + 1;
+  if (end < text.size() && text[end] >= '0' && text[end] <= '9') return {};
+  while (end < text.size() && isWordChar(text[end])) ++end;
+  if (end >= text.size() || text[end] != '$') return {};
+  return text.substr(pos, end - pos + 1);
+}
+
+std::size_t pastEnd(std::string_view text, std::size_t pos, std::string_view closing) {
+  std::size_t found = text.find(closing, pos);
+  return found == std::string_view::npos ? text.size() : found + closing.size();
+}
+
+void addStatement(std::vector<std::string>& statements, std::string_view text, bool hasCode) {
+  if (!hasCode) return;
+  std::size_t first = 0;
+  while (isBlank(text[first])) ++first;
+  std::size_t last = text.size();
+  while (isBlank(text[last - 1])) --last;
+  statements.emplace_back(text.substr(first, last - first));
+}
+
+// The first two words of a statement, lowered; what follows anything but blanks and letters
+// ends them.
+std::pair<std::string, std::string> leadingWords(std::string_view sql) {
+  std::string words[2];
+  std::size_t pos = 0;
+  for (std::string& word : words) {
+    while (pos < sql.size() && !std::isalpha(static_cast<unsigned char>(sql[pos]))) {
+      if (!isBlank(sql[pos])) return {words[0], words[1]};
+      ++pos;
+    }
+    while (pos < sql.size() && std::isalpha(static_cast<unsigned char>(sql[pos]))) {
+      word += asciiLower(sql[pos++]);
+    }
+  }
+  return {words[0], words[1]};
+}
+
+}  // namespace
+
+std::optional<InsertTarget> insertTarget(std::string_view statement) {
+  std::size_t pos = 0;
+  skipBlanks(statement, pos);
+  if (acceptWord(statement, pos, "INSERT")) {
+    if (acceptWord(statement, pos, "OR") && !namePart(statement, pos)) return std::nullopt;
+    skipBlanks(statement, pos);
+  } else if (!acceptWord(statement, pos, "REPLACE")) {
+    return std::nullopt;
+  }
+  if (!acceptWord(statement, pos, "INTO")) return std::nullopt;
+  const std::size_t start = pos;
+  std::vector<std::string> parts;
+  for (;;) {
+    std::optional<std::string> part = namePart(statement, pos);
+    if (!part) return std::nullopt;
+    parts.push_back(std::move(*part));
+    if (pos >= statement.size() || statement[pos] != '.') break;
+    ++pos;
+  }
+  InsertTarget target{statement.substr(start, pos - start), std::nullopt, std::move(parts.back())};
+  if (parts.size() > 1) target.schema = std::move(parts[parts.size() - 2]);
+  return target;
+}
+
+std::vector<std::string> splitStatements(std::string_view script) {
+  std::vector<std::string> statements;
+  std::size_t start = 0;
+  bool hasCode = false;
+  std::size_t pos = 0;
+  while (pos < script.size()) {
+    char c = script[pos];
+    if (c == '-' && script.substr(pos, 2) == "--") {
+      pos = pastEnd(script, pos + 2, "\n");
+      continue;
+    }
+    if (c == '/' && script.substr(pos, 2) == "/*") {
+      pos = pastEnd(script, pos + 2, "*/");
+      continue;
+    }
+    if (c == ';') {
+      addStatement(statements, script.substr(start, pos - start), hasCode);
+      start = ++pos;
+      hasCode = false;
+      continue;
+    }
+    if (!isBlank(c)) hasCode = true;
+    if (c == '\'' || c == '"') {
+      pos = std::min(pastQuoted(script, pos, c), script.size());
+    } else if (std::string_view tag = c == '$' ? dollarTag(script, pos) : std::string_view();
+               !tag.empty()) {
+      pos = pastEnd(script, pos + tag.size(), tag);
+    } else {
+      ++pos;
+    }
+  }
+  addStatement(statements, script.substr(start), hasCode);
+  return statements;
+}
+
+std::vector<std::string> splitBatches(std::string_view script) {
+  std::vector<std::string> batches;
+  std::size_t start = 0;
+  std::size_t line = 0;
+  while (line <= script.size()) {
+    std::size_t end = script.find('\n', line);
+    if (end == std::string_view::npos) end = script.size();
+    std::string_view text = script.substr(line, end - line);
+    std::size_t first = text.find_first_not_of(" \t\r");
+    std::size_t last = text.find_last_not_of(" \t\r");
+    bool go = first != std::string_view::npos &&
+              sameIdentifier(text.substr(first, last - first + 1), "GO");
+    if (go || end == script.size()) {
+      std::string_view batch = script.substr(start, (go ? line : end) - start);
+      addStatement(batches, batch, batch.find_first_not_of(" \t\r\n") != std::string_view::npos);
+      start = end + 1;
+    }
+    line = end + 1;
+  }
+  return batches;
+}
+
+TransactionControl transactionControl(std::string_view sql) {
+  auto [first, second] = leadingWords(sql);
+  if (first == "begin") {
+    for (const char* follower :
+         {"", "work", "transaction", "tran", "isolation", "read", "deferrable", "not"}) {
+      if (second == follower) return TransactionControl::Begin;
+    }
+    return TransactionControl::None;
+  }
+  if (first == "start" && second == "transaction") return TransactionControl::Begin;
+  if (first == "commit" || first == "end" || first == "abort") return TransactionControl::End;
+  if (first == "rollback" && second != "to") return TransactionControl::End;
+  return TransactionControl::None;
+}
+
+std::string storedDateLiteral(std::string_view callerText) {
+  const DateParts p = splitDate(parseDate(callerText));
+  char text[32];
+  std::snprintf(text, sizeof text, "'%04d-%02d-%02d %02d:%02d:%02d'", p.year, p.month, p.day,
+                p.hour, p.minute, p.second);
+  return text;
+}
+
+}  // namespace orvane::db

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text of SQL statements as the library writes and reads it: string literals, identifiers,
+// the target of an insert, the statements of a script and the date form of the embedded
+// databases. Text work only; nothing here reaches a database.
+namespace orvane::general {
+
+// The text with every single quote doubled, for use between single quotes in a statement.
+std::string SqlEscape(std::string_view text);
+
+// The text as a string literal of a statement: between single quotes, its own quotes doubled.
+std::string SqlLiteral(std::string_view text);
+
+}  // namespace orvane::general
+
+// Column names, parameter names, schemes and SQL keywords are ASCII identifiers that servers match
+// without regard to letter case; these helpers compare them so without Unicode folding.
+namespace orvane::db {
+
+// c with A-Z lowered.
+constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Whether a and b are equal when A-Z and a-z are taken as the same letters.
+constexpr bool sameIdentifier(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+// Whether text begins with prefix, letter case of A-Z aside.
+constexpr bool startsWithIdentifier(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && sameIdentifier(text.substr(0, prefix.size()), prefix);
+}
+
+// The table an "INSERT [OR action] INTO" or "REPLACE INTO" statement writes to. Each part of the
+// name is bare or quoted with "", [] or `` (a doubled quote inside standing for itself).
+struct InsertTarget {
+  // The name exactly as the statement writes it, qualifiers and quotes included, for a server
+  // to resolve as it resolved the statement.
+  std::string_view written;
+  // The part before the table's own name, unquoted; none for an unqualified name.
+  std::optional<std::string> schema;
+  // The table's own name, unquoted.
+  std::string table;
+};
+
+// The target of an insert statement; none for any other statement or a name that does not end.
+std::optional<InsertTarget> insertTarget(std::string_view statement);
+
+// The statements of a script, split at each ";" that ends one; a ";" inside a quoted text or
+// name, a comment or a $tag$ dollar quote does not split. Blank statements are dropped.
+std::vector<std::string> splitStatements(std::string_view script);
+
+// The batches of a SQL Server script, each ended by a line holding only GO (letter case and
+// surrounding blanks aside). Blank batches are dropped.
+std::vector<std::string> splitBatches(std::string_view script);
+
+// What a statement sent alone does to the transaction of its connection.
+enum class TransactionControl { None, Begin, End };
+
+// Begin for BEGIN [WORK | TRANSACTION | TRAN | ISOLATION ...] and START TRANSACTION, End for
+// COMMIT, END, ABORT and ROLLBACK (but not ROLLBACK TO a savepoint), None for anything else.
+TransactionControl transactionControl(std::string_view sql);
+
+// A caller's date text as the embedded databases store dates: the literal
+// 'YYYY-MM-DD HH:MM:SS' in local time, the one form in which dates compare correctly as texts.
+// Text that is no date fails with 13.
+std::string storedDateLiteral(std::string_view callerText);
+
+}  // namespace orvane::db

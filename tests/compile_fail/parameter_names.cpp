@@ -1,0 +1,27 @@
+// Class descriptions that must not compile; PARAMETER_NAMES_CASE picks one.
+#include <string>
+
+#include "frame/class_definition.hpp"
+
+namespace {
+
+struct Described : orvane::Object {
+  const orvane::ClassInfo& classInfo() const override {
+    using orvane::frame::optional;
+    using orvane::frame::required;
+    return orvane::frame::defineClass<Described>(
+        "Described", [](orvane::frame::ClassBuilder<Described>& members) {
+#if PARAMETER_NAMES_CASE == 1
+          members.method("Two", &Described::Two, required("first"));
+#elif PARAMETER_NAMES_CASE == 2
+          members.method("Two", &Described::Two, required("first").optional("second", "third"));
+#elif PARAMETER_NAMES_CASE == 3
+          members.method("Tracked", &Described::Tracked, required("maybe"));
+#endif
+        });
+  }
+  int Two(std::string&, std::string&) { return 0; }
+  int Tracked(orvane::Optional<std::string>&) { return 0; }
+};
+
+}  // namespace

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs the built tree into a temporary prefix and builds a small program against it twice:
+# through find_package(orvane) and through pkg-config. Both must run and print what the library
+# answers; the shared library must export none of the internal namespaces.
+# Arguments: build folder, library folder under the prefix, version, CMake generator, compiler.
+set -euo pipefail
+build=$1 libdir=$2 version=$3 generator=$4 compiler=$5
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+expected="O''Neil -2147221005 $version"
+
+fail() {
+  echo "install_and_link: $*" >&2
+  exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
+  cat "$work/install.log" >&2
+  fail "cmake --install failed"
+}
+for file in bin/orvane include/orvane/address.hpp include/orvane/version.hpp \
+  share/orvane/schema/sqlite/10_tables.sql "$libdir/pkgconfig/orvane.pc" \
+  "$libdir/cmake/orvane/orvaneConfig.cmake"; do
+  [[ -e $prefix/$file ]] || fail "$file is not installed"
+done
+[[ $("$prefix/bin/orvane" --version) == "orvane $version" ]] || fail "the installed program"
+
+library=$prefix/$libdir/liborvane.so
+internal=$(nm -D --defined-only "$library" | c++filt |
+  grep -E 'orvane::(contacts|db|forms|frame|general|schema|settings|site|text)::' || true)
+[[ -z $internal ]] || fail "internal symbols are exported:"$'\n'"$internal"
+
+# A compiler-only environment: the consumer must not see the build tree or the sources.
+cmake -S "$here/consumer" -B "$work/with-cmake" -G "$generator" \
+  -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_PREFIX_PATH="$prefix" >"$work/cmake.log" || {
+  cat "$work/cmake.log" >&2
+  fail "find_package(orvane) failed"
+}
+cmake --build "$work/with-cmake" >"$work/build.log" || {
+  cat "$work/build.log" >&2
+  fail "the find_package program does not build"
+}
+answer=$("$work/with-cmake/consumer")
+[[ $answer == "$expected" ]] || fail "find_package program printed '$answer', not '$expected'"
+
+export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
+read -ra flags <<<"$(pkg-config --cflags --libs orvane)"
+"$compiler" -std=c++20 -Wall -Wextra -Werror "$here/consumer/main.cpp" "${flags[@]}" \
+  -Wl,-rpath,"$(pkg-config --variable=libdir orvane)" -o "$work/with-pkg-config"
+answer=$("$work/with-pkg-config")
+[[ $answer == "$expected" ]] || fail "pkg-config program printed '$answer', not '$expected'"

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "fixtures/failure.hpp"
+#include "fixtures/first_use_state.hpp"
+#include "orvane/catalogue.hpp"
+
+using orvane::test::failureOf;
+
+namespace {
+
+using orvane::Variant;
+
+// A member as page scripts call it: how many leading arguments a caller must pass and how many
+// the member takes in all.
+struct Signature {
+  const char* member;
+  std::size_t required;
+  std::size_t total;
+};
+
+struct ClassSignatures {
+  const char* progId;
+  bool framed;  // offers the frame members besides its own
+  std::vector<Signature> members;
+};
+
+// The frame members every framed class offers.
+const std::vector<Signature> kFrameMembers = {
+    {"SysDebug", 1, 1},   {"OnErrorOnly", 1, 1}, {"RemoteHostIP", 1, 1},
+    {"Connection", 1, 1}, {"TextID", 1, 1},
+};
+
+const ClassSignatures kClasses[] = {
+    {"Orvane.Helper",
+     false,
+     {
+         {"returnSQLFriendlyString", 1, 1},
+         {"returnDisplayFriendlyStringFromSQL", 1, 1},
+     }},
+    {"Orvane.address",
+     true,
+     {
+         {"DisplayAddressName", 0, 3},
+         {"GetInitials", 1, 1},
+         {"GetSalutationName", 0, 6},
+         {"GetKnownAsName", 0, 6},
+         {"GetLabelName", 0, 6},
+         {"GetFirstWord", 1, 1},
+         {"AddressDropDownList", 1, 6},
+         {"BuildAddress", 2, 22},
+         {"AmmendLocation", 2, 24},
+         {"InsertIndividualAddress", 1, 19},
+         {"InsertOrganisationAddress", 1, 19},
+         {"InsertContactAddress", 1, 18},
+         {"CreateIndividualLinkAddress", 2, 8},
+         {"CreateOrganisationLinkAddress", 2, 8},
+         {"CreateContactLinkAddress", 2, 7},
+         {"UpdateIndividualAddress", 1, 21},
+         {"UpdateOrganisationAddress", 1, 21},
+         {"UpdateContactAddress", 1, 19},
+         {"InvalidateLocation", 0, 3},
+         {"ChangeLocationOwner", 3, 3},
+     }},
+    {"Orvane.MailMerge", true, {}},
+    {"Orvane.WordDoc",
+     false,
+     {
+         {"SetOptions", 1, 1},
+         {"AddBookmarkField", 2, 2},
+         {"AddSqlBookMark", 1, 1},
+         {"ClearOptions", 1, 2},
+         {"GenerateCPDDocument", 2, 4},
+         {"ReturnAddress", 2, 3},
+     }},
+};
+
+std::vector<Signature> membersOf(const ClassSignatures& c) {
+  std::vector<Signature> all = c.members;
+  if (c.framed) all.insert(all.end(), kFrameMembers.begin(), kFrameMembers.end());
+  return all;
+}
+
+// Pointers to every value, as a caller passes its variables.
+std::vector<Variant*> pointersTo(std::vector<Variant>& values) {
+  std::vector<Variant*> pointers;
+  pointers.reserve(values.size());
+  for (Variant& v : values) pointers.push_back(&v);
+  return pointers;
+}
+
+long numberOf(const orvane::ObjectRef& object, const char* member, std::vector<Variant*> args) {
+  return failureOf([&] { object->invoke(member, args); }).number;
+}
+
+class RequiredArguments : public testing::Test {
+ protected:
+  orvane::test::FirstUseState fresh;
+};
+
+// Left out, whether passed as a gap or missing at the end, a required argument fails the call
+// before the member runs: none of the arguments given is written back.
+TEST_F(RequiredArguments, LeavingOneOutFailsWith449BeforeTheMemberRuns) {
+  for (const ClassSignatures& c : kClasses) {
+    const orvane::ObjectRef object = orvane::create(c.progId);
+    for (const Signature& s : membersOf(c)) {
+      for (std::size_t left = 0; left < s.required; ++left) {
+        SCOPED_TRACE(std::string(c.progId) + "." + s.member + " without argument " +
+                     std::to_string(left + 1));
+        std::vector<Variant> values(s.total);
+        std::vector<Variant*> gap = pointersTo(values);
+        gap[left] = nullptr;
+        EXPECT_EQ(numberOf(object, s.member, gap), 449);
+        for (const Variant& v : values) EXPECT_TRUE(v.isEmpty());
+
+        const std::vector<Variant*> cut(gap.begin(), gap.begin() + left);
+        EXPECT_EQ(numberOf(object, s.member, cut), 449);
+      }
+    }
+  }
+}
+
+// The arguments after the required ones may be left out, and the member takes no more than its
+// parameters: the call fails neither with 449 nor, with all of them given, with 450.
+TEST_F(RequiredArguments, TheOthersMayBeLeftOutAndNoMoreAreTaken) {
+  for (const ClassSignatures& c : kClasses) {
+    const orvane::ObjectRef object = orvane::create(c.progId);
+    for (const Signature& s : membersOf(c)) {
+      SCOPED_TRACE(std::string(c.progId) + "." + s.member);
+      std::vector<Variant> values(s.total + 1);
+      std::vector<Variant*> args = pointersTo(values);
+      EXPECT_EQ(numberOf(object, s.member, args), 450);
+
+      args.resize(s.total);
+      for (std::size_t i = s.required; i < s.total; ++i) args[i] = nullptr;
+      const long withGaps = numberOf(object, s.member, args);
+      EXPECT_NE(withGaps, 449);
+      EXPECT_NE(withGaps, 450);
+      args.resize(s.required);
+      EXPECT_NE(numberOf(object, s.member, args), 449);
+    }
+  }
+}
+
+}  // namespace
