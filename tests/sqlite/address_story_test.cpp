@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -12,6 +11,7 @@
 
 #include "db/backend.hpp"
 #include "db/schema_loader.hpp"
+#include "fixtures/orvane_program.hpp"
 
 namespace {
 
@@ -35,17 +35,8 @@ class AddressStory : public testing::Test {
 
   // The script's results, run by the program in the folder of the database it names.
   json runStory() {
-    const std::string command = "cd '" + folder.string() +
-                                "' && '" ORVANE_BINARY_DIR "/orvane' script '" ORVANE_SOURCE_DIR
-                                "/tests/fixtures/scripts/address_story.json'";
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return json();
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      out.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << "is the orvane program built?";
-    return json::parse(out)["results"];
+    return orvane::test::runScript(ORVANE_SOURCE_DIR "/tests/fixtures/scripts/address_story.json",
+                                   folder.string());
   }
 
   // The columns of one row joined by "|", "-" for Null.
