@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -65,16 +64,8 @@ class CpdStatement : public orvane::test::DatabaseTest {
 // What a new user runs: scripts/cpd_statement.json from the repository's folder, on the sample
 // database, with only the connection string and the file name changed.
 TEST_P(CpdStatement, TheSampleMembersStatementThroughTheProgram) {
-  nlohmann::json script;
-  std::ifstream(ORVANE_SOURCE_DIR "/scripts/cpd_statement.json") >> script;
-  for (nlohmann::json& step : script["steps"]) {
-    if (!step.contains("args")) continue;
-    for (nlohmann::json& arg : step["args"]) {
-      if (arg == "sqlite:demo.db") arg = connectionString();
-      if (arg == "cpd_statement.docx") arg = path("statement.docx");
-    }
-  }
-  std::ofstream(path("script.json")) << script.dump();
+  orvane::test::writeStatementScript(path("script.json"), connectionString(),
+                                     path("statement.docx"));
   const nlohmann::json results = orvane::test::runScript(path("script.json"), ORVANE_SOURCE_DIR);
   ASSERT_EQ(results.size(), 7u);
   for (const nlohmann::json& result : results) EXPECT_EQ(result["ok"], true) << result.dump();

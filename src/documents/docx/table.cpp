@@ -39,6 +39,8 @@ constexpr std::string_view kCellOrder[] = {"w:tcPr"};
 // spare, in twentieths of a point.
 constexpr int kMinimumColumn = 400;
 constexpr int kCellMargins = 320;
+// Texts up to this many characters keep to one line.
+constexpr std::size_t kUnbrokenLength = 20;
 
 std::vector<pugi::xml_node> elements(pugi::xml_node parent, const char* name) {
   std::vector<pugi::xml_node> found;
@@ -106,18 +108,32 @@ int columnCount(pugi::xml_node table) {
   return columns;
 }
 
-// The width the cell's text needs on one line: its longest line, in characters.
-int naturalWidth(pugi::xml_node cell, int characterWidth) {
+// What a cell's text needs, in twentieths of a point: on one line, and with its lines broken
+// between words. A short text (a date, a number, a label) is never broken.
+struct Needs {
+  int widest;
+  int narrowest;
+};
+
+Needs needsOf(pugi::xml_node cell, int characterWidth) {
   const std::string text = xml::visibleText(cell);
-  std::size_t longest = 0;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    longest = std::max(longest, text::length16(std::string_view(text).substr(start, end - start)));
-    start = end + 1;
+  std::size_t longestLine = 0;
+  std::size_t longestWord = 0;
+  std::size_t line = 0;
+  std::size_t word = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t cp = text::nextCodePoint(text, pos);
+    line = cp == '\n' ? 0 : line + (cp > 0xFFFF ? 2 : 1);
+    word = cp == '\n' || cp == ' ' ? 0 : word + (cp > 0xFFFF ? 2 : 1);
+    longestLine = std::max(longestLine, line);
+    longestWord = std::max(longestWord, word);
   }
-  return static_cast<int>(longest) * characterWidth + kCellMargins;
+  // Past a page's worth the count no longer matters, and the widths stay far from overflow.
+  longestLine = std::min<std::size_t>(longestLine, 100000);
+  longestWord = std::min<std::size_t>(longestWord, 100000);
+  const std::size_t unbroken = longestLine <= kUnbrokenLength ? longestLine : longestWord;
+  return {static_cast<int>(longestLine) * characterWidth + kCellMargins,
+          static_cast<int>(unbroken) * characterWidth + kCellMargins};
 }
 
 pugi::xml_node border(pugi::xml_node borders, const char* side) {
@@ -144,48 +160,56 @@ int Table::cellCount(int row) const {
 void Table::autoFitContents() {
   const int columns = columnCount(table_);
   if (columns == 0) return;
-  std::vector<int> widths(columns, kMinimumColumn);
+  std::vector<int> widest(columns, kMinimumColumn);
+  std::vector<int> narrowest(columns, kMinimumColumn);
   const int characterWidth = document_->characterWidth();
   struct Spanning {
     int first;
     int span;
-    int width;
+    Needs needs;
   };
   std::vector<Spanning> spanning;
   for (pugi::xml_node row : table_.children("w:tr")) {
     int column = 0;
     for (pugi::xml_node cell : row.children("w:tc")) {
       const int span = spanOf(cell);
+      const Needs needs = needsOf(cell, characterWidth);
       if (span == 1) {
-        widths[column] = std::max(widths[column], naturalWidth(cell, characterWidth));
+        widest[column] = std::max(widest[column], needs.widest);
+        narrowest[column] = std::max(narrowest[column], needs.narrowest);
       } else {
-        spanning.push_back(
-            {column, std::min(span, columns - column), naturalWidth(cell, characterWidth)});
+        spanning.push_back({column, std::min(span, columns - column), needs});
       }
       column += span;
       if (column >= columns) break;
     }
   }
   // A cell over several columns widens the last of them when together they are too narrow.
+  const auto widen = [](std::vector<int>& widths, const Spanning& s, int need) {
+    const auto first = widths.begin() + s.first;
+    const int have = std::accumulate(first, first + s.span, 0);
+    if (have < need) widths[s.first + s.span - 1] += need - have;
+  };
   for (const Spanning& s : spanning) {
-    const int have =
-        std::accumulate(widths.begin() + s.first, widths.begin() + s.first + s.span, 0);
-    if (have < s.width) widths[s.first + s.span - 1] += s.width - have;
+    widen(widest, s, s.needs.widest);
+    widen(narrowest, s, s.needs.narrowest);
   }
-  // Too wide for the page: columns narrower than an equal share keep their width, the wider ones
-  // share what is left in proportion to what they would need.
+  // Every column on one line when the page allows; otherwise each column gets what its words need
+  // and the room left is shared in proportion to what the columns' lines would take beyond that.
+  // Words too long for the page share the page beyond the narrowest column in proportion.
   const int available = document_->textWidth();
-  const int total = std::accumulate(widths.begin(), widths.end(), 0);
-  if (total > available) {
-    const int share = available / columns;
-    int narrow = 0;
-    int wide = 0;
-    for (int w : widths) (w <= share ? narrow : wide) += w;
-    const int room = std::max(available - narrow, 0);
-    for (int& w : widths) {
-      if (w > share)
-        w = std::max(kMinimumColumn, static_cast<int>(static_cast<long long>(w) * room / wide));
-    }
+  const long long wide = std::accumulate(widest.begin(), widest.end(), 0LL);
+  const long long narrow = std::accumulate(narrowest.begin(), narrowest.end(), 0LL);
+  std::vector<int> widths = widest;
+  const auto share = [](int low, int high, long long room, long long whole) {
+    return low + static_cast<int>(whole > 0 ? (high - low) * room / whole : 0);
+  };
+  const long long floor = static_cast<long long>(columns) * kMinimumColumn;
+  for (int c = 0; c < columns && wide > available; ++c) {
+    widths[c] =
+        narrow >= available
+            ? share(kMinimumColumn, narrowest[c], std::max(available - floor, 0LL), narrow - floor)
+            : share(narrowest[c], widest[c], available - narrow, wide - narrow);
   }
   pugi::xml_node properties = xml::ensureChild(table_, "w:tblPr", kTableOrder);
   pugi::xml_node width = xml::ensureChild(properties, "w:tblW", kTablePropertyOrder);
