@@ -2,9 +2,7 @@
 // orvane program, a programme without periods, bookmarks filled from query columns, and the
 // address block of each shape of location row.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -13,12 +11,12 @@
 #include "db/sql_text.hpp"
 #include "fixtures/database_fixture.hpp"
 #include "fixtures/orvane_program.hpp"
+#include "fixtures/temp_folder.hpp"
 #include "fixtures/word_files.hpp"
 #include "orvane/worddoc.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 using orvane::test::SavedDocument;
 using Cells = std::vector<std::vector<std::string>>;
 using Bold = std::vector<std::vector<bool>>;
@@ -36,19 +34,9 @@ class CpdStatement : public orvane::test::DatabaseTest {
   void SetUp() override {
     DatabaseTest::SetUp();
     loadSample();
-    folder = fs::path(testing::TempDir()) /
-             ("orvane_cpd_" + std::to_string(::getpid()) + "_" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     doc.DNSConnectionString = connectionString();
   }
-  void TearDown() override {
-    fs::remove_all(folder);
-    DatabaseTest::TearDown();
-  }
-
-  std::string path(const std::string& name) const { return (folder / name).string(); }
+  std::string path(const std::string& name) const { return folder.file(name); }
 
   bool generate(std::string templateName) {
     std::string saveName = path("statement.docx");
@@ -57,7 +45,7 @@ class CpdStatement : public orvane::test::DatabaseTest {
     return doc.GenerateCPDDocument(templateName, saveName, connection, noProtection);
   }
 
-  fs::path folder;
+  orvane::test::TempFolder folder;
   orvane::WordDoc doc;
 };
 

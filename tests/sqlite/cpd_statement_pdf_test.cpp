@@ -2,7 +2,6 @@
 // statement, and a document whose bookmarks hold markup, control characters and a long text, to
 // PDF, and the text of each PDF is what the documents hold. Both go through one conversion run.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "db/schema_loader.hpp"
 #include "fixtures/orvane_program.hpp"
+#include "fixtures/temp_folder.hpp"
 #include "fixtures/word_files.hpp"
 #include "orvane/worddoc.hpp"
 
@@ -33,16 +33,9 @@ std::string output(const std::string& command) {
 
 class StatementInAWordProcessor : public testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::path(testing::TempDir()) / ("orvane_cpd_pdf_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
+  std::string path(const std::string& name) const { return folder.file(name); }
 
-  std::string path(const std::string& name) const { return (folder / name).string(); }
-
-  fs::path folder;
+  orvane::test::TempFolder folder;
 };
 
 TEST_F(StatementInAWordProcessor, LibreOfficeReadsTheSavedDocuments) {
@@ -69,8 +62,9 @@ TEST_F(StatementInAWordProcessor, LibreOfficeReadsTheSavedDocuments) {
   ASSERT_TRUE(doc.ClearOptions(saveName, readOnly));
 
   // A profile of its own, so that the conversion neither uses nor disturbs anyone's LibreOffice.
-  output("cd '" + folder.string() + "' && timeout 180 soffice -env:UserInstallation=file://" +
-         path("profile") + " --headless --norestore --convert-to pdf --outdir '" + folder.string() +
+  output("cd '" + folder.path().string() +
+         "' && timeout 180 soffice -env:UserInstallation=file://" + path("profile") +
+         " --headless --norestore --convert-to pdf --outdir '" + folder.path().string() +
          "' statement.docx hostile.docx 2>&1");
   ASSERT_TRUE(fs::exists(path("statement.pdf")))
       << "install-deps installs libreoffice-writer-nogui";

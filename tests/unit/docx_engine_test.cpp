@@ -1,7 +1,6 @@
 // The document engine: opening templates, bookmarks, the insertion point and tables made from
 // text, table formats, protection and saving, checked on the XML of the saved files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "documents/docx/selection.hpp"
 #include "documents/docx/table.hpp"
 #include "fixtures/failure.hpp"
+#include "fixtures/temp_folder.hpp"
 #include "fixtures/word_files.hpp"
 
 namespace {
@@ -37,16 +37,7 @@ std::string bookmarkParagraph(const std::string& name, int id = 1) {
 
 class DocxEngine : public testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::path(testing::TempDir()) /
-             ("orvane_docx_" + std::to_string(::getpid()) + "_" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  std::string path(const std::string& name) const { return (folder / name).string(); }
+  std::string path(const std::string& name) const { return folder.file(name); }
 
   std::unique_ptr<docx::Document> open(const std::string& body) {
     orvane::test::writeTemplate(path("template.dotx"), body);
@@ -72,7 +63,7 @@ class DocxEngine : public testing::Test {
     EXPECT_EQ(starts, ends);
   }
 
-  fs::path folder;
+  orvane::test::TempFolder folder;
 };
 
 TEST_F(DocxEngine, FilesThatAreNoTemplateFailWithTheirReason) {
@@ -105,7 +96,7 @@ TEST_F(DocxEngine, FilesThatAreNoTemplateFailWithTheirReason) {
   };
   const Case cases[] = {
       {"missing", path("missing.dotx"), "does not exist"},
-      {"a folder", folder.string(), "is a folder"},
+      {"a folder", folder.path().string(), "is a folder"},
       {"text", writeFile("text.dotx", "Dear member,\r\n"), "is not a .docx or .dotx file"},
       {"a zip of something else", writePackage("other.zip", {{"notes.txt", "hello"}}),
        "holds no word-processing document part"},
@@ -487,7 +478,8 @@ TEST_F(DocxEngine, SavingReplacesTheFileWholeAndLeavesNothingElseBehind) {
   EXPECT_NE(missing.description.find("no such folder/x.docx"), std::string::npos);
 
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"a folder", "saved.docx", "template.dotx"}));
 }

@@ -3,7 +3,6 @@
 #include "orvane/worddoc.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "fixtures/failure.hpp"
 #include "fixtures/first_use_state.hpp"
 #include "fixtures/recording_backend.hpp"
+#include "fixtures/temp_folder.hpp"
 #include "fixtures/word_files.hpp"
 #include "frame/thread_state.hpp"
 
@@ -59,11 +59,6 @@ void answerActivities(orvane::test::RecordingBackend& server,
 class WordDocStatements : public testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::path(testing::TempDir()) /
-             ("orvane_worddoc_" + std::to_string(::getpid()) + "_" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     if (const char* log = std::getenv("ORVANE_EVENT_LOG")) previousLog = log;
     ::setenv("ORVANE_EVENT_LOG", path("event.log").c_str(), 1);
     doc.DNSConnectionString = server.connectionString();
@@ -74,10 +69,9 @@ class WordDocStatements : public testing::Test {
     } else {
       ::setenv("ORVANE_EVENT_LOG", previousLog.c_str(), 1);
     }
-    fs::remove_all(folder);
   }
 
-  std::string path(const std::string& name) const { return (folder / name).string(); }
+  std::string path(const std::string& name) const { return folder.file(name); }
 
   bool generate(orvane::WordDoc& object, std::string templateName,
                 Optional<std::uint8_t> protectDoc = {}) {
@@ -99,7 +93,7 @@ class WordDocStatements : public testing::Test {
   orvane::test::FirstUseState fresh;
   orvane::test::RecordingBackend server;
   orvane::WordDoc doc;
-  fs::path folder;
+  orvane::test::TempFolder folder;
   std::string previousLog;
 };
 
