@@ -25,3 +25,7 @@ list(APPEND ORVANE_DEPENDENCIES PkgConfig::LIBZIP)
 
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 list(APPEND ORVANE_DEPENDENCIES PkgConfig::PUGIXML)
+
+# The MD5 primitive of the report checksums; the text-to-bytes rule of the digest is the library's.
+find_package(OpenSSL REQUIRED)
+list(APPEND ORVANE_DEPENDENCIES OpenSSL::Crypto)

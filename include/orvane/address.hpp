@@ -55,17 +55,14 @@ class ORVANE_EXPORT address : public FramedObject {
 
   // Saves a submitted address form; the key of the address link, -1 when mandatory fields are
   // missing (messages in LastError), 0 when nothing was to be written.
-  std::int32_t AmmendLocation(std::string& sfEntityType, std::int32_t& sfSysRef,
-                              std::int32_t& sfEntLocRef, std::string& sfDisplayName,
-                              std::string& sfDifferentiator, std::string& sfAddress1,
-                              std::string& sfAddress2, std::string& sfAddress3,
-                              std::string& sfTown, std::string& sfCounty,
-                              std::string& sfPostcode, std::string& sfCountry,
-                              std::int32_t& sfCRef, std::string& sfMain, std::int32_t& sfType,
-                              std::string& sfValidator, bool& sfCheckOnly, bool& sfInvoiceAddress,
-                              std::int32_t& sfLinkToIndRef, std::int32_t& sfLinkToOrgRef,
-                              std::int32_t& sfLinkToContRef, std::int32_t& OverrideAction,
-                              std::string& sfComments, std::string& connectionString);
+  std::int32_t AmmendLocation(
+      std::string& sfEntityType, std::int32_t& sfSysRef, std::int32_t& sfEntLocRef,
+      std::string& sfDisplayName, std::string& sfDifferentiator, std::string& sfAddress1,
+      std::string& sfAddress2, std::string& sfAddress3, std::string& sfTown, std::string& sfCounty,
+      std::string& sfPostcode, std::string& sfCountry, std::int32_t& sfCRef, std::string& sfMain,
+      std::int32_t& sfType, std::string& sfValidator, bool& sfCheckOnly, bool& sfInvoiceAddress,
+      std::int32_t& sfLinkToIndRef, std::int32_t& sfLinkToOrgRef, std::int32_t& sfLinkToContRef,
+      std::int32_t& OverrideAction, std::string& sfComments, std::string& connectionString);
 
   // A new location linked to a person; the location key (0 when it could not be stored).
   std::int32_t InsertIndividualAddress(
@@ -130,14 +127,13 @@ class ORVANE_EXPORT address : public FramedObject {
   // Rewrites a contact's link and its location in one batch; the location key found.
   std::int32_t UpdateContactAddress(std::int32_t& ContLocRef, std::string& Display,
                                     std::string& Differentiator, std::string& Address1,
-                                    std::string& Address2, std::string& Address3,
-                                    std::string& Town, std::string& County,
-                                    std::string& Postcode, std::string& Country,
-                                    std::int32_t& CountryRef, std::int32_t& AddressType,
-                                    std::int32_t& Region1, std::int16_t& Region2,
-                                    std::string& Main, std::string& ValidFrom,
-                                    std::string& ValidTo, std::string& Comments,
-                                    std::string& connectionString);
+                                    std::string& Address2, std::string& Address3, std::string& Town,
+                                    std::string& County, std::string& Postcode,
+                                    std::string& Country, std::int32_t& CountryRef,
+                                    std::int32_t& AddressType, std::int32_t& Region1,
+                                    std::int16_t& Region2, std::string& Main,
+                                    std::string& ValidFrom, std::string& ValidTo,
+                                    std::string& Comments, std::string& connectionString);
   // Ends the links whose keys are above 0; always Empty.
   Variant InvalidateLocation(std::int32_t& sfIndLocRef, std::int32_t& sfOrgLocRef,
                              std::int32_t& sfContLocRef);

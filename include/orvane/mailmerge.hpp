@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "orvane/export.hpp"
 #include "orvane/framed_object.hpp"
+#include "orvane/ordered_map.hpp"
 
 namespace orvane {
 
@@ -11,9 +15,62 @@ class ORVANE_EXPORT MailMerge : public FramedObject {
  public:
   const ClassInfo& classInfo() const override;
 
-  // Public switches of the merge lists, both true when the object is created.
+  // --- Merge field lists ---
+
+  // Adds MergeField with its description to the merge-field list; 457 when it is there already.
+  void addMergeField(Variant& Description, Variant& MergeField);
+  // Adds MergeField with the statement that yields its value to the merge-SQL list; 457 when it
+  // is there already.
+  void addSqlField(Variant& sql, Variant& MergeField);
+  // The merge-field list as HTML options, each labelled by the site's "MailMerge" label of the
+  // field or else its description; empty text for an empty list.
+  std::string ReturnMergeOptionsList();
+  // Empties the merge-field list; the switches stay as they are.
+  void ClearMergeList();
+  // Empties the merge-SQL list; the switches stay as they are.
+  void ClearSqlList();
+  // Adds the merge fields of a group, ordered by description, while clearMergeObj is true; with
+  // `clear` the list is emptied first and clearMergeObj set true. A field already in the list
+  // fails (trapped: LastError and LastSql), leaving the fields added before it.
+  void GetMergeFields(std::int32_t& group, bool& clear, std::string& connectionString);
+
+  // --- Recipients and merged text ---
+
+  // One option per e-mail record of the comma list: "Company Forenames Surname (address)",
+  // HTML-encoded, ordered by surname or company. Empties the merge-field list first. A list
+  // shorter than two characters gives empty text with "No email refs entered" in LastError; an
+  // item that is no whole number fails with 13 before any statement runs.
+  std::string GetEmailAddresses(std::string& emailRefs, std::string& connectionString);
+  // Whether the address passes IsValidEmail.
+  bool CheckEmailAddress(std::string& emailAddress);
+  // The e-mail record's individual_ref; 0 when it has none or the record does not exist.
+  std::int32_t GetIndividualRef(std::int32_t& emailRef);
+  // The e-mail record's address when it passes IsValidEmail, otherwise (or when the record does
+  // not exist) empty text.
+  std::string GetEmailAddress(std::int32_t& emailRef);
+  // emailBody with every merge field of the group that it holds replaced by the recipient's value
+  // (the field's statement run once, "[/MEM]" in it standing for the member number). emailBody
+  // is rewritten to the merged body. The result is that body, or empty text when a statement
+  // found no value and ReturnIfMergeValuesFalse is true or omitted.
+  std::string BuildEmailText(std::string& emailBody, std::int32_t& emailRef, std::int32_t& group,
+                             Optional<bool>& ReturnIfMergeValuesFalse,
+                             std::string& connectionString);
+
+  // While true, every merge re-reads the group's merge statements into the merge-SQL list.
   bool clearSqlMergeObj = true;
+  // While true, GetMergeFields reads the group's merge fields into the merge-field list.
   bool clearMergeObj = true;
+
+ private:
+  // Adds the group's merge statements not yet in the merge-SQL list, while clearSqlMergeObj is
+  // true (trapped: LastError and LastSql).
+  void GetMergeSql(std::int32_t group);
+  // The member number of a person (individual 1 or more) or else of an organisation; 0 when
+  // there is none. LastSql is set to the statement.
+  std::int32_t GetMemberRef(std::int32_t individual, std::int32_t organisation);
+
+  OrderedMap<> mergeFields_;
+  OrderedMap<> mergeSql_;
 };
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 #include "contacts/record_sql.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
+#include "frame/boundary.hpp"
 #include "frame/trap.hpp"
 #include "text/string_helpers.hpp"
 
@@ -113,14 +114,19 @@ std::int32_t address::InsertIndividualAddress(
     std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
     std::uint8_t& EditLink, bool& IsInvoiceAddress, std::string& Comments,
     std::string& connectionString) {
-  contacts::InsertRequest request{
-      individualRef,
-      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-       CountryRef, AddressType, Region1, Region2, Main, Comments},
-      EditLink,
-      IsInvoiceAddress,
-      connectionString};
-  return contacts::insertAddress(*this, contacts::kIndividual, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        contacts::InsertRequest request{
+            individualRef,
+            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+             CountryRef, AddressType, Region1, Region2, Main, Comments},
+            EditLink,
+            IsInvoiceAddress,
+            connectionString};
+        return contacts::insertAddress(*this, contacts::kIndividual, request);
+      },
+      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
+      Comments, connectionString);
 }
 
 std::int32_t address::InsertOrganisationAddress(
@@ -130,14 +136,19 @@ std::int32_t address::InsertOrganisationAddress(
     std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
     std::uint8_t& EditLink, bool& IsInvoiceAddress, std::string& Comments,
     std::string& connectionString) {
-  contacts::InsertRequest request{
-      organisationRef,
-      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-       CountryRef, AddressType, Region1, Region2, Main, Comments},
-      EditLink,
-      IsInvoiceAddress,
-      connectionString};
-  return contacts::insertAddress(*this, contacts::kOrganisation, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        contacts::InsertRequest request{
+            organisationRef,
+            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+             CountryRef, AddressType, Region1, Region2, Main, Comments},
+            EditLink,
+            IsInvoiceAddress,
+            connectionString};
+        return contacts::insertAddress(*this, contacts::kOrganisation, request);
+      },
+      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
+      Comments, connectionString);
 }
 
 std::int32_t address::InsertContactAddress(
@@ -146,15 +157,20 @@ std::int32_t address::InsertContactAddress(
     std::string& County, std::string& Postcode, std::string& Country, std::int32_t& CountryRef,
     std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
     std::uint8_t& EditLink, std::string& Comments, std::string& connectionString) {
-  bool notAMember = false;
-  contacts::InsertRequest request{
-      contactRef,
-      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-       CountryRef, AddressType, Region1, Region2, Main, Comments},
-      EditLink,
-      notAMember,
-      connectionString};
-  return contacts::insertAddress(*this, contacts::kContact, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        bool notAMember = false;
+        contacts::InsertRequest request{
+            contactRef,
+            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+             CountryRef, AddressType, Region1, Region2, Main, Comments},
+            EditLink,
+            notAMember,
+            connectionString};
+        return contacts::insertAddress(*this, contacts::kContact, request);
+      },
+      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
+      Comments, connectionString);
 }
 
 std::int32_t address::CreateIndividualLinkAddress(std::int32_t& individualRef,
@@ -163,9 +179,14 @@ std::int32_t address::CreateIndividualLinkAddress(std::int32_t& individualRef,
                                                   std::uint8_t& EditLink, bool& IsInvoiceAddress,
                                                   std::string& Differentiator,
                                                   std::string& connectionString) {
-  contacts::LinkRequest request{individualRef, LocationRef,      AddressType,    Main,
-                                EditLink,      IsInvoiceAddress, Differentiator, connectionString};
-  return contacts::createLink(*this, contacts::kIndividual, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        contacts::LinkRequest request{individualRef,  LocationRef,     AddressType,
+                                      Main,           EditLink,        IsInvoiceAddress,
+                                      Differentiator, connectionString};
+        return contacts::createLink(*this, contacts::kIndividual, request);
+      },
+      Main, Differentiator, connectionString);
 }
 
 std::int32_t address::CreateOrganisationLinkAddress(std::int32_t& organisationRef,
@@ -174,19 +195,28 @@ std::int32_t address::CreateOrganisationLinkAddress(std::int32_t& organisationRe
                                                     std::uint8_t& EditLink, bool& IsInvoiceAddress,
                                                     std::string& Differentiator,
                                                     std::string& connectionString) {
-  contacts::LinkRequest request{organisationRef,  LocationRef,    AddressType,     Main, EditLink,
-                                IsInvoiceAddress, Differentiator, connectionString};
-  return contacts::createLink(*this, contacts::kOrganisation, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        contacts::LinkRequest request{
+            organisationRef, LocationRef,      AddressType,    Main,
+            EditLink,        IsInvoiceAddress, Differentiator, connectionString};
+        return contacts::createLink(*this, contacts::kOrganisation, request);
+      },
+      Main, Differentiator, connectionString);
 }
 
 std::int32_t address::CreateContactLinkAddress(std::int32_t& contactRef, std::int32_t& LocationRef,
                                                std::int32_t& AddressType, std::string& Main,
                                                std::uint8_t& EditLink, std::string& Differentiator,
                                                std::string& connectionString) {
-  bool notAMember = false;
-  contacts::LinkRequest request{contactRef, LocationRef, AddressType,    Main,
-                                EditLink,   notAMember,  Differentiator, connectionString};
-  return contacts::createLink(*this, contacts::kContact, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        bool notAMember = false;
+        contacts::LinkRequest request{contactRef, LocationRef, AddressType,    Main,
+                                      EditLink,   notAMember,  Differentiator, connectionString};
+        return contacts::createLink(*this, contacts::kContact, request);
+      },
+      Main, Differentiator, connectionString);
 }
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 #include "contacts/record_sql.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
+#include "frame/boundary.hpp"
 #include "frame/thread_state.hpp"
 #include "frame/trap.hpp"
 #include "text/letter_case.hpp"
@@ -115,16 +116,21 @@ std::int32_t address::UpdateIndividualAddress(
     std::int32_t& Region1, std::int16_t& Region2, std::string& Main, std::string& ValidFrom,
     std::string& ValidTo, bool& IsInvoiceAddress, std::string& Comments,
     std::string& connectionString) {
-  contacts::UpdateRequest request{
-      LocationRef,
-      IndLocRef,
-      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-       CountryRef, AddressType, Region1, Region2, Main, Comments},
-      ValidFrom,
-      ValidTo,
-      IsInvoiceAddress,
-      connectionString};
-  return contacts::updateAddress(*this, contacts::kIndividual, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        contacts::UpdateRequest request{
+            LocationRef,
+            IndLocRef,
+            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+             CountryRef, AddressType, Region1, Region2, Main, Comments},
+            ValidFrom,
+            ValidTo,
+            IsInvoiceAddress,
+            connectionString};
+        return contacts::updateAddress(*this, contacts::kIndividual, request);
+      },
+      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
+      ValidFrom, ValidTo, Comments, connectionString);
 }
 
 std::int32_t address::UpdateOrganisationAddress(
@@ -135,16 +141,21 @@ std::int32_t address::UpdateOrganisationAddress(
     std::int32_t& Region1, std::int16_t& Region2, std::string& Main, std::string& ValidFrom,
     std::string& ValidTo, bool& IsInvoiceAddress, std::string& Comments,
     std::string& connectionString) {
-  contacts::UpdateRequest request{
-      LocationRef,
-      OrgLocRef,
-      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-       CountryRef, AddressType, Region1, Region2, Main, Comments},
-      ValidFrom,
-      ValidTo,
-      IsInvoiceAddress,
-      connectionString};
-  return contacts::updateAddress(*this, contacts::kOrganisation, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        contacts::UpdateRequest request{
+            LocationRef,
+            OrgLocRef,
+            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+             CountryRef, AddressType, Region1, Region2, Main, Comments},
+            ValidFrom,
+            ValidTo,
+            IsInvoiceAddress,
+            connectionString};
+        return contacts::updateAddress(*this, contacts::kOrganisation, request);
+      },
+      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
+      ValidFrom, ValidTo, Comments, connectionString);
 }
 
 std::int32_t address::UpdateContactAddress(
@@ -154,18 +165,23 @@ std::int32_t address::UpdateContactAddress(
     std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
     std::string& ValidFrom, std::string& ValidTo, std::string& Comments,
     std::string& connectionString) {
-  std::int32_t foundFromLink = 0;
-  bool notAMember = false;
-  contacts::UpdateRequest request{
-      foundFromLink,
-      ContLocRef,
-      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-       CountryRef, AddressType, Region1, Region2, Main, Comments},
-      ValidFrom,
-      ValidTo,
-      notAMember,
-      connectionString};
-  return contacts::updateAddress(*this, contacts::kContact, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        std::int32_t foundFromLink = 0;
+        bool notAMember = false;
+        contacts::UpdateRequest request{
+            foundFromLink,
+            ContLocRef,
+            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+             CountryRef, AddressType, Region1, Region2, Main, Comments},
+            ValidFrom,
+            ValidTo,
+            notAMember,
+            connectionString};
+        return contacts::updateAddress(*this, contacts::kContact, request);
+      },
+      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
+      ValidFrom, ValidTo, Comments, connectionString);
 }
 
 }  // namespace orvane

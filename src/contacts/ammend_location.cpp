@@ -8,6 +8,7 @@
 #include "contacts/location_statement.hpp"
 #include "contacts/record_sql.hpp"
 #include "db/gateway.hpp"
+#include "frame/boundary.hpp"
 #include "frame/trap.hpp"
 #include "site/site_settings.hpp"
 #include "text/letter_case.hpp"
@@ -328,37 +329,43 @@ std::int32_t address::AmmendLocation(
     std::int32_t& sfType, std::string& sfValidator, bool& sfCheckOnly, bool& sfInvoiceAddress,
     std::int32_t& sfLinkToIndRef, std::int32_t& sfLinkToOrgRef, std::int32_t& sfLinkToContRef,
     std::int32_t& OverrideAction, std::string& sfComments, std::string& connectionString) {
-  std::string step;
-  contacts::Amendment amendment{*this,
-                                sfEntityType,
-                                sfSysRef,
-                                sfEntLocRef,
-                                sfDisplayName,
-                                sfDifferentiator,
-                                sfAddress1,
-                                sfAddress2,
-                                sfAddress3,
-                                sfTown,
-                                sfCounty,
-                                sfPostcode,
-                                sfCountry,
-                                sfCRef,
-                                sfMain,
-                                sfType,
-                                sfValidator,
-                                sfCheckOnly,
-                                sfInvoiceAddress,
-                                sfLinkToIndRef,
-                                sfLinkToOrgRef,
-                                sfLinkToContRef,
-                                OverrideAction,
-                                sfComments,
-                                connectionString,
-                                step};
-  std::int32_t result = 0;
-  frame::trapped([&] { result = amendment.run(); },
-                 [&](const Error& failure) { LastError = frame::describeWithStep(failure, step); });
-  return result;
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        std::string step;
+        contacts::Amendment amendment{*this,
+                                      sfEntityType,
+                                      sfSysRef,
+                                      sfEntLocRef,
+                                      sfDisplayName,
+                                      sfDifferentiator,
+                                      sfAddress1,
+                                      sfAddress2,
+                                      sfAddress3,
+                                      sfTown,
+                                      sfCounty,
+                                      sfPostcode,
+                                      sfCountry,
+                                      sfCRef,
+                                      sfMain,
+                                      sfType,
+                                      sfValidator,
+                                      sfCheckOnly,
+                                      sfInvoiceAddress,
+                                      sfLinkToIndRef,
+                                      sfLinkToOrgRef,
+                                      sfLinkToContRef,
+                                      OverrideAction,
+                                      sfComments,
+                                      connectionString,
+                                      step};
+        std::int32_t result = 0;
+        frame::trapped(
+            [&] { result = amendment.run(); },
+            [&](const Error& failure) { LastError = frame::describeWithStep(failure, step); });
+        return result;
+      },
+      sfEntityType, sfDisplayName, sfDifferentiator, sfAddress1, sfAddress2, sfAddress3, sfTown,
+      sfCounty, sfPostcode, sfCountry, sfMain, sfValidator, sfComments, connectionString);
 }
 
 }  // namespace orvane

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/transaction.hpp"
 #include "orvane/error.hpp"
 #include "settings/settings.hpp"
 
@@ -29,16 +30,20 @@ std::size_t poolSize() {
 
 PooledConnection::PooledConnection(std::string connectionString,
                                    std::unique_ptr<Connection> connection)
-    : connectionString_(std::move(connectionString)), connection_(std::move(connection)) {}
+    : connectionString_(std::move(connectionString)),
+      owned_(std::move(connection)),
+      connection_(owned_.get()) {}
+
+PooledConnection::PooledConnection(Connection& held) : connection_(&held) {}
 
 PooledConnection::~PooledConnection() {
-  if (!connection_ || discarded_) return;
+  if (!owned_ || discarded_) return;
   // A connection that cannot be reset, or a pool size that does not read, closes the connection:
   // the call it served has already done its work.
   try {
-    if (!connection_->reset()) return;
+    if (!owned_->reset()) return;
     auto& idle = threadPool()[connectionString_];
-    if (idle.size() < poolSize()) idle.push_back(std::move(connection_));
+    if (idle.size() < poolSize()) idle.push_back(std::move(owned_));
   } catch (const Error&) {
   }
 }
@@ -46,6 +51,7 @@ PooledConnection::~PooledConnection() {
 void PooledConnection::discard() { discarded_ = true; }
 
 PooledConnection borrow(const std::string& connectionString) {
+  if (Connection* held = transactionConnection(connectionString)) return PooledConnection(*held);
   // A pool size that does not read fails here, where the caller sees it, rather than silently
   // turning pooling off when the connection comes back.
   poolSize();

@@ -15,23 +15,28 @@ namespace orvane::db {
 class PooledConnection {
  public:
   PooledConnection(std::string connectionString, std::unique_ptr<Connection> connection);
+  // A further loan of a connection that another loan holds (that of an open transaction): its
+  // end neither resets nor pools the connection.
+  explicit PooledConnection(Connection& held);
   PooledConnection(PooledConnection&&) noexcept = default;
   PooledConnection& operator=(PooledConnection&&) noexcept = default;
   ~PooledConnection();
 
-  Connection* operator->() const { return connection_.get(); }
+  Connection* operator->() const { return connection_; }
   Connection& operator*() const { return *connection_; }
   // Marks the connection as broken, so that it is closed rather than pooled.
   void discard();
 
  private:
   std::string connectionString_;
-  std::unique_ptr<Connection> connection_;
+  std::unique_ptr<Connection> owned_;
+  Connection* connection_ = nullptr;
   bool discarded_ = false;
 };
 
-// Lends a connection for `connectionString` from this thread's pool, opening one when none is idle
-// that still reaches its database.
+// Lends a connection for `connectionString`: the connection of this thread's open transaction for
+// that string (db/transaction.hpp) while there is one, else one from this thread's pool, opening
+// one when none is idle that still reaches its database.
 PooledConnection borrow(const std::string& connectionString);
 
 // Closes every idle connection of this thread (tests use it to drop a deleted database).

@@ -40,6 +40,17 @@ constexpr bool startsWithIdentifier(std::string_view text, std::string_view pref
   return text.size() >= prefix.size() && sameIdentifier(text.substr(0, prefix.size()), prefix);
 }
 
+// Whether name is a plain identifier: ASCII letters, digits and underscores, not starting with a
+// digit. Written bare, such a name cannot change what a statement does, on any of the servers.
+constexpr bool plainIdentifier(std::string_view name) {
+  if (name.empty() || (name.front() >= '0' && name.front() <= '9')) return false;
+  for (char c : name) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9') && c != '_') return false;
+  }
+  return true;
+}
+
 // The table an "INSERT [OR action] INTO" or "REPLACE INTO" statement writes to. Each part of the
 // name is bare or quoted with "", [] or `` (a doubled quote inside standing for itself).
 struct InsertTarget {

@@ -2,8 +2,14 @@
 
 #include "frame/class_definition.hpp"
 #include "orvane/address.hpp"
+#include "orvane/cmd5.hpp"
+#include "orvane/dedupe.hpp"
 #include "orvane/helper.hpp"
 #include "orvane/mailmerge.hpp"
+#include "orvane/report.hpp"
+#include "orvane/report_page_instance.hpp"
+#include "orvane/report_parameter.hpp"
+#include "orvane/report_parameter_set.hpp"
 #include "orvane/worddoc.hpp"
 
 namespace orvane::frame {
@@ -14,8 +20,16 @@ namespace orvane::frame {
 std::span<const ClassFactory> libraryClasses() {
   static constexpr ClassFactory classes[] = {
       makeObject<address>,
+      makeObject<cMD5>,
+      makeObject<dedupe>,
       makeObject<Helper>,
       makeObject<MailMerge>,
+      makeObject<Report>,
+      makeObject<ReportOriginalParameter>,
+      makeObject<ReportPageInstance>,
+      makeObject<ReportPageInstanceTpParam>,
+      makeObject<ReportParameter>,
+      makeObject<ReportParameterSet>,
       makeObject<WordDoc>,
   };
   return classes;

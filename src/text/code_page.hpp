@@ -15,12 +15,15 @@ namespace orvane::text {
 // "fallback", such as the full-width "＜" written as "<") has no code here.
 class CodePage {
  public:
-  // The code page ICU knows by name; fails with error 5 when it knows none or the code page is
-  // not single-byte.
+  // The code page ICU knows by name; fails with error 5 when it knows none, the code page is not
+  // single-byte, or its bytes 0 to 127 are not ASCII.
   explicit CodePage(std::string_view name);
 
+  // As the constructor, with a failure that names the setting ORVANE_CODEPAGE.
+  static CodePage forSetting(std::string_view name);
+
   // The code page named by the setting ORVANE_CODEPAGE (default "windows-1252"), built once per
-  // process at first use.
+  // process at first use; fails as forSetting does (and again at each use while it does).
   static const CodePage& server();
 
   // The code page's name as it was asked for.

@@ -10,7 +10,7 @@
 
 #include "db/sql_text.hpp"
 #include "fixtures/database_fixture.hpp"
-#include "fixtures/orvane_program.hpp"
+#include "fixtures/script_program.hpp"
 #include "fixtures/temp_folder.hpp"
 #include "fixtures/word_files.hpp"
 #include "orvane/worddoc.hpp"
@@ -54,7 +54,8 @@ class CpdStatement : public orvane::test::DatabaseTest {
 TEST_P(CpdStatement, TheSampleMembersStatementThroughTheProgram) {
   orvane::test::writeStatementScript(path("script.json"), connectionString(),
                                      path("statement.docx"));
-  const nlohmann::json results = orvane::test::runScript(path("script.json"), ORVANE_SOURCE_DIR);
+  const nlohmann::json results =
+      orvane::test::runScriptProgram(path("script.json"), ORVANE_SOURCE_DIR);
   ASSERT_EQ(results.size(), 7u);
   for (const nlohmann::json& result : results) EXPECT_EQ(result["ok"], true) << result.dump();
   EXPECT_EQ(results[4]["result"], true);

@@ -11,7 +11,7 @@
 
 #include "db/backend.hpp"
 #include "db/schema_loader.hpp"
-#include "fixtures/orvane_program.hpp"
+#include "fixtures/script_program.hpp"
 
 namespace {
 
@@ -33,10 +33,9 @@ class AddressStory : public testing::Test {
     std::filesystem::remove_all(folder);
   }
 
-  // The script's results, run by the program in the folder of the database it names.
   json runStory() {
-    return orvane::test::runScript(ORVANE_SOURCE_DIR "/tests/fixtures/scripts/address_story.json",
-                                   folder.string());
+    return orvane::test::runScriptProgram(
+        ORVANE_SOURCE_DIR "/tests/fixtures/scripts/address_story.json", folder);
   }
 
   // The columns of one row joined by "|", "-" for Null.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "db/schema_loader.hpp"
-#include "fixtures/orvane_program.hpp"
+#include "fixtures/script_program.hpp"
 #include "fixtures/temp_folder.hpp"
 #include "fixtures/word_files.hpp"
 #include "orvane/worddoc.hpp"
@@ -42,7 +42,8 @@ TEST_F(StatementInAWordProcessor, LibreOfficeReadsTheSavedDocuments) {
   const std::string database = "sqlite:" + path("sample.db");
   orvane::db::initDatabase(database, true);
   orvane::test::writeStatementScript(path("script.json"), database, path("statement.docx"));
-  const nlohmann::json results = orvane::test::runScript(path("script.json"), ORVANE_SOURCE_DIR);
+  const nlohmann::json results =
+      orvane::test::runScriptProgram(path("script.json"), ORVANE_SOURCE_DIR);
   ASSERT_EQ(results.size(), 7u);
   ASSERT_EQ(results[4]["result"], true) << results[6].dump();
 

@@ -3,22 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "fixtures/first_use_state.hpp"
-#include "fixtures/recording_backend.hpp"
-#include "frame/thread_state.hpp"
+#include "fixtures/sql_server_fixture.hpp"
 #include "orvane/address.hpp"
 
 namespace {
 
-class SqlServerStatements : public testing::Test {
- protected:
-  void SetUp() override {
-    orvane::frame::state().CurrentConnectionString = server.connectionString();
-  }
-
-  orvane::test::FirstUseState fresh;
-  orvane::test::RecordingBackend server;
-};
+using SqlServerStatements = orvane::test::SqlServerTest;
 
 TEST_F(SqlServerStatements, TheCountryListSendsTheSitesOwnStatements) {
   orvane::address form;

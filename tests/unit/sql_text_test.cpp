@@ -73,6 +73,19 @@ TEST(TransactionControl, TellsStatementsThatOpenOrEndATransaction) {
   for (const Case& c : cases) EXPECT_EQ(db::transactionControl(c.sql), c.control) << c.sql;
 }
 
+TEST(PlainIdentifier, OnlyNamesThatCannotChangeAStatementWrittenBare) {
+  const struct {
+    const char* name;
+    bool plain;
+  } cases[] = {
+      {"individual", true}, {"Contact_Ref", true},  {"_x1", true},    {"", false},
+      {"1st", false},       {"a b", false},         {"a-b", false},   {"a.b", false},
+      {"a'", false},        {"[a]", false},         {"\"a\"", false}, {"a;", false},
+      {"a--", false},       {"caf\xc3\xa9", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(db::plainIdentifier(c.name), c.plain) << c.name;
+}
+
 TEST(SplitScript, EachDialectSendsTheUnitItsServerTakes) {
   const char* script = "SELECT 1;\nSELECT 2\nGO\nSELECT 3;";
   EXPECT_EQ(db::sqlServerDialect().splitScript(script),

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "orvane/export.hpp"
+#include "orvane/object.hpp"
+#include "orvane/ordered_map.hpp"
+
+namespace orvane {
+
+// The search for existing members whose records hold given values, before a page creates a new
+// person. Created by "Orvane.dedupe".
+class ORVANE_EXPORT dedupe : public Object {
+ public:
+  const ClassInfo& classInfo() const override;
+
+  // Adds a compared column: key "table.column" (stored in lower case) and the value it must equal.
+  // A key already added, in any letter case, fails with 457 and keeps the first value.
+  void addColumns(std::string& key, std::string& item);
+  // "0" when no member matches every column, the member_ref of the one member that does, "-1"
+  // when several do. A key that is no table and column of the database fails with 5 before the
+  // search runs; a value that does not fit its numeric column fails with 13.
+  std::string search();
+  // The statement search would run (reading each column's type from the database catalogue).
+  std::string SearchSQL();
+
+  // The connection string of everything this object does.
+  std::string DNSConnectionString;
+
+ private:
+  // The statement over every column added so far, the tables joined onto member.
+  std::string BuildSearchSQL();
+  // The value in its SQL form for the column's data type ("NULL" for an empty number).
+  std::string FormatColumnValue(const std::string& table, const std::string& column,
+                                const std::string& value);
+
+  OrderedMap<std::string, std::string> columns_;
+};
+
+}  // namespace orvane

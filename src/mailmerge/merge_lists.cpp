@@ -1,0 +1,84 @@
+#include <string>
+#include <string_view>
+
+#include "db/gateway.hpp"
+#include "db/sql_text.hpp"
+#include "mailmerge/merge_statements.hpp"
+#include "orvane/mailmerge.hpp"
+#include "site/site_settings.hpp"
+
+namespace orvane {
+
+namespace mailmerge {
+namespace {
+
+// The merge fields a group may use, each with one of its columns, ordered by description.
+std::string groupStatement(std::string_view valueColumn, std::int32_t group) {
+  return "SELECT m.merge_field , m." + std::string(valueColumn) +
+         " FROM web_mailmerge m JOIN web_mailmerge_permission p ON p.web_mailmerge_ref = "
+         "m.web_mailmerge_ref AND web_mailmerge_group_ref = " +
+         general::SqlEscape(std::to_string(group)) + " ORDER BY m.merge_description";
+}
+
+// A merge field and its value as texts; a Null in either fails with 94.
+template <class Add>
+void forEachField(const std::string& statement, Add&& add) {
+  db::forEachRow(statement, [&](const db::Rows& rows) {
+    add(Variant(rows.field(0).toString()), Variant(rows.field(1).toString()));
+  });
+}
+
+}  // namespace
+}  // namespace mailmerge
+
+void MailMerge::addMergeField(Variant& Description, Variant& MergeField) {
+  mergeFields_.add(MergeField, Description);
+}
+
+void MailMerge::addSqlField(Variant& sql, Variant& MergeField) { mergeSql_.add(MergeField, sql); }
+
+std::string MailMerge::ReturnMergeOptionsList() {
+  std::string options;
+  for (const auto& [field, description] : mergeFields_) {
+    const std::string key = field.toString();
+    options += "<option value=\"" + key + "\">" +
+               general::GetWebText("MailMerge", key, description.toString()).toString() +
+               "</option>";
+  }
+  return options;
+}
+
+void MailMerge::ClearMergeList() { mergeFields_.clear(); }
+
+void MailMerge::ClearSqlList() { mergeSql_.clear(); }
+
+void MailMerge::GetMergeFields(std::int32_t& group, bool& clear, std::string& connectionString) {
+  std::string statement;
+  mailmerge::trapWithStatement(*this, statement, [&] {
+    if (clear) {
+      mergeFields_.clear();
+      clearMergeObj = true;
+    }
+    if (!clearMergeObj) return;
+    statement = mailmerge::groupStatement("merge_description", group);
+    general::applyConnectionString(connectionString);
+    // A field the list holds already fails: the page either clears or stops reloading.
+    mailmerge::forEachField(statement, [&](Variant field, Variant description) {
+      mergeFields_.add(std::move(field), std::move(description));
+    });
+  });
+}
+
+void MailMerge::GetMergeSql(std::int32_t group) {
+  std::string statement;
+  mailmerge::trapWithStatement(*this, statement, [&] {
+    if (!clearSqlMergeObj) return;
+    statement = mailmerge::groupStatement("merge_sql", group);
+    // A field already in the list keeps its statement: one given by hand, or by an earlier group.
+    mailmerge::forEachField(statement, [&](Variant field, Variant sql) {
+      if (!mergeSql_.contains(field)) mergeSql_.add(std::move(field), std::move(sql));
+    });
+  });
+}
+
+}  // namespace orvane

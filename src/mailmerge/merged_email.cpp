@@ -1,0 +1,168 @@
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "db/gateway.hpp"
+#include "mailmerge/email_check.hpp"
+#include "mailmerge/merge_statements.hpp"
+#include "orvane/mailmerge.hpp"
+#include "site/html_encode.hpp"
+#include "text/string_helpers.hpp"
+#include "text/unicode.hpp"
+
+namespace orvane {
+
+namespace {
+
+// One item of a reference list as a decimal: an optional sign and digits, spaces around allowed.
+// Anything else fails with 13 and a number past the range of a key with 6, so that no caller text
+// reaches the statement.
+std::string wholeNumber(std::string_view item) {
+  const std::string text = text::trim(item);
+  std::string_view digits = text;
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (!digits.empty() && (negative || digits.front() == '+')) digits.remove_prefix(1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    throw err::standard(err::TypeMismatch);
+  }
+  std::int64_t value = 0;
+  const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (failure != std::errc() ||
+      value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0)) {
+    throw err::standard(err::Overflow);
+  }
+  return std::to_string(negative ? -value : value);
+}
+
+// The comma list of e-mail record numbers, each item read as a whole number, in the given order.
+std::string referenceList(std::string_view emailRefs) {
+  std::string numbers;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = emailRefs.find(',', start);
+    if (!numbers.empty()) numbers += ',';
+    numbers += wholeNumber(emailRefs.substr(start, comma - start));
+    if (comma == std::string_view::npos) return numbers;
+    start = comma + 1;
+  }
+}
+
+// "Company Forenames Surname (address)" of each record, a piece left out when it is Null; a Null
+// address makes the whole text Null. Ordered by surname, or company where there is none.
+std::string recipientStatement(const db::Dialect& dialect, const std::string& numbers) {
+  const std::string plus = " " + std::string(dialect.concat()) + " ";
+  const auto piece = [&](std::string_view column) {
+    return dialect.isNull(std::string(column) + plus + "' ', ''");
+  };
+  return "SELECT " + piece("o.company_name") + plus + piece("i.forenames") + plus +
+         piece("i.surname") + plus + "'('" + plus + "e.email_address" + plus +
+         "')' AS display_name FROM email e"
+         " LEFT OUTER JOIN individual i ON i.individual_ref = e.individual_ref"
+         " LEFT OUTER JOIN organisation o ON o.organisation_ref = e.organisation_ref"
+         " WHERE e.email_ref IN (" +
+         numbers + ") ORDER BY " + dialect.isNull("i.surname, o.company_name");
+}
+
+// One column of an e-mail record, with the replacement for Null as the statement writes it.
+std::string emailColumn(std::string_view columnAndReplacement, std::int32_t emailRef) {
+  return "SELECT " + db::currentDialect().isNull(columnAndReplacement) +
+         " FROM email WHERE email_ref= " + std::to_string(emailRef);
+}
+
+}  // namespace
+
+std::string MailMerge::GetEmailAddresses(std::string& emailRefs, std::string& connectionString) {
+  general::applyConnectionString(connectionString);
+  mergeFields_.clear();
+  if (text::length16(emailRefs) < 2) {
+    LastError = "No email refs entered";
+    return {};
+  }
+  std::string options;
+  std::string statement;
+  mailmerge::trapWithStatement(*this, statement, [&] {
+    const std::string numbers = referenceList(emailRefs);
+    statement = recipientStatement(db::currentDialect(), numbers);
+    db::forEachRow(statement, [&](const db::Rows& rows) {
+      options += "<option>" + general::HtmlEncode(rows.field(0).toString()) + "</option>";
+    });
+  });
+  return options;
+}
+
+bool MailMerge::CheckEmailAddress(std::string& emailAddress) {
+  return general::IsValidEmail(emailAddress);
+}
+
+std::int32_t MailMerge::GetIndividualRef(std::int32_t& emailRef) {
+  return general::LookupValue(emailColumn("individual_ref,0", emailRef), "").toLong();
+}
+
+std::string MailMerge::GetEmailAddress(std::int32_t& emailRef) {
+  std::string address;
+  frame::trapped(
+      [&] {
+        std::string found =
+            general::LookupValue(emailColumn("email_address,''", emailRef), "").toString();
+        if (CheckEmailAddress(found)) address = std::move(found);
+      },
+      [&](const Error& failure) { LastError = frame::numberAndDescription(failure); });
+  return address;
+}
+
+std::int32_t MailMerge::GetMemberRef(std::int32_t individual, std::int32_t organisation) {
+  const std::string statement =
+      individual < 1
+          ? "SELECT member_ref FROM member WHERE organisation_ref = " + std::to_string(organisation)
+          : "SELECT member_ref FROM member WHERE individual_ref = " + std::to_string(individual);
+  const std::int32_t member = general::LookupValue(statement, "").toLong();
+  LastSql = statement;
+  return member;
+}
+
+std::string MailMerge::BuildEmailText(std::string& emailBody, std::int32_t& emailRef,
+                                      std::int32_t& group, Optional<bool>& ReturnIfMergeValuesFalse,
+                                      std::string& connectionString) {
+  const bool suppressWithoutValue = ReturnIfMergeValuesFalse.valueOr(true);
+  general::applyConnectionString(connectionString);
+  std::string merged;
+  frame::trapped(
+      [&] {
+        const db::Dialect& dialect = db::currentDialect();
+        bool found = false;
+        std::int32_t individual = 0;
+        std::int32_t organisation = 0;
+        db::forEachRow("SELECT " + dialect.isNull("individual_ref,0") + ", " +
+                           dialect.isNull("organisation_ref,0") +
+                           " FROM email WHERE email_ref= " + std::to_string(emailRef),
+                       [&](const db::Rows& rows) {
+                         found = true;
+                         individual = rows.field(0).toLong();
+                         organisation = rows.field(1).toLong();
+                       });
+        // A missing e-mail record merges with member number 0.
+        const std::int32_t member = found ? GetMemberRef(individual, organisation) : 0;
+        GetMergeSql(group);
+        bool suppressed = false;
+        for (const auto& [field, sql] : mergeSql_) {
+          const std::string key = field.toString();
+          if (emailBody.find(key) == std::string::npos) continue;
+          // The statements are the site's own; only the member number is put into them.
+          const std::string statement =
+              text::replaceAll(sql.toString(), "[/MEM]", std::to_string(member));
+          std::string value = general::LookupValue(statement, "").toString();
+          if (value == "False") {
+            suppressed = suppressed || suppressWithoutValue;
+            value.clear();
+          }
+          emailBody = text::replaceAll(std::move(emailBody), key, value);
+        }
+        if (!suppressed) merged = emailBody;
+      },
+      [&](const Error& failure) { LastError = frame::numberAndDescription(failure); });
+  return merged;
+}
+
+}  // namespace orvane
