@@ -79,6 +79,8 @@ class ORVANE_EXPORT WordDoc : public Object {
   bool BuildCpdStatement();
   void InsertCourseTable(const std::string& rowText);
 
+  // The address block of ReturnAddress on DNSConnectionString, as text.
+  std::string addressBlock(std::int32_t locationRef, const std::string& delimiter);
   // The open document; error 5 when SetOptions has not opened one.
   docx::Document& document();
 
