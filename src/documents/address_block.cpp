@@ -43,7 +43,9 @@ std::string WordDoc::addressBlock(std::int32_t locationRef, const std::string& d
   }
   for (int column = 4; column <= 9; ++column) {
     if (std::string line = part(column); !line.empty()) {
-      block += separator + line + delimiter;
+      block += separator;
+      block += line;
+      block += delimiter;
       separator.clear();
     }
   }

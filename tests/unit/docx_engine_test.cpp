@@ -484,4 +484,23 @@ TEST_F(DocxEngine, SavingReplacesTheFileWholeAndLeavesNothingElseBehind) {
   EXPECT_EQ(names, (std::vector<std::string>{"a folder", "saved.docx", "template.dotx"}));
 }
 
+// The sample template is made from its XML parts; a part edited without remaking the template (or
+// the other way round) shows here.
+TEST(SampleTemplate, HoldsExactlyTheXmlPartsItIsMadeFrom) {
+  const fs::path source = ORVANE_SOURCE_DIR "/schema/sample/cpd_template";
+  const docx::Package package = docx::Package::read(orvane::test::sampleTemplate(), "template");
+  std::size_t parts = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(source)) {
+    if (!entry.is_regular_file()) continue;
+    ++parts;
+    const std::string name = fs::relative(entry.path(), source).generic_string();
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string* packed = package.find(name);
+    ASSERT_NE(packed, nullptr) << name << " is not in the template";
+    EXPECT_EQ(*packed, bytes) << name << " differs: run cmake -P cmake/make_cpd_template.cmake";
+  }
+  EXPECT_GT(parts, 0u);
+}
+
 }  // namespace

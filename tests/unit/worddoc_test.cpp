@@ -36,7 +36,7 @@ const std::vector<std::string> kActivityColumns = {
 // One activity row as the activity statement gives it.
 std::vector<Variant> activity(Variant periodRef, const std::string& period, Variant course,
                               const std::string& objective) {
-  return {periodRef,
+  return {std::move(periodRef),
           Variant(period),
           Variant(20),
           Variant("01 Jan 2024"),
@@ -174,7 +174,7 @@ TEST_F(WordDocStatements, EveryFailureOfTheSequenceIsCapturedAndNothingIsSaved) 
     };
   };
   const auto withStatement = [](Arrange more) {
-    return [more](WordDoc& object, RecordingBackend& server) {
+    return [more = std::move(more)](WordDoc& object, RecordingBackend& server) {
       object.IndProgrammeRef = 1;
       more(object, server);
     };

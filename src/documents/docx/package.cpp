@@ -73,7 +73,8 @@ std::string archiveBytes(const std::vector<std::pair<std::string, std::string>>&
     zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
   }
   if (zip_close(archive) != 0) throw failure(zip_strerror(archive));
-  owner.release();
+  // A closed archive is freed by zip_close itself.
+  static_cast<void>(owner.release());
 
   if (zip_source_open(buffer.get()) != 0 || zip_source_seek(buffer.get(), 0, SEEK_END) != 0) {
     throw failure(libzipMessage(zip_source_error(buffer.get())));
@@ -189,7 +190,9 @@ void Package::write(const std::string& path) const {
   };
   const std::filesystem::path target(path);
   if (target.filename().empty()) throw failure(EISDIR);
-  auto [temporary, fd] = createTemporary(target);
+  const std::pair<std::string, int> created = createTemporary(target);
+  const std::string& temporary = created.first;
+  const int fd = created.second;
   if (fd < 0) throw failure(errno);
   Descriptor file(fd);
   const auto abandon = [&](int code) {
