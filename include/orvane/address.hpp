@@ -142,6 +142,26 @@ class ORVANE_EXPORT address : public FramedObject {
   bool ChangeLocationOwner(std::int32_t& LocationRef, std::int32_t& NewOwnerRef,
                            std::string& EntityType);
 
+  // --- Telephone numbers ---
+
+  // A new telephone or fax number: its key as text, "False" when the database refused it, "-1"
+  // (nothing written) when Number was left out. Made main, it takes the flag from the owner's
+  // other numbers of its family (telephone or fax) in the same transaction.
+  std::string InsertTelephoneNumber(std::int32_t& TeleType, std::int32_t& individualRef,
+                                    std::int32_t& organisationRef, std::string& STD,
+                                    Optional<std::string>& Number, std::string& Extension,
+                                    std::string& Main, std::string& ValidFrom, std::string& ValidTo,
+                                    std::string& Comments, std::string& connectionString,
+                                    std::int32_t& contactRef);
+  // Rewrites the columns of a telephone number that its arguments change: -1 (numbers) and
+  // "Blank" (texts) leave a column as it is. Fails with 5, writing nothing, when no argument
+  // changes anything.
+  void UpdateTelephoneNumber(std::int32_t& TelephoneRef, std::int32_t& TeleType,
+                             std::int32_t& individualRef, std::int32_t& organisationRef,
+                             std::string& STD, std::string& Number, std::string& Extension,
+                             std::string& Main, std::string& ValidFrom, std::string& ValidTo,
+                             std::string& Comments, std::string& connectionString);
+
  private:
   // The first address form an object builds carries the postcode-finder script; later ones don't.
   bool PafScriptPending = true;

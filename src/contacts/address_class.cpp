@@ -96,12 +96,27 @@ void addRecordMembers(frame::ClassBuilder<address>& members) {
               required("LocationRef", "NewOwnerRef", "EntityType"));
 }
 
+// Telephone and fax numbers (src/contacts).
+void addTelephoneMembers(frame::ClassBuilder<address>& members) {
+  members
+      .method(
+          "InsertTelephoneNumber", &address::InsertTelephoneNumber,
+          required("TeleType")
+              .optional("individualRef", "organisationRef", "STD", "Number", "Extension", "Main",
+                        "ValidFrom", "ValidTo", "Comments", "connectionString", "contactRef"))
+      .method("UpdateTelephoneNumber", &address::UpdateTelephoneNumber,
+              required("TelephoneRef", "TeleType")
+                  .optional("individualRef", "organisationRef", "STD", "Number", "Extension",
+                            "Main", "ValidFrom", "ValidTo", "Comments", "connectionString"));
+}
+
 }  // namespace
 
 const ClassInfo& address::classInfo() const {
   return frame::defineClass<address>("address", [](frame::ClassBuilder<address>& members) {
     addFormMembers(members);
     addRecordMembers(members);
+    addTelephoneMembers(members);
   });
 }
 

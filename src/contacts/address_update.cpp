@@ -9,7 +9,6 @@
 #include "frame/boundary.hpp"
 #include "frame/thread_state.hpp"
 #include "frame/trap.hpp"
-#include "text/letter_case.hpp"
 
 namespace orvane::contacts {
 namespace {
@@ -19,11 +18,6 @@ namespace {
 std::string mainValue(const std::string& Main) {
   if (Main == "'Y'" || Main == "'N'" || Main == "Null") return Main;
   return general::SqlLiteral(Main);
-}
-
-std::string dateValue(const db::Dialect& dialect, const std::string& value) {
-  if (text::asciiLower(value) == "getdate()") return dialect.now("getdate()");
-  return dialect.dateLiteral(value);
 }
 
 // Rewrites the location, and the link when linkRef is above 0, in one batch. The batch goes to
@@ -50,10 +44,10 @@ void rewrite(address& self, const OwnerKind& kind, std::int32_t locationRef, std
     columns.push_back({"differentiator", textOrNull(f.Differentiator, "Null")});
     if (!f.Main.empty()) columns.push_back({"main_location", mainValue(f.Main)});
     if (!request.ValidFrom.empty()) {
-      columns.push_back({"valid_from", dateValue(dialect, request.ValidFrom)});
+      columns.push_back({"valid_from", dateValue(dialect, request.ValidFrom, "getdate()")});
     }
     if (!request.ValidTo.empty())
-      columns.push_back({"valid_to", dateValue(dialect, request.ValidTo)});
+      columns.push_back({"valid_to", dateValue(dialect, request.ValidTo, "getdate()")});
     columns.push_back({"comments", textOrNull(f.Comments, "Null")});
     batch += linkUpdate(kind, linkRef, columns);
   }

@@ -111,11 +111,37 @@ std::string CodePage::decode(std::string_view bytes) const {
   return toUtf8(units);
 }
 
+std::optional<std::string> CodePage::encodeExact(std::string_view utf8) const {
+  std::string out;
+  out.reserve(utf8.size());
+  for (const char16_t unit : toUtf16(utf8)) {
+    const auto code = codeOf(unit);
+    if (!code) return std::nullopt;
+    out += static_cast<char>(*code);
+  }
+  return out;
+}
+
+std::optional<std::string> CodePage::decodeExact(std::string_view bytes) const {
+  for (const char byte : bytes) {
+    if (chars_[static_cast<unsigned char>(byte)] == u"\uFFFD") return std::nullopt;
+  }
+  return decode(bytes);
+}
+
 std::optional<unsigned char> codeOf(char16_t unit) { return CodePage::server().codeOf(unit); }
 
 std::string toCodePage(std::string_view utf8) { return CodePage::server().encode(utf8); }
 
 std::string fromCodePage(std::string_view bytes) { return CodePage::server().decode(bytes); }
+
+std::optional<std::string> toCodePageExact(std::string_view utf8) {
+  return CodePage::server().encodeExact(utf8);
+}
+
+std::optional<std::string> fromCodePageExact(std::string_view bytes) {
+  return CodePage::server().decodeExact(bytes);
+}
 
 std::u16string charOf(unsigned char byte) { return CodePage::server().charOf(byte); }
 

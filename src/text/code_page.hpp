@@ -47,6 +47,13 @@ class CodePage {
   // bytes of this code page as UTF-8.
   std::string decode(std::string_view bytes) const;
 
+  // utf8 as bytes of this code page, or nullopt when a unit has no code: for texts that must come
+  // back exactly, such as enciphered ones.
+  std::optional<std::string> encodeExact(std::string_view utf8) const;
+
+  // bytes of this code page as UTF-8, or nullopt when a byte stands for no character.
+  std::optional<std::string> decodeExact(std::string_view bytes) const;
+
  private:
   using Page = std::array<short, 256>;
 
@@ -65,6 +72,12 @@ std::string toCodePage(std::string_view utf8);
 
 // CodePage::server().decode(bytes).
 std::string fromCodePage(std::string_view bytes);
+
+// CodePage::server().encodeExact(utf8).
+std::optional<std::string> toCodePageExact(std::string_view utf8);
+
+// CodePage::server().decodeExact(bytes).
+std::optional<std::string> fromCodePageExact(std::string_view bytes);
 
 // CodePage::server().charOf(byte).
 std::u16string charOf(unsigned char byte);
