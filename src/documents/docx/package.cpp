@@ -1,7 +1,6 @@
 #include "documents/docx/package.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <cerrno>
@@ -9,10 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <random>
+#include <optional>
 
 #include "orvane/error.hpp"
 #include "text/letter_case.hpp"
+#include "utilities/file_bytes.hpp"
 
 namespace orvane::docx {
 namespace {
@@ -88,41 +88,6 @@ std::string archiveBytes(const std::vector<std::pair<std::string, std::string>>&
   return bytes;
 }
 
-// A file descriptor that is closed when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now, reporting whether the last writes reached the file.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-// A new file beside `target`, named after it with a random suffix, created with the permissions a
-// file saved under that name would get.
-std::pair<std::string, int> createTemporary(const std::filesystem::path& target) {
-  std::random_device random;
-  for (int attempt = 0;; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", random());
-    std::filesystem::path candidate = target;
-    candidate.replace_filename("." + target.filename().string() + suffix);
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST || attempt == 100) return {candidate.string(), fd};
-  }
-}
-
 }  // namespace
 
 Package Package::read(const std::string& path, std::string_view what) {
@@ -184,29 +149,16 @@ void Package::put(std::string_view name, std::string bytes) {
 
 void Package::write(const std::string& path) const {
   const std::string bytes = archiveBytes(parts_, path);
-  const auto failure = [&](int code) {
-    return fileError("cannot save the document as", path,
-                     "(" + std::string(std::strerror(code)) + ")");
-  };
-  const std::filesystem::path target(path);
-  if (target.filename().empty()) throw failure(EISDIR);
-  const std::pair<std::string, int> created = createTemporary(target);
-  const std::string& temporary = created.first;
-  const int fd = created.second;
-  if (fd < 0) throw failure(errno);
-  Descriptor file(fd);
-  const auto abandon = [&](int code) {
-    ::unlink(temporary.c_str());
-    return failure(code);
-  };
-  for (std::size_t written = 0; written < bytes.size();) {
-    const ssize_t n = ::write(file.get(), bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw abandon(errno);
-    written += static_cast<std::size_t>(n);
+  // A document saved over an older one keeps that file's permissions.
+  struct stat existing {};
+  std::optional<mode_t> mode;
+  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    mode = existing.st_mode & 07777;
   }
-  if (::fsync(file.get()) != 0 || !file.close()) throw abandon(errno);
-  if (::rename(temporary.c_str(), path.c_str()) != 0) throw abandon(errno);
+  if (const int code = utilities::replaceFile(path, bytes, mode); code != 0) {
+    throw fileError("cannot save the document as", path,
+                    "(" + std::string(std::strerror(code)) + ")");
+  }
 }
 
 }  // namespace orvane::docx
