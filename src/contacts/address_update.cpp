@@ -31,8 +31,9 @@ void rewrite(address& self, const OwnerKind& kind, std::int32_t locationRef, std
   const std::string separator(dialect.batchSeparator());
 
   std::string batch = locationUpdate(f, locationRef) + separator;
+  const bool resetsMain = f.Main == "Y" && ownerRef > 0;
   if (f.Main == "Y") {
-    if (ownerRef > 0) batch += mainLinkReset(kind, ownerRef) + separator;
+    if (resetsMain) batch += mainLinkReset(kind, ownerRef) + separator;
     f.Main = "'Y'";
   } else if (f.Main == "N") {
     f.Main = std::string(kind.updatedMainNo);
@@ -57,7 +58,16 @@ void rewrite(address& self, const OwnerKind& kind, std::int32_t locationRef, std
     batch +=
         separator + memberAddressUpdate(kind, ownerRef, locationRef, MemberAddresses::InvoiceOnly);
   }
+  if (!resetsMain) {
+    general::ExecuteSql(batch, "");
+    return;
+  }
+  // A batch that takes the main flag from the owner's links holds the owner first, so that it
+  // takes its turn with inserts for the same owner instead of missing a link they add meanwhile.
+  db::Transaction work;
+  lockOwner(work, kind, ownerRef);
   general::ExecuteSql(batch, "");
+  work.commit();
 }
 
 // The contact's update: owner and location come from the link, and its failures are trapped.
