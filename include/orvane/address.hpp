@@ -51,6 +51,61 @@ class ORVANE_EXPORT address : public FramedObject {
                        std::string& sfPafPrefix, std::string& sfComments,
                        std::string& connectionString);
 
+  // The rows of one e-mail address: its box, its type and its main flag. With SysDebug on a
+  // failure is caught and LastError holds it with the trace of the arguments; on success the trace
+  // is the success report.
+  std::string BuildEmail(std::string& sfEmail, bool& Main, bool& readOnly,
+                         std::int32_t& sfEmailType, std::string& sfEmailTypeList, bool& NoMain,
+                         bool& sfContainsBoolean, std::string& sfContainsLookupType,
+                         std::string& connectionString);
+  // A table of one telephone or fax number, from the stored record or, IsNew, the caller's type
+  // and main flag; a stored reference that matches no row shows empty boxes and no main tick.
+  Variant BuildTelephone(std::int32_t& TelephoneRef, bool& IsNew, std::int32_t& AddType,
+                         std::string& IsMain, std::string& sfEmailTypeList,
+                         std::string& connectionString, std::string& HTMLNameDifferentiator,
+                         bool& mainTurnOffTickBoxOption);
+  // The rows of a person's own details. readOnly comes back as " ReadOnly" or empty text, and an
+  // empty sSalutation of a shown salutation row as the salutation proposed from the name.
+  Variant BuildUser(std::int16_t& detailsbitwise, std::int16_t& mandatorybitwise, bool& IsUpdate,
+                    std::string& readOnly, std::string& sfTitle, std::string& sfForename,
+                    std::string& sfSurname, std::string& sfDOB, std::string& sfGender,
+                    std::string& sfEmail, std::string& sfTelSTD, std::string& sfTelNo,
+                    std::string& sfTelExt, std::string& sfFaxSTD, std::string& sfFaxNo,
+                    std::string& sfFaxExt, std::int16_t& readonlybitwise, bool& Override,
+                    std::int32_t& sfEmailType, std::string& sfEmailTypeList,
+                    std::int32_t& sfTelephoneType, std::string& sfTelephoneTypeList,
+                    std::int32_t& sfFaxType, std::string& sfFaxTypeList, std::string& sfNINumber,
+                    bool& sfCustom, std::string& connectionString, std::string& sSalutation,
+                    std::string& sHonours, std::int16_t& iAlternateMandBitwise,
+                    std::int16_t& iAlternateViewBitwise, std::int16_t& iAlternateROBitwise);
+  // The rows of an organisation's details, then always the hidden "parentref" input. readOnly
+  // comes back as " ReadOnly" or empty text.
+  Variant BuildCompany(std::int16_t& detailsbitwise, std::int16_t& mandatorybitwise, bool& IsUpdate,
+                       std::string& readOnly, std::string& sfCompanyName, std::string& sfEmail,
+                       std::string& sfTelSTD, std::string& sfTelNo, std::string& sfTelExt,
+                       std::string& sfFaxSTD, std::string& sfFaxNo, std::string& sfFaxExt,
+                       std::int16_t& readonlybitwise, bool& Override, std::int32_t& sfEmailType,
+                       std::string& sfEmailTypeList, std::int32_t& sfTelephoneType,
+                       std::string& sfTelephoneTypeList, std::int32_t& sfFaxType,
+                       std::string& sfFaxTypeList, bool& sfCustom, std::string& sfParentName,
+                       std::int32_t& ParentRef, std::string& sfOrgType, std::string& sfOrgTypeList,
+                       std::int32_t& sfOrgTypeRef, std::string& sfOrgSts, std::string& sfOrgStsList,
+                       std::int32_t& sfOrgStsRef, std::string& connectionString,
+                       std::int32_t& showParent, std::int32_t& iHeadCount);
+  // The rows that ask a person for the details the site still lacks: every field selected, or,
+  // where its empty-mask bit is set, only while it has no value; empty text when none is asked.
+  Variant BuildGrabDetails(std::int16_t& detailsbitwise, std::int16_t& emptybitwise,
+                           std::string& sfTitle, std::string& sfForename, std::string& sfSurname,
+                           std::string& sfDOB, std::string& sfGender, std::string& sfEmail,
+                           std::string& sfTelSTD, std::string& sfTelNo, std::string& sfTelExt,
+                           std::string& sfFaxSTD, std::string& sfFaxNo, std::string& sfFaxExt,
+                           std::string& sfNINumber, std::int32_t& sfEmailType,
+                           std::string& sfEmailTypeList, std::int32_t& sfTelephoneType,
+                           std::string& sfTelephoneTypeList, std::int32_t& sfFaxType,
+                           std::string& sfFaxTypeList, std::string& connectionString,
+                           std::string& sfSalutation, std::string& sfHonours,
+                           std::int16_t& detailsbitwise1, std::int16_t& emptybitwise1);
+
   // --- Address records ---
 
   // Saves a submitted address form; the key of the address link, -1 when mandatory fields are

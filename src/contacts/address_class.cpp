@@ -30,7 +30,39 @@ void addFormMembers(frame::ClassBuilder<address>& members) {
                             "sfTown", "sfCounty", "sfPostcode", "sfCountry", "sfCountryRef",
                             "sfDefaultAddrssType", "sfAddressTypeList", "sfMain", "sfShowMain",
                             "sfEntityType", "sfSysRef", "sfLocRef", "sfPafPrefix", "sfComments",
-                            "connectionString"));
+                            "connectionString"))
+      .method("BuildEmail", &address::BuildEmail,
+              optional("sfEmail", "Main", "readOnly", "sfEmailType", "sfEmailTypeList", "NoMain",
+                       "sfContainsBoolean", "sfContainsLookupType", "connectionString"))
+      .method("BuildTelephone", &address::BuildTelephone,
+              required("TelephoneRef")
+                  .optional("IsNew", "AddType", "IsMain", "sfEmailTypeList", "connectionString",
+                            "HTMLNameDifferentiator", "mainTurnOffTickBoxOption"))
+      .method(
+          "BuildUser", &address::BuildUser,
+          required("detailsbitwise", "mandatorybitwise", "IsUpdate", "readOnly")
+              .optional("sfTitle", "sfForename", "sfSurname", "sfDOB", "sfGender", "sfEmail",
+                        "sfTelSTD", "sfTelNo", "sfTelExt", "sfFaxSTD", "sfFaxNo", "sfFaxExt",
+                        "readonlybitwise", "Override", "sfEmailType", "sfEmailTypeList",
+                        "sfTelephoneType", "sfTelephoneTypeList", "sfFaxType", "sfFaxTypeList",
+                        "sfNINumber", "sfCustom", "connectionString", "sSalutation", "sHonours",
+                        "iAlternateMandBitwise", "iAlternateViewBitwise", "iAlternateROBitwise"))
+      .method(
+          "BuildCompany", &address::BuildCompany,
+          required("detailsbitwise", "mandatorybitwise", "IsUpdate", "readOnly")
+              .optional("sfCompanyName", "sfEmail", "sfTelSTD", "sfTelNo", "sfTelExt", "sfFaxSTD",
+                        "sfFaxNo", "sfFaxExt", "readonlybitwise", "Override", "sfEmailType",
+                        "sfEmailTypeList", "sfTelephoneType", "sfTelephoneTypeList", "sfFaxType",
+                        "sfFaxTypeList", "sfCustom", "sfParentName", "ParentRef", "sfOrgType",
+                        "sfOrgTypeList", "sfOrgTypeRef", "sfOrgSts", "sfOrgStsList", "sfOrgStsRef",
+                        "connectionString", "showParent", "iHeadCount"))
+      .method("BuildGrabDetails", &address::BuildGrabDetails,
+              required("detailsbitwise", "emptybitwise")
+                  .optional("sfTitle", "sfForename", "sfSurname", "sfDOB", "sfGender", "sfEmail",
+                            "sfTelSTD", "sfTelNo", "sfTelExt", "sfFaxSTD", "sfFaxNo", "sfFaxExt",
+                            "sfNINumber", "sfEmailType", "sfEmailTypeList", "sfTelephoneType",
+                            "sfTelephoneTypeList", "sfFaxType", "sfFaxTypeList", "connectionString",
+                            "sfSalutation", "sfHonours", "detailsbitwise1", "emptybitwise1"));
 }
 
 // The saving of addresses and their links (src/contacts).

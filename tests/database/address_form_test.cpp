@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fixtures/database_fixture.hpp"
+#include "fixtures/golden.hpp"
 #include "frame/thread_state.hpp"
 #include "orvane/address.hpp"
 #include "orvane/catalogue.hpp"
@@ -18,23 +17,7 @@ namespace {
 using orvane::Optional;
 using orvane::Variant;
 namespace frame = orvane::frame;
-
-// The expected fragments of one kind, written by hand: "=== name" starts a fragment, and every
-// line of a fragment ends with CRLF in the markup.
-std::map<std::string, std::string> goldenFragments(const std::string& file) {
-  std::ifstream in(std::string(ORVANE_SOURCE_DIR) + "/tests/database/golden/" + file);
-  EXPECT_TRUE(in) << file;
-  std::map<std::string, std::string> fragments;
-  std::string* current = nullptr;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("=== ", 0) == 0) {
-      current = &fragments[line.substr(4)];
-    } else if (current != nullptr) {
-      *current += line + "\r\n";
-    }
-  }
-  return fragments;
-}
+using orvane::test::goldenFragments;
 
 // Countries (one expired, one valid until a future date), location types and e-mail types; the
 // site shows location type 21 under a text of its own.
