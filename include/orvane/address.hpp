@@ -197,6 +197,37 @@ class ORVANE_EXPORT address : public FramedObject {
   bool ChangeLocationOwner(std::int32_t& LocationRef, std::int32_t& NewOwnerRef,
                            std::string& EntityType);
 
+  // --- People, organisations and contacts ---
+
+  // A new person and its membership account: the new individual_ref, or 0 when the database
+  // refused the person (then nothing is written). Gender comes back as derived from the title
+  // when it was empty; Forenames is stored whole and left as given. A DateOfBirth that is no date
+  // fails with 13 before anything is written.
+  std::int32_t AddIndividual(std::string& Title, std::string& Forenames, std::string& Surname,
+                             std::string& Gender, std::string& DateOfBirth, std::string& Honours,
+                             std::int32_t& Status, std::string& Comments,
+                             std::string& PreviousSurname, std::string& Overseas,
+                             std::string& ExlcudeDirectMailing, std::int32_t& IndividualType,
+                             std::string& NINumber, std::string& ConectionString,
+                             std::string& Salutation);
+  // A new organisation and its membership account: the new organisation_ref, or 0 when the
+  // database refused it (then nothing is written). Writes nothing back.
+  std::int32_t AddOrganisation(std::string& CompanyName, std::string& TradingName,
+                               std::string& labelname, std::int32_t& OrganisationType,
+                               std::int32_t& OrganisationStatus, std::string& Comments,
+                               std::string& Overseas, std::string& HeadOffice,
+                               std::string& ExcludeDirectM, std::string& connectionString);
+  // A new contact of a person at an organisation: the new contact_ref, or 0 when the database
+  // refused it (then no flag has changed). MainContact and MainOrganisation come back "Y" when the
+  // organisation had no current main contact or the person no current main organisation; an
+  // empty DisplayName comes back as the person's label name.
+  std::int32_t AddContact(std::int32_t& organisationRef, std::int32_t& individualRef,
+                          std::string& DisplayName, std::string& JobTitle,
+                          std::int32_t& ContactStatus, std::int32_t& ContactType,
+                          std::string& ValidFrom, std::string& ValidTo, std::string& MainContact,
+                          std::string& MainOrganisation, std::string& ExcludeDirectM,
+                          std::int16_t& Rank, std::string& connectionString);
+
   // --- Telephone numbers ---
 
   // A new telephone or fax number: its key as text, "False" when the database refused it, "-1"

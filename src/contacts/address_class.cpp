@@ -128,6 +128,25 @@ void addRecordMembers(frame::ClassBuilder<address>& members) {
               required("LocationRef", "NewOwnerRef", "EntityType"));
 }
 
+// People, organisations and the contacts between them (src/contacts).
+void addPartyMembers(frame::ClassBuilder<address>& members) {
+  members
+      .method("AddIndividual", &address::AddIndividual,
+              optional("Title", "Forenames", "Surname", "Gender", "DateOfBirth", "Honours",
+                       "Status", "Comments", "PreviousSurname", "Overseas", "ExlcudeDirectMailing",
+                       "IndividualType", "NINumber", "ConectionString", "Salutation"))
+      .method(
+          "AddOrganisation", &address::AddOrganisation,
+          required("CompanyName")
+              .optional("TradingName", "labelname", "OrganisationType", "OrganisationStatus",
+                        "Comments", "Overseas", "HeadOffice", "ExcludeDirectM", "connectionString"))
+      .method("AddContact", &address::AddContact,
+              required("organisationRef", "individualRef")
+                  .optional("DisplayName", "JobTitle", "ContactStatus", "ContactType", "ValidFrom",
+                            "ValidTo", "MainContact", "MainOrganisation", "ExcludeDirectM", "Rank",
+                            "connectionString"));
+}
+
 // Telephone and fax numbers (src/contacts).
 void addTelephoneMembers(frame::ClassBuilder<address>& members) {
   members
@@ -148,6 +167,7 @@ const ClassInfo& address::classInfo() const {
   return frame::defineClass<address>("address", [](frame::ClassBuilder<address>& members) {
     addFormMembers(members);
     addRecordMembers(members);
+    addPartyMembers(members);
     addTelephoneMembers(members);
   });
 }
