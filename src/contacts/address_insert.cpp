@@ -7,6 +7,7 @@
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
 #include "frame/boundary.hpp"
+#include "frame/thread_state.hpp"
 #include "frame/trap.hpp"
 #include "text/string_helpers.hpp"
 
@@ -37,6 +38,15 @@ void applyInvoiceRule(const OwnerKind& kind, std::int32_t ownerRef, bool& IsInvo
   }
 }
 
+// A statement the database refused where the method's result is 0 rather than a failure. With
+// the debug switch on, the database's reason goes where the page reads it, as the trap would
+// write it: with the step reached for a method that counts steps, else number and description.
+void reportRefusal(address& self, const Error& refused, const std::string& step) {
+  if (!frame::state().CurrentSysDebug) return;
+  self.LastError = step.empty() ? frame::numberAndDescription(refused)
+                                : frame::describeWithStep(refused, step, " of 6");
+}
+
 }  // namespace
 
 std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& request) {
@@ -49,10 +59,22 @@ std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& 
     completeLocation(self, f);
     const std::string location = locationInsert(f);
     if (request.EditLink != 0) request.EditLink = 1;
+    // The location, its link and the member's addresses are stored together or not at all: a
+    // location left without its link would be lost with its key. The owner is held first, so
+    // that two inserts for one owner at the same moment (a double-submitted form) take turns at
+    // the main flag instead of both finding none and both setting it.
+    db::Transaction work;
+    lockOwner(work, kind, request.ownerRef);
     step = "2";
-    const std::int32_t locationRef = general::InsertReturningIdentity(location, "").toLong();
-    // A location the database refused has no key; links and member addresses must never point
-    // at key 0.
+    std::int32_t locationRef = 0;
+    try {
+      locationRef = db::insertIdentity(location).toLong();
+    } catch (const Error& refused) {
+      reportRefusal(self, refused, kind.countsSteps ? step : std::string());
+      return;
+    }
+    // A location the database gave no key has nothing for links and member addresses to point
+    // at.
     if (locationRef < 1) return;
 
     step = "3";
@@ -69,11 +91,13 @@ std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& 
                     {"comments", textOrNull(f.Comments, "Null")}});
     general::ExecuteSql(link, "");
     step = "5";
-    result = locationRef;
     applyInvoiceRule(kind, request.ownerRef, request.IsInvoiceAddress, locationRef,
                      MemberAddresses::ReceiptAndInvoice);
     step = "6";
     self.LastSql = link;
+    work.commit();
+    // Only a stored location is the result: one rolled back with a failure has no key.
+    result = locationRef;
   };
   if (!kind.countsSteps) {
     body();
@@ -87,6 +111,11 @@ std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& 
 
 std::int32_t createLink(address& self, const OwnerKind& kind, LinkRequest& request) {
   general::applyConnectionString(request.connectionString);
+  // The main flag taken from the owner's other links and the new link are stored together, and
+  // the owner is held first so that two links made at the same moment take turns (see
+  // insertAddress).
+  db::Transaction work;
+  lockOwner(work, kind, request.ownerRef);
   const std::string mainLiteral = applyMainRule(kind, request.ownerRef, request.Main);
   const std::string link =
       linkInsert(kind, request.ownerRef,
@@ -96,10 +125,20 @@ std::int32_t createLink(address& self, const OwnerKind& kind, LinkRequest& reque
                   {"main_location", mainLiteral},
                   {"differentiator", general::SqlLiteral(request.Differentiator)},
                   {"edit_link", decimal(request.EditLink)}});
-  const std::int32_t linkRef = general::InsertReturningIdentity(link, "").toLong();
+  std::int32_t linkRef = 0;
+  try {
+    linkRef = db::insertIdentity(link).toLong();
+  } catch (const Error& refused) {
+    // The link key is 0 as the database refused it, and the main flag goes back to the link
+    // that had it.
+    reportRefusal(self, refused, {});
+    self.LastSql = link;
+    return 0;
+  }
   applyInvoiceRule(kind, request.ownerRef, request.IsInvoiceAddress, request.LocationRef,
                    MemberAddresses::InvoiceOnly);
   self.LastSql = link;
+  work.commit();
   return linkRef;
 }
 

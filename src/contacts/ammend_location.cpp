@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "contacts/address_records.hpp"
 #include "contacts/link_statement.hpp"
@@ -97,6 +98,10 @@ struct Amendment {
 
     kind = kindNamed(text::upper(sfEntityType));
     if (kind == nullptr) return sfEntLocRef;
+    // From the main-link count on, the amendment is one piece of work: what it writes is stored
+    // together or not at all, and it takes its turn with other work on the same owners' flags.
+    db::Transaction work;
+    lockOwners(work);
     advance("4");
     if (countOf(mainLinkCount(*kind, sfSysRef, kAmendmentAnd)) == 0) sfMain = "Y";
 
@@ -104,6 +109,8 @@ struct Amendment {
       advance("5");
       locationRef = insertNew();
       action = kNewAddress;
+      // The database refused the new address (its reason is in LastError when debugging).
+      if (locationRef < 1) return 0;
     } else {
       advance("6");
       const StoredAddress stored = readStored();
@@ -117,6 +124,8 @@ struct Amendment {
       } else {
         endLink(*kind, sfEntLocRef);
         locationRef = insertNew();
+        // A replacement whose new address the database refused ends no link either.
+        if (locationRef < 1) return 0;
       }
     }
 
@@ -128,8 +137,22 @@ struct Amendment {
                                "")
               .toLong();
     }
-    if (locationRef > 0 && action == kNewAddress) linkFurtherOwners();
+    if (locationRef > 0 && action == kNewAddress && !linkFurtherOwners()) return 0;
+    work.commit();
     return sfEntLocRef;
+  }
+
+  // Holds every owner the amendment may write links of: organisations before people and
+  // contacts last, the order all work on several owners keeps, so that two never wait for each
+  // other.
+  void lockOwners(db::Transaction& work) const {
+    const std::pair<const OwnerKind*, std::int32_t> further[] = {{&kOrganisation, sfLinkToOrgRef},
+                                                                 {&kIndividual, sfLinkToIndRef},
+                                                                 {&kContact, sfLinkToContRef}};
+    for (const auto& [owner, furtherRef] : further) {
+      if (owner == kind) lockOwner(work, *owner, sfSysRef);
+      if (furtherRef > 0) lockOwner(work, *owner, furtherRef);
+    }
   }
 
   std::string table() const { return std::string(kind->linkTable); }
@@ -297,7 +320,8 @@ struct Amendment {
   }
 
   // A new location may also serve the further owners the page names; they never get to edit it.
-  void linkFurtherOwners() {
+  // False when the database refused one of the links, which fails the whole amendment.
+  bool linkFurtherOwners() {
     const auto link = [&](const OwnerKind& owner, std::int32_t ownerRef, const char* main) {
       std::int32_t location = locationRef;
       std::int32_t type = sfType;
@@ -308,11 +332,11 @@ struct Amendment {
       std::string sameConnection;
       LinkRequest request{ownerRef, location, type,           mainFlag,
                           editLink, invoice,  differentiator, sameConnection};
-      createLink(self, owner, request);
+      return createLink(self, owner, request) > 0;
     };
-    if (sfLinkToIndRef > 0) link(kIndividual, sfLinkToIndRef, "N");
-    if (sfLinkToOrgRef > 0) link(kOrganisation, sfLinkToOrgRef, "N");
-    if (sfLinkToContRef > 0) link(kContact, sfLinkToContRef, "Y");
+    if (sfLinkToIndRef > 0 && !link(kIndividual, sfLinkToIndRef, "N")) return false;
+    if (sfLinkToOrgRef > 0 && !link(kOrganisation, sfLinkToOrgRef, "N")) return false;
+    return sfLinkToContRef <= 0 || link(kContact, sfLinkToContRef, "Y");
   }
 };
 

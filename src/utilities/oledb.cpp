@@ -15,7 +15,8 @@ Variant OleDB::fAssembleString(std::string& sServerName, std::string& sUserID,
                                                    {"server", sServerName},
                                                    {"uid", sUserID},
                                                    {"pwd", sPassword},
-                                                   {"database", sDatabase}}));
+                                                   {"database", sDatabase}},
+                                                  db::odbc::Bracing::AnyBrace));
       },
       sServerName, sUserID, sPassword, sDatabase);
 }

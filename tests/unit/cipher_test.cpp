@@ -295,7 +295,8 @@ TEST(AssembledConnectionString, NoValueCanAddAttributes) {
       {"a;b}c", "pwd={a;b}}c};"},
       {"{x", "pwd={{x};"},
       {" padded ", "pwd={ padded };"},
-      {"m}n", "pwd=m}n;"},
+      {"m}n", "pwd={m}}n};"},
+      {"m{n", "pwd={m{n};"},
   };
   for (const auto& c : cases) {
     std::string server = "db1";
