@@ -101,6 +101,7 @@ std::string threadConnectionString(const std::string& connectionString, int thre
 
 Written& Written::operator+=(const Written& other) {
   individuals += other.individuals;
+  organisations += other.organisations;
   contacts += other.contacts;
   telephones += other.telephones;
   addressLinks += other.addressLinks;

@@ -40,7 +40,8 @@ std::string threadConnectionString(const std::string& connectionString, int thre
 
 // What a thread's calls wrote, to be matched against the rows the database holds afterwards.
 struct Written {
-  long individuals = 0;  // each with its membership account
+  long individuals = 0;    // each with its membership account
+  long organisations = 0;  // each with its membership account
   long contacts = 0;
   long telephones = 0;
   long addressLinks = 0;  // individual_loc and organisation_loc rows

@@ -73,6 +73,7 @@ RowCounts Invariants::rows() const {
     return number(std::string("SELECT count(*) FROM ") + table);
   };
   return {countOf("individual"),
+          countOf("organisation"),
           countOf("member"),
           countOf("contact"),
           countOf("telephone"),
@@ -82,8 +83,10 @@ RowCounts Invariants::rows() const {
 
 long Invariants::rowsLost(const RowCounts& before, const Written& written) const {
   const RowCounts after = rows();
+  const long members = written.individuals + written.organisations;
   return std::labs(before.individuals + written.individuals - after.individuals) +
-         std::labs(before.members + written.individuals - after.members) +
+         std::labs(before.organisations + written.organisations - after.organisations) +
+         std::labs(before.members + members - after.members) +
          std::labs(before.contacts + written.contacts - after.contacts) +
          std::labs(before.telephones + written.telephones - after.telephones) +
          std::labs(before.addressLinks + written.addressLinks - after.addressLinks) +
@@ -110,7 +113,9 @@ std::string Invariants::rowsReport(const RowCounts& before, const Written& writt
            " written, " + std::to_string(found) + " found\n";
   };
   return line("individual", before.individuals, written.individuals, after.individuals) +
-         line("member", before.members, written.individuals, after.members) +
+         line("organisation", before.organisations, written.organisations, after.organisations) +
+         line("member", before.members, written.individuals + written.organisations,
+              after.members) +
          line("contact", before.contacts, written.contacts, after.contacts) +
          line("telephone", before.telephones, written.telephones, after.telephones) +
          line("address links", before.addressLinks, written.addressLinks, after.addressLinks) +

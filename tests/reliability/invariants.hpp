@@ -9,6 +9,7 @@ namespace orvane::test {
 // The rows of the tables that load calls add to.
 struct RowCounts {
   long individuals = 0;
+  long organisations = 0;
   long members = 0;
   long contacts = 0;
   long telephones = 0;
