@@ -147,7 +147,9 @@ MixOutcome CallMix::next() {
   }
   for (const ObjectRef& framed : {address_, merge_}) {
     const std::string trapped = framed->get("LastError").toString();
-    if (!trapped.empty() && outcome.failure.empty()) outcome.failure = "trapped: " + trapped;
+    if (!trapped.empty()) {
+      outcome.failure += (outcome.failure.empty() ? "trapped: " : " (trapped: ") + trapped;
+    }
     framed->put("LastError", Variant(""));
   }
   if (outcome.failure.empty()) outcome.failure = stateCheck();

@@ -81,16 +81,32 @@ RowCounts Invariants::rows() const {
           countOf("report_page_instance")};
 }
 
-long Invariants::rowsLost(const RowCounts& before, const Written& written) const {
+std::vector<std::pair<long, long>> Invariants::expectedAndFound(const RowCounts& before,
+                                                                const Written& written) const {
   const RowCounts after = rows();
-  const long members = written.individuals + written.organisations;
-  return std::labs(before.individuals + written.individuals - after.individuals) +
-         std::labs(before.organisations + written.organisations - after.organisations) +
-         std::labs(before.members + members - after.members) +
-         std::labs(before.contacts + written.contacts - after.contacts) +
-         std::labs(before.telephones + written.telephones - after.telephones) +
-         std::labs(before.addressLinks + written.addressLinks - after.addressLinks) +
-         std::labs(before.pages + written.pages - after.pages) + valuesLost(written);
+  return {{before.individuals + written.individuals, after.individuals},
+          {before.organisations + written.organisations, after.organisations},
+          {before.members + written.individuals + written.organisations, after.members},
+          {before.contacts + written.contacts, after.contacts},
+          {before.telephones + written.telephones, after.telephones},
+          {before.addressLinks + written.addressLinks, after.addressLinks},
+          {before.pages + written.pages, after.pages}};
+}
+
+long Invariants::rowsLost(const RowCounts& before, const Written& written) const {
+  long lost = valuesLost(written);
+  for (const auto& [expected, found] : expectedAndFound(before, written)) {
+    lost += std::labs(found - expected);
+  }
+  return lost;
+}
+
+long Invariants::rowsMissing(const RowCounts& before, const Written& written) const {
+  long missing = 0;
+  for (const auto& [expected, found] : expectedAndFound(before, written)) {
+    if (found < expected) missing += expected - found;
+  }
+  return missing;
 }
 
 long Invariants::valuesLost(const Written& written) const {

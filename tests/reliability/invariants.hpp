@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "reliability/call_mix.hpp"
 
@@ -36,11 +38,17 @@ class Invariants {
   // last saved on them.
   long rowsLost(const RowCounts& before, const Written& written) const;
 
+  // How many rows the calls reported written are not in the database.
+  long rowsMissing(const RowCounts& before, const Written& written) const;
+
   // Each table's rows before, reported written and found, for a failure message.
   std::string rowsReport(const RowCounts& before, const Written& written) const;
 
  private:
   long number(const std::string& query) const;
+  // Each table's rows expected (before and reported written) and found.
+  std::vector<std::pair<long, long>> expectedAndFound(const RowCounts& before,
+                                                      const Written& written) const;
   // The pages whose stored value is not the one saved last.
   long valuesLost(const Written& written) const;
 
