@@ -19,6 +19,13 @@ list(APPEND ORVANE_DEPENDENCIES PkgConfig::ICU)
 pkg_check_modules(ODBC REQUIRED IMPORTED_TARGET odbc)
 list(APPEND ORVANE_DEPENDENCIES PkgConfig::ODBC)
 
+# The document engine: .docx files are zip archives of XML parts.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+list(APPEND ORVANE_DEPENDENCIES PkgConfig::LIBZIP)
+
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+list(APPEND ORVANE_DEPENDENCIES PkgConfig::PUGIXML)
+
 # The MD5 primitive of the report checksums; the text-to-bytes rule of the digest is the library's.
 find_package(OpenSSL REQUIRED)
 list(APPEND ORVANE_DEPENDENCIES OpenSSL::Crypto)

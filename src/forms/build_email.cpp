@@ -8,6 +8,7 @@
 #include "frame/trap.hpp"
 #include "orvane/address.hpp"
 #include "orvane/error.hpp"
+#include "site/site_settings.hpp"
 
 namespace orvane {
 namespace {
@@ -36,6 +37,7 @@ std::string address::BuildEmail(std::string& sfEmail, bool& Main, bool& readOnly
   frame::trapped(
       [&] {
         general::applyConnectionString(connectionString);
+        const general::SettingsReadOnce readOnce;
         const std::string lockPrefix =
             readOnly ? std::string(forms::kLockImage) + " " : std::string();
         forms::emailPart(html, *this,

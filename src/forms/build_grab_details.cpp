@@ -8,6 +8,7 @@
 #include "forms/form_markup.hpp"
 #include "forms/person_rows.hpp"
 #include "orvane/address.hpp"
+#include "site/site_settings.hpp"
 
 namespace orvane {
 namespace {
@@ -60,6 +61,7 @@ Variant address::BuildGrabDetails(
     std::string& connectionString, std::string& sfSalutation, std::string& sfHonours,
     std::int16_t& detailsbitwise1, std::int16_t& emptybitwise1) {
   general::applyConnectionString(connectionString);
+  const general::SettingsReadOnce readOnce;
   const MaskPair first{detailsbitwise, emptybitwise};
   const MaskPair second{detailsbitwise1, emptybitwise1};
 

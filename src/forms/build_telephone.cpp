@@ -7,6 +7,7 @@
 #include "forms/form_markup.hpp"
 #include "orvane/address.hpp"
 #include "site/html_encode.hpp"
+#include "site/site_settings.hpp"
 #include "text/letter_case.hpp"
 
 namespace orvane {
@@ -77,6 +78,7 @@ Variant address::BuildTelephone(std::int32_t& TelephoneRef, bool& IsNew, std::in
                                 std::string& connectionString, std::string& HTMLNameDifferentiator,
                                 bool& mainTurnOffTickBoxOption) {
   general::applyConnectionString(connectionString);
+  const general::SettingsReadOnce readOnce;
   const NumberRecord record = readNumber(TelephoneRef, IsNew, AddType, IsMain);
   const bool separate = forms::separateDiallingCode();
   // The differentiator only extends field names; encoded, it cannot end the attribute, and the

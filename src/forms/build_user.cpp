@@ -8,6 +8,7 @@
 #include "forms/form_markup.hpp"
 #include "forms/person_rows.hpp"
 #include "orvane/address.hpp"
+#include "site/site_settings.hpp"
 
 namespace orvane {
 namespace {
@@ -60,6 +61,7 @@ Variant address::BuildUser(std::int16_t& detailsbitwise, std::int16_t& mandatory
                              .rule = forms::LockRule::WhenFilled};
   readOnly = forms::readOnlyText(readOnly);
   general::applyConnectionString(connectionString);
+  const general::SettingsReadOnce readOnce;
   const FieldMasks masks{.mandatory = mandatorybitwise,
                          .readonly = readonlybitwise,
                          .rule = forms::LockRule::WhenFilled};

@@ -208,6 +208,36 @@ TEST_P(AddressForms, OnlyTheFirstFinderFormOfAnObjectIncludesTheScriptFile) {
       << "a new object includes the script file again";
 }
 
+// The form reads its settings and labels afresh on every call, on the same pooled connection and
+// statements: an administrator's change shows in the next form, and within one form every
+// caption follows the label display mode as it stood when the form began.
+TEST_P(AddressForms, ChangesBetweenTwoFormsShowInTheSecond) {
+  const auto object = orvane::create("Orvane.address");
+  const FormCall call{.details = 4 | 64, .displayName = "Home", .add1 = "1 High Street"};
+  exec(
+      "INSERT INTO web_config (global_config, setting) VALUES ('globalDisplayAsReadOnly', '1'), "
+      "('globalShowLabel', 'False')");
+  exec(
+      "INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES "
+      "('General', 'Town', 1, 'Town')");
+  const std::string before = build(object, call).html;
+  exec("UPDATE web_text SET web_text = 'Post town' WHERE web_text_label = 'Town'");
+  exec("UPDATE web_config SET setting = '0' WHERE global_config = 'globalDisplayAsReadOnly'");
+  const std::string renamed = build(object, call).html;
+  exec("UPDATE web_config SET setting = 'True' WHERE global_config = 'globalShowLabel'");
+  const std::string labelled = build(object, call).html;
+
+  EXPECT_NE(before.find(">Town&nbsp;"), std::string::npos) << before;
+  EXPECT_EQ(before.find("ReadOnly"), std::string::npos) << before;
+  EXPECT_NE(renamed.find(">Post town&nbsp;"), std::string::npos) << renamed;
+  EXPECT_NE(renamed.find("ReadOnly"), std::string::npos) << renamed;
+  EXPECT_EQ(renamed.find("(General/"), std::string::npos) << renamed;
+  for (const char* name :
+       {"(General/Town)Post town", "(General/Address1)", "(General/Display Name)"}) {
+    EXPECT_NE(labelled.find(name), std::string::npos) << name << "\n" << labelled;
+  }
+}
+
 TEST_P(AddressForms, BuildAddressTrapsNothing) {
   exec("INSERT INTO web_config (global_config, setting) VALUES ('globalDisplayAsReadOnly', 'x')");
   frame::state().CurrentSysDebug = true;
