@@ -18,3 +18,14 @@ list(APPEND ORVANE_DEPENDENCIES PkgConfig::ICU)
 
 pkg_check_modules(ODBC REQUIRED IMPORTED_TARGET odbc)
 list(APPEND ORVANE_DEPENDENCIES PkgConfig::ODBC)
+
+# The reference web site (web/, `orvane serve`) alone needs these; the library does not link them.
+# The site's programs link ORVANE_WEB_DEPENDENCIES besides the library's list.
+set(ORVANE_WEB_DEPENDENCIES)
+
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+list(APPEND ORVANE_WEB_DEPENDENCIES PkgConfig::HTTPLIB)
+
+# Password hashes (PBKDF2), session tokens and constant-time comparison.
+pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto)
+list(APPEND ORVANE_WEB_DEPENDENCIES PkgConfig::LIBCRYPTO)
