@@ -3,7 +3,9 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <iostream>
+#include <thread>
 #include <regex>
 #include <vector>
 
@@ -123,6 +125,10 @@ struct Site::Impl {
   SiteContext context{options, users, sessions};
   std::vector<CompiledRoute> routes;
   httplib::Server server;
+  // A stop that arrives before the server runs must not be lost: serve() then returns at once,
+  // and a stop during its start waits until the server runs to stop it.
+  std::atomic<bool> stopRequested{false};
+  std::atomic<bool> serving{false};
 
   void answer(const httplib::Request& request, httplib::Response& response,
               const FormValues& form);
@@ -284,8 +290,23 @@ int Site::bind() {
   return port;
 }
 
-bool Site::serve() { return impl_->server.listen_after_bind(); }
+bool Site::serve() {
+  Impl& site = *impl_;
+  site.serving = true;
+  if (site.stopRequested) {
+    site.serving = false;
+    return true;
+  }
+  const bool served = site.server.listen_after_bind();
+  site.serving = false;
+  return served;
+}
 
-void Site::stop() { impl_->server.stop(); }
+void Site::stop() {
+  Impl& site = *impl_;
+  site.stopRequested = true;
+  while (site.serving && !site.server.is_running()) std::this_thread::yield();
+  site.server.stop();
+}
 
 }  // namespace orvane::web

@@ -1,4 +1,5 @@
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,10 @@ bool isTrue(const std::string& value) {
 Markup control(const Setting& setting, const std::string& value) {
   switch (setting.kind) {
     case Kind::Switch: {
-      Markup box = isTrue(value) ? voidElement("input", {{"type", "checkbox"},
+      // An unticked box posts nothing, so a hidden "False" comes first and a ticked box's
+      // "True" after it.
+      Markup box = voidElement("input", {{"type", "hidden"}, {"name", setting.name}, {"value", "False"}});
+      box += isTrue(value) ? voidElement("input", {{"type", "checkbox"},
                                                           {"id", setting.name},
                                                           {"name", setting.name},
                                                           {"value", "True"},
@@ -139,11 +143,16 @@ Markup textSetControl(std::int32_t textId) {
                      choices);
 }
 
-// The value to store for a posted setting; 400 when it is not one the setting takes.
-std::string postedValue(const Page& page, const Setting& setting) {
-  const std::string value = page.form(setting.name);
+// The value to store for a posted setting (its last value: a ticked box after its hidden
+// "False"), nothing when the form does not hold it; 400 when it is not one the setting takes.
+std::optional<std::string> postedValue(const Page& page, const Setting& setting) {
+  const std::vector<std::string> values = page.formValues(setting.name);
+  if (values.empty()) return std::nullopt;
+  const std::string& value = values.back();
   switch (setting.kind) {
-    case Kind::Switch: return value.empty() ? "False" : "True";
+    case Kind::Switch:
+      if (value != "True" && value != "False") throw badRequest(setting.label + " is True or False.");
+      return value;
     case Kind::Choice:
       for (const auto& choice : setting.choices) {
         if (choice.first == value) return value;
@@ -187,11 +196,14 @@ void saveSettings(Page& page) {
   const std::int32_t textId = page.number(page.form("textId"), page.session().textId);
   if (textId != 1 && textId != 2) throw badRequest("The text set is 1 or 2.");
   const std::map<std::string, std::string> stored = storedSettings(connection);
-  // Every value is checked before the first is written, so a refused form changes nothing.
+  // Every value is checked before the first is written, so a refused form changes nothing; a
+  // setting the form does not hold keeps its value.
   std::vector<std::pair<std::string, std::string>> changes;
   for (const Group& group : settingGroups(connection)) {
     for (const Setting& setting : group.settings) {
-      changes.emplace_back(setting.name, postedValue(page, setting));
+      if (std::optional<std::string> value = postedValue(page, setting)) {
+        changes.emplace_back(setting.name, std::move(*value));
+      }
     }
   }
   for (const auto& [name, value] : changes) {
