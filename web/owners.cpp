@@ -46,8 +46,8 @@ std::string withKey(std::string_view text, std::int32_t key) {
   return sql;
 }
 
-std::string linkQuery(const std::string& connectionString, const OwnerKind& kind,
-                      std::int32_t key, std::string_view condition) {
+std::string linkQuery(const std::string& connectionString, const OwnerKind& kind, std::int32_t key,
+                      std::string_view condition) {
   const SqlPieces sql(connectionString);
   const std::string link = "k." + std::string(kind.linkKey);
   return "SELECT " + link +
@@ -89,7 +89,9 @@ std::string ownerPath(const OwnerKind& kind, std::int32_t key) {
 std::string ownerName(const std::string& connectionString, const OwnerKind& kind,
                       std::int32_t key) {
   const std::optional<Record> row = selectRow(connectionString, withKey(kind.nameQuery, key));
-  if (!row) throw notFound("There is no " + std::string(kind.noun) + " number " + std::to_string(key) + ".");
+  if (!row)
+    throw notFound("There is no " + std::string(kind.noun) + " number " + std::to_string(key) +
+                   ".");
   const std::string& name = (*row)["name"];
   return name.empty() ? (*row)["fallback"] : name;
 }
@@ -101,9 +103,9 @@ std::vector<Record> addressLinks(const std::string& connectionString, const Owne
 
 std::optional<Record> addressLink(const std::string& connectionString, const OwnerKind& kind,
                                   std::int32_t key, std::int32_t linkRef) {
-  return selectRow(connectionString,
-                   linkQuery(connectionString, kind, key,
-                             " AND k." + std::string(kind.linkKey) + " = " + std::to_string(linkRef)));
+  return selectRow(connectionString, linkQuery(connectionString, kind, key,
+                                               " AND k." + std::string(kind.linkKey) + " = " +
+                                                   std::to_string(linkRef)));
 }
 
 }  // namespace orvane::web

@@ -35,8 +35,7 @@ const OwnerKind& contactKind();
 std::string ownerPath(const OwnerKind& kind, std::int32_t key);
 
 // The owner's display name; 404 when there is no such owner.
-std::string ownerName(const std::string& connectionString, const OwnerKind& kind,
-                      std::int32_t key);
+std::string ownerName(const std::string& connectionString, const OwnerKind& kind, std::int32_t key);
 
 // The owner's address links with their locations, current ones first, newest first. Columns:
 // link_ref, location_ref, display_name, address1, address2, address3, town, county, postcode,

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <limits>
 
-
 namespace orvane::web {
 
 PageError notFound(const std::string& message) { return PageError(404, message); }
@@ -101,8 +100,6 @@ struct NavigationEntry {
 constexpr NavigationEntry kNavigation[] = {
     {"/people", "People"},
     {"/organisations", "Organisations"},
-    {"/duplicates", "Duplicate search"},
-    {"/mailmerge", "Mail merge"},
     {"/settings", "Settings"},
 };
 
@@ -113,12 +110,12 @@ Markup navigation(const Session& session) {
   }
   Markup nav = element("ul", {}, items);
   if (!session.user.empty()) {
-    nav += element("form", {{"method", "post"}, {"action", "/logout"}, {"class", "signout"}},
-                   Markup::text(session.user) +
-                       voidElement("input", {{"type", "hidden"},
-                                             {"name", "_token"},
-                                             {"value", session.token}}) +
-                       element("button", {{"type", "submit"}}, Markup::text("Sign out")));
+    nav += element(
+        "form", {{"method", "post"}, {"action", "/logout"}, {"class", "signout"}},
+        Markup::text(session.user) +
+            voidElement("input",
+                        {{"type", "hidden"}, {"name", "_token"}, {"value", session.token}}) +
+            element("button", {{"type", "submit"}}, Markup::text("Sign out")));
   }
   return nav;
 }

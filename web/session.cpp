@@ -80,11 +80,12 @@ void SessionStore::remove(std::string_view id) {
 }
 
 void SessionStore::dropStale(std::chrono::steady_clock::time_point now) {
-  std::erase_if(sessions_, [&](const auto& entry) { return now - entry.second.lastSeen > idleLimit_; });
+  std::erase_if(sessions_,
+                [&](const auto& entry) { return now - entry.second.lastSeen > idleLimit_; });
   while (sessions_.size() >= capacity_) {
-    const auto oldest = std::min_element(sessions_.begin(), sessions_.end(), [](const auto& a, const auto& b) {
-      return a.second.lastSeen < b.second.lastSeen;
-    });
+    const auto oldest = std::min_element(
+        sessions_.begin(), sessions_.end(),
+        [](const auto& a, const auto& b) { return a.second.lastSeen < b.second.lastSeen; });
     sessions_.erase(oldest);
   }
 }

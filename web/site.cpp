@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <iostream>
-#include <thread>
 #include <regex>
+#include <thread>
 #include <vector>
 
 #include "orvane/error.hpp"
@@ -64,8 +64,7 @@ std::string withoutConnection(std::string text, const std::string& connectionStr
     secrets.push_back(connectionString.substr(7));
   }
   for (const std::string& secret : secrets) {
-    for (std::size_t at = text.find(secret); at != std::string::npos;
-         at = text.find(secret, at)) {
+    for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at)) {
       text.replace(at, secret.size(), "[the database]");
     }
   }
@@ -76,25 +75,37 @@ std::string withoutConnection(std::string text, const std::string& connectionStr
 // trouble for now, input that does not convert is the request's, a missing record is not found.
 int statusOfLibraryError(long number) {
   switch (number) {
-    case err::ConnectionFailed: return 503;
-    case err::NoCurrentRecord: return 404;
+    case err::ConnectionFailed:
+      return 503;
+    case err::NoCurrentRecord:
+      return 404;
     case err::InvalidProcedureCall:
     case err::Overflow:
-    case err::TypeMismatch: return 400;
-    default: return 500;
+    case err::TypeMismatch:
+      return 400;
+    default:
+      return 500;
   }
 }
 
 std::string_view statusTitle(int status) {
   switch (status) {
-    case 400: return "The request could not be used";
-    case 401: return "Sign-in failed";
-    case 403: return "Not allowed";
-    case 404: return "Not found";
-    case 405: return "Not allowed here";
-    case 413: return "Too much data";
-    case 503: return "The database is not available";
-    default: return "Something went wrong";
+    case 400:
+      return "The request could not be used";
+    case 401:
+      return "Sign-in failed";
+    case 403:
+      return "Not allowed";
+    case 404:
+      return "Not found";
+    case 405:
+      return "Not allowed here";
+    case 413:
+      return "Too much data";
+    case 503:
+      return "The database is not available";
+    default:
+      return "Something went wrong";
   }
 }
 
@@ -130,13 +141,11 @@ struct Site::Impl {
   std::atomic<bool> stopRequested{false};
   std::atomic<bool> serving{false};
 
-  void answer(const httplib::Request& request, httplib::Response& response,
-              const FormValues& form);
+  void answer(const httplib::Request& request, httplib::Response& response, const FormValues& form);
   void runPage(const CompiledRoute* route, Page& page, const httplib::Request& request);
 };
 
-void Site::Impl::runPage(const CompiledRoute* route, Page& page,
-                         const httplib::Request& request) {
+void Site::Impl::runPage(const CompiledRoute* route, Page& page, const httplib::Request& request) {
   try {
     if (route == nullptr) throw notFound("There is no page at this address.");
     const bool signedOut = !users.empty() && page.session().user.empty();
@@ -157,13 +166,15 @@ void Site::Impl::runPage(const CompiledRoute* route, Page& page,
   } catch (const PageError& refusal) {
     showError(page, refusal.status, refusal.what(), {});
   } catch (const Error& failure) {
-    const std::string description = withoutConnection(failure.description, options.connectionString);
-    std::cerr << "orvane serve: " << page.method() << " " << page.path() << ": "
-              << failure.number << ": " << description << "\n";
-    showError(page, statusOfLibraryError(failure.number),
-              "The library reported an error while preparing this page.",
-              element("p", {{"class", "library-error"}},
-                      Markup::text("Error " + std::to_string(failure.number) + ": " + description)));
+    const std::string description =
+        withoutConnection(failure.description, options.connectionString);
+    std::cerr << "orvane serve: " << page.method() << " " << page.path() << ": " << failure.number
+              << ": " << description << "\n";
+    showError(
+        page, statusOfLibraryError(failure.number),
+        "The library reported an error while preparing this page.",
+        element("p", {{"class", "library-error"}},
+                Markup::text("Error " + std::to_string(failure.number) + ": " + description)));
   } catch (const std::exception& fault) {
     std::cerr << "orvane serve: " << page.method() << " " << page.path() << ": " << fault.what()
               << "\n";
@@ -264,8 +275,9 @@ Site::Site(SiteOptions options) : impl_(std::make_unique<Impl>()) {
       return body.size() <= kBodyLimit;
     });
     FormValues form;
-    if (read && request.get_header_value("Content-Type")
-                        .rfind("application/x-www-form-urlencoded", 0) == 0) {
+    if (read &&
+        request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) ==
+            0) {
       httplib::Params params;
       httplib::detail::parse_query_text(body, params);
       form = toFormValues(params);

@@ -147,8 +147,7 @@ bool UserFile::verify(std::string_view user, std::string_view password) const {
 void setPassword(const std::filesystem::path& path, std::string_view user,
                  std::string_view password) {
   if (!validUserName(user)) {
-    throw std::runtime_error(
-        "a user name is 1 to 64 letters, digits, '.', '_', '-' or '@'");
+    throw std::runtime_error("a user name is 1 to 64 letters, digits, '.', '_', '-' or '@'");
   }
   std::vector<std::string> kept;
   {

@@ -53,8 +53,8 @@ TEST(UserFile, KeepsSaltedHashesThatOnlyTheRightPasswordMatches) {
     const char* password;
     bool accepted;
   } cases[] = {
-      {"alice", "new password", true},   {"alice", "correct horse", false},
-      {"bob", "battery staple", true},   {"Bob", "battery staple", false},
+      {"alice", "new password", true},    {"alice", "correct horse", false},
+      {"bob", "battery staple", true},    {"Bob", "battery staple", false},
       {"carol", "battery staple", false}, {"alice", "", false},
   };
   for (const auto& c : cases) {
@@ -89,8 +89,8 @@ TEST(SiteOptions, AnotherAddressThanLoopbackNeedsUsers) {
   const struct {
     const char* address;
     bool loopback;
-  } cases[] = {{"127.0.0.1", true}, {"127.8.9.10", true}, {"::1", true},
-               {"localhost", true}, {"0.0.0.0", false}, {"::", false},
+  } cases[] = {{"127.0.0.1", true},     {"127.8.9.10", true}, {"::1", true},
+               {"localhost", true},     {"0.0.0.0", false},   {"::", false},
                {"192.168.1.20", false}, {"128.0.0.1", false}, {"example.org", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address);

@@ -13,23 +13,24 @@ class WebSite : public orvane::test::SiteTest {
  protected:
   // The form of person 1's current home address (link 2002) with the fields given changed.
   httplib::Params homeAddress(std::initializer_list<std::pair<std::string, std::string>> changes) {
-    httplib::Params form{{"EntityType", "INDIVIDUAL"},
-                         {"SysRef", "1"},
-                         {"LocRef", "2002"},
-                         {"DisplayName", "14 Larkspur Close, Leeds, WEST YORKSHIRE"},
-                         {"Differentiator", ""},
-                         {"Add1", "14 Larkspur Close"},
-                         {"Add2", "Headingley"},
-                         {"Add3", ""},
-                         {"Town", "Leeds"},
-                         {"County", "West Yorkshire"},
-                         {"Postcode", "LS6 3QT"},
-                         {"Cref", "1"},
-                         {"LocType", "40"},
-                         {"main_loc", "Y"},
-                         {"Comm", ""},
-                         {"OverrideAction", "0"},
-                         {"AddValidate", "Add1,Address line 1:|Town,Town/City:|Postcode,Postcode:|"}};
+    httplib::Params form{
+        {"EntityType", "INDIVIDUAL"},
+        {"SysRef", "1"},
+        {"LocRef", "2002"},
+        {"DisplayName", "14 Larkspur Close, Leeds, WEST YORKSHIRE"},
+        {"Differentiator", ""},
+        {"Add1", "14 Larkspur Close"},
+        {"Add2", "Headingley"},
+        {"Add3", ""},
+        {"Town", "Leeds"},
+        {"County", "West Yorkshire"},
+        {"Postcode", "LS6 3QT"},
+        {"Cref", "1"},
+        {"LocType", "40"},
+        {"main_loc", "Y"},
+        {"Comm", ""},
+        {"OverrideAction", "0"},
+        {"AddValidate", "Add1,Address line 1:|Town,Town/City:|Postcode,Postcode:|"}};
     for (const auto& [name, value] : changes) {
       form.erase(name);
       form.emplace(name, value);
@@ -171,8 +172,7 @@ TEST_P(WebSite, AnEmptyRequiredFieldShowsTheAmendmentsMessageAndWritesNothing) {
       visitor.post("/people/1/address", homeAddress({{"Add1", ""}, {"Town", ""}}));
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 422);
-  EXPECT_NE(refused->body.find("<li>Address line 1: is a mandatory field.</li>"),
-            std::string::npos)
+  EXPECT_NE(refused->body.find("<li>Address line 1: is a mandatory field.</li>"), std::string::npos)
       << refused->body;
   EXPECT_NE(refused->body.find("<li>Town/City: is a mandatory field.</li>"), std::string::npos);
   // The form comes back with what was typed.
@@ -188,12 +188,21 @@ TEST_P(WebSite, PostedTextIsSavedAsGivenAndShownEncoded) {
   const std::string longText(12000, 'w');
   Visitor visitor(port());
   ASSERT_TRUE(visitor.get("/people/2/address"));
-  const httplib::Result saved = visitor.post(
-      "/people/2/address",
-      {{"EntityType", "INDIVIDUAL"}, {"SysRef", "2"}, {"LocRef", "0"}, {"DisplayName", markup},
-       {"Add1", markup}, {"Add2", quotes}, {"Add3", accents}, {"Town", "Cardiff"},
-       {"Postcode", "CF11 9HB"}, {"Cref", "1"}, {"LocType", "41"}, {"main_loc", "N"},
-       {"Comm", longText}, {"AddValidate", "Add1,Address line 1:|"}});
+  const httplib::Result saved =
+      visitor.post("/people/2/address", {{"EntityType", "INDIVIDUAL"},
+                                         {"SysRef", "2"},
+                                         {"LocRef", "0"},
+                                         {"DisplayName", markup},
+                                         {"Add1", markup},
+                                         {"Add2", quotes},
+                                         {"Add3", accents},
+                                         {"Town", "Cardiff"},
+                                         {"Postcode", "CF11 9HB"},
+                                         {"Cref", "1"},
+                                         {"LocType", "41"},
+                                         {"main_loc", "N"},
+                                         {"Comm", longText},
+                                         {"AddValidate", "Add1,Address line 1:|"}});
   ASSERT_TRUE(saved);
   ASSERT_EQ(saved->status, 303) << saved->body;
   const std::string where = "location_ref = (SELECT MAX(location_ref) FROM location)";
@@ -267,8 +276,7 @@ TEST_P(WebSite, FindsTheAddressesOfAPostcodeWrittenAnyWay) {
     EXPECT_NE(result->body.find("\"number\":\"16\""), std::string::npos);
   }
   EXPECT_EQ(bodyOf(visitor.get("/postcodes?postcode=ZZ99%209ZZ")), "{\"addresses\":[]}");
-  EXPECT_EQ(bodyOf(visitor.get("/postcodes?postcode=%27%20OR%201%3D1%20--")),
-            "{\"addresses\":[]}");
+  EXPECT_EQ(bodyOf(visitor.get("/postcodes?postcode=%27%20OR%201%3D1%20--")), "{\"addresses\":[]}");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WebSite, testing::ValuesIn(orvane::test::backends()),

@@ -25,8 +25,7 @@ constexpr std::string_view kPasswdUsage = "usage: orvane passwd FILE USER\n";
 
 bool readNumber(std::string_view text, long low, long high, long& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && value >= low &&
-         value <= high;
+  return error == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
 }
 
 // Reads one line without showing it on the terminal.
@@ -60,7 +59,8 @@ int serveCommand(std::span<char* const> arguments) {
     } else if (argument == "--port" && hasValue && readNumber(arguments[i + 1], 0, 65535, number)) {
       options.port = static_cast<int>(number);
       ++i;
-    } else if (argument == "--threads" && hasValue && readNumber(arguments[i + 1], 1, 256, number)) {
+    } else if (argument == "--threads" && hasValue &&
+               readNumber(arguments[i + 1], 1, 256, number)) {
       options.threads = static_cast<std::size_t>(number);
       ++i;
     } else {

@@ -1,7 +1,6 @@
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "orvane/variant.hpp"
 #include "web/late_bound.hpp"
@@ -74,13 +73,16 @@ AddressValues storedValues(Page& page, const AddressTarget& where, const std::st
     // A new address starts as the first type; it becomes the main one only when the owner has
     // none yet.
     values.type = std::stoi(types.substr(0, types.find(',')));
-    values.main = hasCurrentMainAddress(addressLinks(connection, *where.kind, where.owner)) ? "N" : "Y";
+    values.main =
+        hasCurrentMainAddress(addressLinks(connection, *where.kind, where.owner)) ? "N" : "Y";
     return values;
   }
   const Record link = *addressLink(connection, *where.kind, where.owner, where.link);
-  values = {link["display_name"], link["differentiator"], link["address1"], link["address2"],
-            link["address3"],     link["town"],           link["county"],   link["postcode"],
-            link["country"],      link["country_ref"] == "0" ? std::string() : link["country_ref"],
+  values = {link["display_name"],  link["differentiator"],
+            link["address1"],      link["address2"],
+            link["address3"],      link["town"],
+            link["county"],        link["postcode"],
+            link["country"],       link["country_ref"] == "0" ? std::string() : link["country_ref"],
             link["main_location"], link["comments"]};
   values.type = link.number("type");
   return values;
@@ -99,13 +101,27 @@ void showForm(Page& page, const AddressTarget& where, const AddressValues& value
               const std::vector<std::string>& messages, int status) {
   const std::string types = addressTypes(page.options().connectionString);
   LibraryObject address("Orvane.address");
-  Arguments arguments{kShownFields,       kRequiredFields,       values.displayName,
-                      values.differentiator, values.address1,    values.address2,
-                      values.address3,    values.town,           values.county,
-                      values.postcode,    values.country,        values.countryRef,
-                      values.type,        types,                 values.main,
-                      true,               where.kind->entityType, where.owner,
-                      where.link,         "",                    values.comments,
+  Arguments arguments{kShownFields,
+                      kRequiredFields,
+                      values.displayName,
+                      values.differentiator,
+                      values.address1,
+                      values.address2,
+                      values.address3,
+                      values.town,
+                      values.county,
+                      values.postcode,
+                      values.country,
+                      values.countryRef,
+                      values.type,
+                      types,
+                      values.main,
+                      true,
+                      where.kind->entityType,
+                      where.owner,
+                      where.link,
+                      "",
+                      values.comments,
                       ""};
   const Markup fields = Markup::fromLibrary(address.call("BuildAddress", arguments).toString());
 
@@ -117,19 +133,20 @@ void showForm(Page& page, const AddressTarget& where, const AddressValues& value
   }
   const std::string back = ownerPath(*where.kind, where.owner);
   const std::string title = where.link == 0 ? "New address" : "Change address";
-  page.show(title + " – " + where.ownerName,
-            renderTemplate("address_form",
-                           {{"intro", Markup::text(where.link == 0
-                                                       ? "A new address for " + where.ownerName + "."
-                                                       : "The address of " + where.ownerName +
-                                                             " as it stands; change what is wrong.")},
-                            {"messages", errors},
-                            {"action", Markup::text(page.path())},
-                            {"token", page.tokenField()},
-                            {"fields", fields},
-                            {"choices", where.link == 0 ? Markup() : renderTemplate("save_choice", {})},
-                            {"back", Markup::text(back)}}),
-            status);
+  page.show(
+      title + " – " + where.ownerName,
+      renderTemplate(
+          "address_form",
+          {{"intro", Markup::text(where.link == 0 ? "A new address for " + where.ownerName + "."
+                                                  : "The address of " + where.ownerName +
+                                                        " as it stands; change what is wrong.")},
+           {"messages", errors},
+           {"action", Markup::text(page.path())},
+           {"token", page.tokenField()},
+           {"fields", fields},
+           {"choices", where.link == 0 ? Markup() : renderTemplate("save_choice", {})},
+           {"back", Markup::text(back)}}),
+      status);
 }
 
 // The validation messages of a failed amendment: its message list, "|" before each.
@@ -218,8 +235,8 @@ void postcodeAddresses(Page& page) {
       addresses.push_back(std::move(address));
     }
   }
-  page.send(nlohmann::json{{"addresses", addresses}}.dump(
-                -1, ' ', false, nlohmann::json::error_handler_t::replace),
+  page.send(nlohmann::json{{"addresses", addresses}}.dump(-1, ' ', false,
+                                                          nlohmann::json::error_handler_t::replace),
             "application/json; charset=utf-8");
 }
 

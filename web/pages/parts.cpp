@@ -66,9 +66,9 @@ Markup addressTable(const std::vector<Record>& links, const OwnerKind& kind, std
 
 Markup pager(std::string_view path, const std::string& search, int pageNumber, bool more) {
   const auto pageLink = [&](int number, std::string_view text) {
-    return link(std::string(path) + "?q=" + encodeUrlComponent(search) +
-                    "&page=" + std::to_string(number),
-                text);
+    return link(
+        std::string(path) + "?q=" + encodeUrlComponent(search) + "&page=" + std::to_string(number),
+        text);
   };
   Markup links;
   if (pageNumber > 1) links += pageLink(pageNumber - 1, "« Previous");

@@ -15,8 +15,8 @@
 namespace orvane::web::pages {
 
 // A table with a head row of column names and the rows as given (each row a list of cells).
-Markup table(std::initializer_list<std::string_view> head, const std::vector<std::vector<Markup>>& rows,
-             std::string_view emptyText);
+Markup table(std::initializer_list<std::string_view> head,
+             const std::vector<std::vector<Markup>>& rows, std::string_view emptyText);
 
 // A list of labelled values ("Surname: Whitfield"); empty values are left out.
 Markup details(std::initializer_list<std::pair<std::string_view, std::string>> items);

@@ -19,9 +19,9 @@ std::string like(const std::string& search) { return sqlText("%" + search + "%")
 std::string number(std::int32_t value) { return std::to_string(value); }
 
 Markup listMarkup(Page& page, std::string_view searchLabel, const std::vector<Record>& rows,
-                std::initializer_list<std::string_view> head,
-                std::vector<Markup> (*cells)(const Record&), std::string_view emptyText,
-                int pageNumber) {
+                  std::initializer_list<std::string_view> head,
+                  std::vector<Markup> (*cells)(const Record&), std::string_view emptyText,
+                  int pageNumber) {
   constexpr std::size_t kShown = kPerPage;
   std::vector<std::vector<Markup>> shown;
   for (std::size_t i = 0; i < rows.size() && i < kShown; ++i) shown.push_back(cells(rows[i]));
@@ -46,7 +46,8 @@ Markup numbers(const std::string& connection, const std::string& telephoneCondit
            "k.lookup_ref = t.type WHERE " +
                telephoneCondition + " AND (t.valid_to IS NULL OR t.valid_to > " + sql.now() +
                ") ORDER BY t.telephone_ref")) {
-    std::string text = row["std_code"].empty() ? row["number"] : row["std_code"] + " " + row["number"];
+    std::string text =
+        row["std_code"].empty() ? row["number"] : row["std_code"] + " " + row["number"];
     if (!row["extension"].empty()) text += " ext. " + row["extension"];
     rows.push_back({Markup::text(row["type_name"]), Markup::text(text),
                     Markup::text(row["main_number"] == "Y" ? "Main" : "")});
@@ -62,18 +63,19 @@ Markup numbers(const std::string& connection, const std::string& telephoneCondit
 }
 
 void showOwner(Page& page, const OwnerKind& kind, std::int32_t key, std::string_view title,
-               std::string_view detailsTitle, const Markup& detailsMarkup, const Markup& numbersMarkup,
-               std::string_view relatedTitle, const Markup& related) {
+               std::string_view detailsTitle, const Markup& detailsMarkup,
+               const Markup& numbersMarkup, std::string_view relatedTitle, const Markup& related) {
   const std::string& connection = page.options().connectionString;
   const std::vector<Record> links = addressLinks(connection, kind, key);
-  page.show(title, renderTemplate("owner", {{"detailsTitle", Markup::text(detailsTitle)},
-                                            {"details", detailsMarkup},
-                                            {"numbers", numbersMarkup},
-                                            {"newAddress", Markup::text(ownerPath(kind, key) + "/address")},
-                                            {"current", addressTable(links, kind, key, true)},
-                                            {"ended", addressTable(links, kind, key, false)},
-                                            {"relatedTitle", Markup::text(relatedTitle)},
-                                            {"related", related}}));
+  page.show(title, renderTemplate("owner",
+                                  {{"detailsTitle", Markup::text(detailsTitle)},
+                                   {"details", detailsMarkup},
+                                   {"numbers", numbersMarkup},
+                                   {"newAddress", Markup::text(ownerPath(kind, key) + "/address")},
+                                   {"current", addressTable(links, kind, key, true)},
+                                   {"ended", addressTable(links, kind, key, false)},
+                                   {"relatedTitle", Markup::text(relatedTitle)},
+                                   {"related", related}}));
 }
 
 std::vector<Markup> personCells(const Record& row) {
@@ -112,8 +114,8 @@ void people(Page& page) {
           " ORDER BY i.surname, i.forenames, i.individual_ref" +
           sql.page((pageNumber - 1) * kPerPage, kPerPage + 1));
   page.show("People", listMarkup(page, "Name or postcode", rows,
-                               {"Name", "Forenames", "Town", "Postcode", "Member"}, personCells,
-                               "Nobody matches the search.", pageNumber));
+                                 {"Name", "Forenames", "Town", "Postcode", "Member"}, personCells,
+                                 "Nobody matches the search.", pageNumber));
 }
 
 void person(Page& page) {
@@ -159,14 +161,15 @@ void person(Page& page) {
            "o.organisation_ref = c.organisation_ref WHERE c.individual_ref = " +
                number(key) + " ORDER BY c.contact_ref")) {
     roles.push_back({link("/organisations/" + role["organisation"], role["company"]),
-                     link("/contacts/" + role["ref"], role["job_title"].empty() ? "Contact" : role["job_title"]),
+                     link("/contacts/" + role["ref"],
+                          role["job_title"].empty() ? "Contact" : role["job_title"]),
                      Markup::text(role["main"] == "Y" ? "Main organisation" : "")});
   }
   const std::string name = row["label_name"].empty() ? row["surname"] : row["label_name"];
-  showOwner(page, personKind(), key, name, "Personal details", personal,
-            numbers(connection, "t.individual_ref = " + number(key),
-                    "e.individual_ref = " + number(key)),
-            "Organisations", table({"Organisation", "Role", ""}, roles, "No organisation."));
+  showOwner(
+      page, personKind(), key, name, "Personal details", personal,
+      numbers(connection, "t.individual_ref = " + number(key), "e.individual_ref = " + number(key)),
+      "Organisations", table({"Organisation", "Role", ""}, roles, "No organisation."));
 }
 
 void organisations(Page& page) {
@@ -188,7 +191,7 @@ void organisations(Page& page) {
           sql.page((pageNumber - 1) * kPerPage, kPerPage + 1));
   page.show("Organisations",
             listMarkup(page, "Name", rows, {"Name", "Trading as", "Type", "Member"},
-                     organisationCells, "No organisation matches the search.", pageNumber));
+                       organisationCells, "No organisation matches the search.", pageNumber));
 }
 
 void organisation(Page& page) {
@@ -228,17 +231,18 @@ void organisation(Page& page) {
                " THEN 1 ELSE 0 END AS ended FROM contact c LEFT JOIN individual i ON "
                "i.individual_ref = c.individual_ref WHERE c.organisation_ref = " +
                number(key) + " ORDER BY ended, c.contact_ref")) {
-    people.push_back({link("/contacts/" + contact["ref"], contact["name"].empty() ? "Contact" : contact["name"]),
-                      Markup::text(contact["job_title"]),
-                      link("/people/" + contact["person"], "Person"),
-                      Markup::text(contact["main"] == "Y"      ? "Main contact"
-                                   : contact["ended"] == "1" ? "Former"
-                                                             : "")});
+    people.push_back(
+        {link("/contacts/" + contact["ref"], contact["name"].empty() ? "Contact" : contact["name"]),
+         Markup::text(contact["job_title"]), link("/people/" + contact["person"], "Person"),
+         Markup::text(contact["main"] == "Y"    ? "Main contact"
+                      : contact["ended"] == "1" ? "Former"
+                                                : "")});
   }
-  showOwner(page, organisationKind(), key, row["name"], "Organisation", facts,
-            numbers(connection, "t.organisation_ref = " + number(key) + " AND t.Contact_Ref IS NULL",
-                    "e.organisation_ref = " + number(key) + " AND e.individual_ref IS NULL"),
-            "Contacts", table({"Contact", "Job title", "", ""}, people, "No contact."));
+  showOwner(
+      page, organisationKind(), key, row["name"], "Organisation", facts,
+      numbers(connection, "t.organisation_ref = " + number(key) + " AND t.Contact_Ref IS NULL",
+              "e.organisation_ref = " + number(key) + " AND e.individual_ref IS NULL"),
+      "Contacts", table({"Contact", "Job title", "", ""}, people, "No contact."));
 }
 
 void contact(Page& page) {
@@ -269,14 +273,13 @@ void contact(Page& page) {
                                 {"Main organisation", row["main_organisation"] == "Y" ? "Yes" : ""},
                                 {"From", row["valid_from"]},
                                 {"To", row["valid_to"]}});
-  const Markup related = table(
-      {"Person", "Organisation"},
-      {{link("/people/" + row["person"], row["person_name"]),
-        link("/organisations/" + row["organisation"], row["company"])}},
-      "");
+  const Markup related = table({"Person", "Organisation"},
+                               {{link("/people/" + row["person"], row["person_name"]),
+                                 link("/organisations/" + row["organisation"], row["company"])}},
+                               "");
   showOwner(page, contactKind(), key, row["name"] + " at " + row["company"], "Contact", facts,
-            numbers(connection, "t.Contact_Ref = " + number(key), "1 = 0"), "Person and organisation",
-            related);
+            numbers(connection, "t.Contact_Ref = " + number(key), "1 = 0"),
+            "Person and organisation", related);
 }
 
 }  // namespace orvane::web::pages

@@ -38,23 +38,37 @@ const Choices kLocationUpdate{{"0", "decided by the number of changed fields"},
 std::vector<Group> settingGroups(const std::string& connection) {
   std::vector<Group> groups{
       {"Labels",
-       {{"globalShowLabel", "Label display mode: show each label's name beside its text",
-         Kind::Switch, {}},
-        {"globalLabelsMyIPOnly", "Label display mode for one client address only", Kind::Switch,
+       {{"globalShowLabel",
+         "Label display mode: show each label's name beside its text",
+         Kind::Switch,
+         {}},
+        {"globalLabelsMyIPOnly",
+         "Label display mode for one client address only",
+         Kind::Switch,
          {}},
         {"globalLablesIPAddress", "That client address", Kind::Text, {}}}},
       {"Addresses",
        {{"globalEnablePaf", "Address finder on the address form", Kind::Switch, {}},
-        {"globalDisplayAsReadOnly", "Display name of an address", Kind::Choice,
+        {"globalDisplayAsReadOnly",
+         "Display name of an address",
+         Kind::Choice,
          {{"0", "read-only, cleared when an address is saved"}, {"1", "editable and kept"}}},
-        {"globalNewUpdate", "Changed fields from which a changed address becomes a new one",
-         Kind::Number, {}}}},
+        {"globalNewUpdate",
+         "Changed fields from which a changed address becomes a new one",
+         Kind::Number,
+         {}}}},
       {"Telephone and e-mail",
-       {{"globalTelNoDisp", "Telephone numbers", Kind::Choice,
+       {{"globalTelNoDisp",
+         "Telephone numbers",
+         Kind::Choice,
          {{"0", "in one box"}, {"1", "dialling code and number in separate boxes"}}},
-        {"globalEmailUpd", "E-mail on the forms of existing records", Kind::Choice,
+        {"globalEmailUpd",
+         "E-mail on the forms of existing records",
+         Kind::Choice,
          {{"0", "not offered"}, {"1", "offered"}}},
-        {"globalTeleUpd", "Telephone numbers on the forms of existing records", Kind::Choice,
+        {"globalTeleUpd",
+         "Telephone numbers on the forms of existing records",
+         Kind::Choice,
          {{"0", "not offered"}, {"1", "offered"}}}}},
   };
   for (const Record& type : selectRows(
@@ -92,16 +106,17 @@ Markup control(const Setting& setting, const std::string& value) {
     case Kind::Switch: {
       // An unticked box posts nothing, so a hidden "False" comes first and a ticked box's
       // "True" after it.
-      Markup box = voidElement("input", {{"type", "hidden"}, {"name", setting.name}, {"value", "False"}});
+      Markup box =
+          voidElement("input", {{"type", "hidden"}, {"name", setting.name}, {"value", "False"}});
       box += isTrue(value) ? voidElement("input", {{"type", "checkbox"},
-                                                          {"id", setting.name},
-                                                          {"name", setting.name},
-                                                          {"value", "True"},
-                                                          {"checked", "checked"}})
-                                 : voidElement("input", {{"type", "checkbox"},
-                                                         {"id", setting.name},
-                                                         {"name", setting.name},
-                                                         {"value", "True"}});
+                                                   {"id", setting.name},
+                                                   {"name", setting.name},
+                                                   {"value", "True"},
+                                                   {"checked", "checked"}})
+                           : voidElement("input", {{"type", "checkbox"},
+                                                   {"id", setting.name},
+                                                   {"name", setting.name},
+                                                   {"value", "True"}});
       return box + element("label", {{"for", setting.name}}, Markup::text(setting.label));
     }
     case Kind::Choice: {
@@ -129,18 +144,20 @@ Markup control(const Setting& setting, const std::string& value) {
 
 Markup textSetControl(std::int32_t textId) {
   Markup choices;
-  for (const auto& [value, text] :
-       std::vector<std::pair<std::string, std::string>>{{"1", "1 – the membership office"},
-                                                        {"2", "2 – members editing their own details"}}) {
+  for (const auto& [value, text] : std::vector<std::pair<std::string, std::string>>{
+           {"1", "1 – the membership office"}, {"2", "2 – members editing their own details"}}) {
     const Markup radio =
         value == std::to_string(textId)
-            ? voidElement("input", {{"type", "radio"}, {"name", "textId"}, {"value", value}, {"checked", "checked"}})
+            ? voidElement(
+                  "input",
+                  {{"type", "radio"}, {"name", "textId"}, {"value", value}, {"checked", "checked"}})
             : voidElement("input", {{"type", "radio"}, {"name", "textId"}, {"value", value}});
     choices += element("label", {}, radio + Markup::text(" " + text));
   }
-  return element("div", {{"class", "setting"}},
-                 element("span", {{"class", "setting-label"}}, Markup::text("Text set of the labels")) +
-                     choices);
+  return element(
+      "div", {{"class", "setting"}},
+      element("span", {{"class", "setting-label"}}, Markup::text("Text set of the labels")) +
+          choices);
 }
 
 // The value to store for a posted setting (its last value: a ticked box after its hidden
@@ -151,7 +168,8 @@ std::optional<std::string> postedValue(const Page& page, const Setting& setting)
   const std::string& value = values.back();
   switch (setting.kind) {
     case Kind::Switch:
-      if (value != "True" && value != "False") throw badRequest(setting.label + " is True or False.");
+      if (value != "True" && value != "False")
+        throw badRequest(setting.label + " is True or False.");
       return value;
     case Kind::Choice:
       for (const auto& choice : setting.choices) {
@@ -188,7 +206,8 @@ void settings(Page& page) {
     }
     groups += element("fieldset", {}, element("legend", group.title) + rows);
   }
-  page.show("Settings", renderTemplate("settings", {{"token", page.tokenField()}, {"groups", groups}}));
+  page.show("Settings",
+            renderTemplate("settings", {{"token", page.tokenField()}, {"groups", groups}}));
 }
 
 void saveSettings(Page& page) {
