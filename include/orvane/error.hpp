@@ -25,8 +25,10 @@ struct ORVANE_EXPORT Error : std::exception {
 namespace err {
 inline constexpr long InvalidProcedureCall = 5;
 inline constexpr long Overflow = 6;
+inline constexpr long OutOfMemory = 7;
 inline constexpr long SubscriptOutOfRange = 9;
 inline constexpr long TypeMismatch = 13;
+inline constexpr long ObjectNotSet = 91;
 inline constexpr long InvalidUseOfNull = 94;
 inline constexpr long NoSuchMember = 438;
 inline constexpr long ArgumentNotOptional = 449;

@@ -6,6 +6,8 @@
 #include "contacts/record_sql.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
+#include "frame/boundary.hpp"
+#include "frame/thread_state.hpp"
 #include "frame/trap.hpp"
 #include "text/string_helpers.hpp"
 
@@ -36,6 +38,15 @@ void applyInvoiceRule(const OwnerKind& kind, std::int32_t ownerRef, bool& IsInvo
   }
 }
 
+// A statement the database refused where the method's result is 0 rather than a failure. With
+// the debug switch on, the database's reason goes where the page reads it, as the trap would
+// write it: with the step reached for a method that counts steps, else number and description.
+void reportRefusal(address& self, const Error& refused, const std::string& step) {
+  if (!frame::state().CurrentSysDebug) return;
+  self.LastError = step.empty() ? frame::numberAndDescription(refused)
+                                : frame::describeWithStep(refused, step, " of 6");
+}
+
 }  // namespace
 
 std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& request) {
@@ -48,10 +59,22 @@ std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& 
     completeLocation(self, f);
     const std::string location = locationInsert(f);
     if (request.EditLink != 0) request.EditLink = 1;
+    // The location, its link and the member's addresses are stored together or not at all: a
+    // location left without its link would be lost with its key. The owner is held first, so
+    // that two inserts for one owner at the same moment (a double-submitted form) take turns at
+    // the main flag instead of both finding none and both setting it.
+    db::Transaction work;
+    lockOwner(work, kind, request.ownerRef);
     step = "2";
-    const std::int32_t locationRef = general::InsertReturningIdentity(location, "").toLong();
-    // A location the database refused has no key; links and member addresses must never point
-    // at key 0.
+    std::int32_t locationRef = 0;
+    try {
+      locationRef = db::insertIdentity(location).toLong();
+    } catch (const Error& refused) {
+      reportRefusal(self, refused, kind.countsSteps ? step : std::string());
+      return;
+    }
+    // A location the database gave no key has nothing for links and member addresses to point
+    // at.
     if (locationRef < 1) return;
 
     step = "3";
@@ -68,11 +91,13 @@ std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& 
                     {"comments", textOrNull(f.Comments, "Null")}});
     general::ExecuteSql(link, "");
     step = "5";
-    result = locationRef;
     applyInvoiceRule(kind, request.ownerRef, request.IsInvoiceAddress, locationRef,
                      MemberAddresses::ReceiptAndInvoice);
     step = "6";
     self.LastSql = link;
+    work.commit();
+    // Only a stored location is the result: one rolled back with a failure has no key.
+    result = locationRef;
   };
   if (!kind.countsSteps) {
     body();
@@ -86,6 +111,11 @@ std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& 
 
 std::int32_t createLink(address& self, const OwnerKind& kind, LinkRequest& request) {
   general::applyConnectionString(request.connectionString);
+  // The main flag taken from the owner's other links and the new link are stored together, and
+  // the owner is held first so that two links made at the same moment take turns (see
+  // insertAddress).
+  db::Transaction work;
+  lockOwner(work, kind, request.ownerRef);
   const std::string mainLiteral = applyMainRule(kind, request.ownerRef, request.Main);
   const std::string link =
       linkInsert(kind, request.ownerRef,
@@ -95,10 +125,20 @@ std::int32_t createLink(address& self, const OwnerKind& kind, LinkRequest& reque
                   {"main_location", mainLiteral},
                   {"differentiator", general::SqlLiteral(request.Differentiator)},
                   {"edit_link", decimal(request.EditLink)}});
-  const std::int32_t linkRef = general::InsertReturningIdentity(link, "").toLong();
+  std::int32_t linkRef = 0;
+  try {
+    linkRef = db::insertIdentity(link).toLong();
+  } catch (const Error& refused) {
+    // The link key is 0 as the database refused it, and the main flag goes back to the link
+    // that had it.
+    reportRefusal(self, refused, {});
+    self.LastSql = link;
+    return 0;
+  }
   applyInvoiceRule(kind, request.ownerRef, request.IsInvoiceAddress, request.LocationRef,
                    MemberAddresses::InvoiceOnly);
   self.LastSql = link;
+  work.commit();
   return linkRef;
 }
 
@@ -113,14 +153,19 @@ std::int32_t address::InsertIndividualAddress(
     std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
     std::uint8_t& EditLink, bool& IsInvoiceAddress, std::string& Comments,
     std::string& connectionString) {
-  contacts::InsertRequest request{
-      individualRef,
-      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-       CountryRef, AddressType, Region1, Region2, Main, Comments},
-      EditLink,
-      IsInvoiceAddress,
-      connectionString};
-  return contacts::insertAddress(*this, contacts::kIndividual, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        contacts::InsertRequest request{
+            individualRef,
+            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+             CountryRef, AddressType, Region1, Region2, Main, Comments},
+            EditLink,
+            IsInvoiceAddress,
+            connectionString};
+        return contacts::insertAddress(*this, contacts::kIndividual, request);
+      },
+      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
+      Comments, connectionString);
 }
 
 std::int32_t address::InsertOrganisationAddress(
@@ -130,14 +175,19 @@ std::int32_t address::InsertOrganisationAddress(
     std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
     std::uint8_t& EditLink, bool& IsInvoiceAddress, std::string& Comments,
     std::string& connectionString) {
-  contacts::InsertRequest request{
-      organisationRef,
-      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-       CountryRef, AddressType, Region1, Region2, Main, Comments},
-      EditLink,
-      IsInvoiceAddress,
-      connectionString};
-  return contacts::insertAddress(*this, contacts::kOrganisation, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        contacts::InsertRequest request{
+            organisationRef,
+            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+             CountryRef, AddressType, Region1, Region2, Main, Comments},
+            EditLink,
+            IsInvoiceAddress,
+            connectionString};
+        return contacts::insertAddress(*this, contacts::kOrganisation, request);
+      },
+      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
+      Comments, connectionString);
 }
 
 std::int32_t address::InsertContactAddress(
@@ -146,15 +196,20 @@ std::int32_t address::InsertContactAddress(
     std::string& County, std::string& Postcode, std::string& Country, std::int32_t& CountryRef,
     std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
     std::uint8_t& EditLink, std::string& Comments, std::string& connectionString) {
-  bool notAMember = false;
-  contacts::InsertRequest request{
-      contactRef,
-      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-       CountryRef, AddressType, Region1, Region2, Main, Comments},
-      EditLink,
-      notAMember,
-      connectionString};
-  return contacts::insertAddress(*this, contacts::kContact, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        bool notAMember = false;
+        contacts::InsertRequest request{
+            contactRef,
+            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+             CountryRef, AddressType, Region1, Region2, Main, Comments},
+            EditLink,
+            notAMember,
+            connectionString};
+        return contacts::insertAddress(*this, contacts::kContact, request);
+      },
+      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
+      Comments, connectionString);
 }
 
 std::int32_t address::CreateIndividualLinkAddress(std::int32_t& individualRef,
@@ -163,9 +218,14 @@ std::int32_t address::CreateIndividualLinkAddress(std::int32_t& individualRef,
                                                   std::uint8_t& EditLink, bool& IsInvoiceAddress,
                                                   std::string& Differentiator,
                                                   std::string& connectionString) {
-  contacts::LinkRequest request{individualRef, LocationRef,      AddressType,    Main,
-                                EditLink,      IsInvoiceAddress, Differentiator, connectionString};
-  return contacts::createLink(*this, contacts::kIndividual, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        contacts::LinkRequest request{individualRef,  LocationRef,     AddressType,
+                                      Main,           EditLink,        IsInvoiceAddress,
+                                      Differentiator, connectionString};
+        return contacts::createLink(*this, contacts::kIndividual, request);
+      },
+      Main, Differentiator, connectionString);
 }
 
 std::int32_t address::CreateOrganisationLinkAddress(std::int32_t& organisationRef,
@@ -174,19 +234,28 @@ std::int32_t address::CreateOrganisationLinkAddress(std::int32_t& organisationRe
                                                     std::uint8_t& EditLink, bool& IsInvoiceAddress,
                                                     std::string& Differentiator,
                                                     std::string& connectionString) {
-  contacts::LinkRequest request{organisationRef,  LocationRef,    AddressType,     Main, EditLink,
-                                IsInvoiceAddress, Differentiator, connectionString};
-  return contacts::createLink(*this, contacts::kOrganisation, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        contacts::LinkRequest request{
+            organisationRef, LocationRef,      AddressType,    Main,
+            EditLink,        IsInvoiceAddress, Differentiator, connectionString};
+        return contacts::createLink(*this, contacts::kOrganisation, request);
+      },
+      Main, Differentiator, connectionString);
 }
 
 std::int32_t address::CreateContactLinkAddress(std::int32_t& contactRef, std::int32_t& LocationRef,
                                                std::int32_t& AddressType, std::string& Main,
                                                std::uint8_t& EditLink, std::string& Differentiator,
                                                std::string& connectionString) {
-  bool notAMember = false;
-  contacts::LinkRequest request{contactRef, LocationRef, AddressType,    Main,
-                                EditLink,   notAMember,  Differentiator, connectionString};
-  return contacts::createLink(*this, contacts::kContact, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        bool notAMember = false;
+        contacts::LinkRequest request{contactRef, LocationRef, AddressType,    Main,
+                                      EditLink,   notAMember,  Differentiator, connectionString};
+        return contacts::createLink(*this, contacts::kContact, request);
+      },
+      Main, Differentiator, connectionString);
 }
 
 }  // namespace orvane

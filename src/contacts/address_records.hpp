@@ -64,11 +64,15 @@ struct UpdateRequest {
   std::string& connectionString;
 };
 
-// Stores a new location linked to its owner; the location key, 0 when the location could not be
-// stored (then no link and no member address is written).
+// Stores a new location linked to its owner, in one transaction that holds the owner first; the
+// location key. When the database refuses the location the result is 0, nothing is written and,
+// with the debug switch on, LastError holds the reason; any later failure rolls the location back
+// too (trapped for a person, else reaching the caller).
 std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& request);
 
-// Links an existing location to one more owner; the new link key, 0 when it could not be stored.
+// Links an existing location to one more owner, in one transaction that holds the owner first;
+// the new link key. When the database refuses the link the result is 0, the owner's main flags
+// stay as they were and, with the debug switch on, LastError holds the reason.
 std::int32_t createLink(address& self, const OwnerKind& kind, LinkRequest& request);
 
 // Rewrites a location and a link in one batch; the location key.

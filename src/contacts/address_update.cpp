@@ -6,9 +6,9 @@
 #include "contacts/record_sql.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
+#include "frame/boundary.hpp"
 #include "frame/thread_state.hpp"
 #include "frame/trap.hpp"
-#include "text/letter_case.hpp"
 
 namespace orvane::contacts {
 namespace {
@@ -18,11 +18,6 @@ namespace {
 std::string mainValue(const std::string& Main) {
   if (Main == "'Y'" || Main == "'N'" || Main == "Null") return Main;
   return general::SqlLiteral(Main);
-}
-
-std::string dateValue(const db::Dialect& dialect, const std::string& value) {
-  if (text::asciiLower(value) == "getdate()") return dialect.now("getdate()");
-  return dialect.dateLiteral(value);
 }
 
 // Rewrites the location, and the link when linkRef is above 0, in one batch. The batch goes to
@@ -36,8 +31,9 @@ void rewrite(address& self, const OwnerKind& kind, std::int32_t locationRef, std
   const std::string separator(dialect.batchSeparator());
 
   std::string batch = locationUpdate(f, locationRef) + separator;
+  const bool resetsMain = f.Main == "Y" && ownerRef > 0;
   if (f.Main == "Y") {
-    if (ownerRef > 0) batch += mainLinkReset(kind, ownerRef) + separator;
+    if (resetsMain) batch += mainLinkReset(kind, ownerRef) + separator;
     f.Main = "'Y'";
   } else if (f.Main == "N") {
     f.Main = std::string(kind.updatedMainNo);
@@ -49,10 +45,10 @@ void rewrite(address& self, const OwnerKind& kind, std::int32_t locationRef, std
     columns.push_back({"differentiator", textOrNull(f.Differentiator, "Null")});
     if (!f.Main.empty()) columns.push_back({"main_location", mainValue(f.Main)});
     if (!request.ValidFrom.empty()) {
-      columns.push_back({"valid_from", dateValue(dialect, request.ValidFrom)});
+      columns.push_back({"valid_from", dateValue(dialect, request.ValidFrom, "getdate()")});
     }
     if (!request.ValidTo.empty())
-      columns.push_back({"valid_to", dateValue(dialect, request.ValidTo)});
+      columns.push_back({"valid_to", dateValue(dialect, request.ValidTo, "getdate()")});
     columns.push_back({"comments", textOrNull(f.Comments, "Null")});
     batch += linkUpdate(kind, linkRef, columns);
   }
@@ -62,7 +58,16 @@ void rewrite(address& self, const OwnerKind& kind, std::int32_t locationRef, std
     batch +=
         separator + memberAddressUpdate(kind, ownerRef, locationRef, MemberAddresses::InvoiceOnly);
   }
+  if (!resetsMain) {
+    general::ExecuteSql(batch, "");
+    return;
+  }
+  // A batch that takes the main flag from the owner's links holds the owner first, so that it
+  // takes its turn with inserts for the same owner instead of missing a link they add meanwhile.
+  db::Transaction work;
+  lockOwner(work, kind, ownerRef);
   general::ExecuteSql(batch, "");
+  work.commit();
 }
 
 // The contact's update: owner and location come from the link, and its failures are trapped.
@@ -115,16 +120,21 @@ std::int32_t address::UpdateIndividualAddress(
     std::int32_t& Region1, std::int16_t& Region2, std::string& Main, std::string& ValidFrom,
     std::string& ValidTo, bool& IsInvoiceAddress, std::string& Comments,
     std::string& connectionString) {
-  contacts::UpdateRequest request{
-      LocationRef,
-      IndLocRef,
-      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-       CountryRef, AddressType, Region1, Region2, Main, Comments},
-      ValidFrom,
-      ValidTo,
-      IsInvoiceAddress,
-      connectionString};
-  return contacts::updateAddress(*this, contacts::kIndividual, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        contacts::UpdateRequest request{
+            LocationRef,
+            IndLocRef,
+            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+             CountryRef, AddressType, Region1, Region2, Main, Comments},
+            ValidFrom,
+            ValidTo,
+            IsInvoiceAddress,
+            connectionString};
+        return contacts::updateAddress(*this, contacts::kIndividual, request);
+      },
+      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
+      ValidFrom, ValidTo, Comments, connectionString);
 }
 
 std::int32_t address::UpdateOrganisationAddress(
@@ -135,16 +145,21 @@ std::int32_t address::UpdateOrganisationAddress(
     std::int32_t& Region1, std::int16_t& Region2, std::string& Main, std::string& ValidFrom,
     std::string& ValidTo, bool& IsInvoiceAddress, std::string& Comments,
     std::string& connectionString) {
-  contacts::UpdateRequest request{
-      LocationRef,
-      OrgLocRef,
-      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-       CountryRef, AddressType, Region1, Region2, Main, Comments},
-      ValidFrom,
-      ValidTo,
-      IsInvoiceAddress,
-      connectionString};
-  return contacts::updateAddress(*this, contacts::kOrganisation, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        contacts::UpdateRequest request{
+            LocationRef,
+            OrgLocRef,
+            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+             CountryRef, AddressType, Region1, Region2, Main, Comments},
+            ValidFrom,
+            ValidTo,
+            IsInvoiceAddress,
+            connectionString};
+        return contacts::updateAddress(*this, contacts::kOrganisation, request);
+      },
+      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
+      ValidFrom, ValidTo, Comments, connectionString);
 }
 
 std::int32_t address::UpdateContactAddress(
@@ -154,18 +169,23 @@ std::int32_t address::UpdateContactAddress(
     std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
     std::string& ValidFrom, std::string& ValidTo, std::string& Comments,
     std::string& connectionString) {
-  std::int32_t foundFromLink = 0;
-  bool notAMember = false;
-  contacts::UpdateRequest request{
-      foundFromLink,
-      ContLocRef,
-      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-       CountryRef, AddressType, Region1, Region2, Main, Comments},
-      ValidFrom,
-      ValidTo,
-      notAMember,
-      connectionString};
-  return contacts::updateAddress(*this, contacts::kContact, request);
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        std::int32_t foundFromLink = 0;
+        bool notAMember = false;
+        contacts::UpdateRequest request{
+            foundFromLink,
+            ContLocRef,
+            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+             CountryRef, AddressType, Region1, Region2, Main, Comments},
+            ValidFrom,
+            ValidTo,
+            notAMember,
+            connectionString};
+        return contacts::updateAddress(*this, contacts::kContact, request);
+      },
+      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
+      ValidFrom, ValidTo, Comments, connectionString);
 }
 
 }  // namespace orvane

@@ -2,12 +2,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "contacts/address_records.hpp"
 #include "contacts/link_statement.hpp"
 #include "contacts/location_statement.hpp"
 #include "contacts/record_sql.hpp"
 #include "db/gateway.hpp"
+#include "frame/boundary.hpp"
 #include "frame/trap.hpp"
 #include "site/site_settings.hpp"
 #include "text/letter_case.hpp"
@@ -96,6 +98,10 @@ struct Amendment {
 
     kind = kindNamed(text::upper(sfEntityType));
     if (kind == nullptr) return sfEntLocRef;
+    // From the main-link count on, the amendment is one piece of work: what it writes is stored
+    // together or not at all, and it takes its turn with other work on the same owners' flags.
+    db::Transaction work;
+    lockOwners(work);
     advance("4");
     if (countOf(mainLinkCount(*kind, sfSysRef, kAmendmentAnd)) == 0) sfMain = "Y";
 
@@ -103,6 +109,8 @@ struct Amendment {
       advance("5");
       locationRef = insertNew();
       action = kNewAddress;
+      // The database refused the new address (its reason is in LastError when debugging).
+      if (locationRef < 1) return 0;
     } else {
       advance("6");
       const StoredAddress stored = readStored();
@@ -116,6 +124,8 @@ struct Amendment {
       } else {
         endLink(*kind, sfEntLocRef);
         locationRef = insertNew();
+        // A replacement whose new address the database refused ends no link either.
+        if (locationRef < 1) return 0;
       }
     }
 
@@ -127,8 +137,22 @@ struct Amendment {
                                "")
               .toLong();
     }
-    if (locationRef > 0 && action == kNewAddress) linkFurtherOwners();
+    if (locationRef > 0 && action == kNewAddress && !linkFurtherOwners()) return 0;
+    work.commit();
     return sfEntLocRef;
+  }
+
+  // Holds every owner the amendment may write links of: organisations before people and
+  // contacts last, the order all work on several owners keeps, so that two never wait for each
+  // other.
+  void lockOwners(db::Transaction& work) const {
+    const std::pair<const OwnerKind*, std::int32_t> further[] = {{&kOrganisation, sfLinkToOrgRef},
+                                                                 {&kIndividual, sfLinkToIndRef},
+                                                                 {&kContact, sfLinkToContRef}};
+    for (const auto& [owner, furtherRef] : further) {
+      if (owner == kind) lockOwner(work, *owner, sfSysRef);
+      if (furtherRef > 0) lockOwner(work, *owner, furtherRef);
+    }
   }
 
   std::string table() const { return std::string(kind->linkTable); }
@@ -296,7 +320,8 @@ struct Amendment {
   }
 
   // A new location may also serve the further owners the page names; they never get to edit it.
-  void linkFurtherOwners() {
+  // False when the database refused one of the links, which fails the whole amendment.
+  bool linkFurtherOwners() {
     const auto link = [&](const OwnerKind& owner, std::int32_t ownerRef, const char* main) {
       std::int32_t location = locationRef;
       std::int32_t type = sfType;
@@ -307,11 +332,11 @@ struct Amendment {
       std::string sameConnection;
       LinkRequest request{ownerRef, location, type,           mainFlag,
                           editLink, invoice,  differentiator, sameConnection};
-      createLink(self, owner, request);
+      return createLink(self, owner, request) > 0;
     };
-    if (sfLinkToIndRef > 0) link(kIndividual, sfLinkToIndRef, "N");
-    if (sfLinkToOrgRef > 0) link(kOrganisation, sfLinkToOrgRef, "N");
-    if (sfLinkToContRef > 0) link(kContact, sfLinkToContRef, "Y");
+    if (sfLinkToIndRef > 0 && !link(kIndividual, sfLinkToIndRef, "N")) return false;
+    if (sfLinkToOrgRef > 0 && !link(kOrganisation, sfLinkToOrgRef, "N")) return false;
+    return sfLinkToContRef <= 0 || link(kContact, sfLinkToContRef, "Y");
   }
 };
 
@@ -328,37 +353,43 @@ std::int32_t address::AmmendLocation(
     std::int32_t& sfType, std::string& sfValidator, bool& sfCheckOnly, bool& sfInvoiceAddress,
     std::int32_t& sfLinkToIndRef, std::int32_t& sfLinkToOrgRef, std::int32_t& sfLinkToContRef,
     std::int32_t& OverrideAction, std::string& sfComments, std::string& connectionString) {
-  std::string step;
-  contacts::Amendment amendment{*this,
-                                sfEntityType,
-                                sfSysRef,
-                                sfEntLocRef,
-                                sfDisplayName,
-                                sfDifferentiator,
-                                sfAddress1,
-                                sfAddress2,
-                                sfAddress3,
-                                sfTown,
-                                sfCounty,
-                                sfPostcode,
-                                sfCountry,
-                                sfCRef,
-                                sfMain,
-                                sfType,
-                                sfValidator,
-                                sfCheckOnly,
-                                sfInvoiceAddress,
-                                sfLinkToIndRef,
-                                sfLinkToOrgRef,
-                                sfLinkToContRef,
-                                OverrideAction,
-                                sfComments,
-                                connectionString,
-                                step};
-  std::int32_t result = 0;
-  frame::trapped([&] { result = amendment.run(); },
-                 [&](const Error& failure) { LastError = frame::describeWithStep(failure, step); });
-  return result;
+  return frame::entryPoint(
+      [&]() -> std::int32_t {
+        std::string step;
+        contacts::Amendment amendment{*this,
+                                      sfEntityType,
+                                      sfSysRef,
+                                      sfEntLocRef,
+                                      sfDisplayName,
+                                      sfDifferentiator,
+                                      sfAddress1,
+                                      sfAddress2,
+                                      sfAddress3,
+                                      sfTown,
+                                      sfCounty,
+                                      sfPostcode,
+                                      sfCountry,
+                                      sfCRef,
+                                      sfMain,
+                                      sfType,
+                                      sfValidator,
+                                      sfCheckOnly,
+                                      sfInvoiceAddress,
+                                      sfLinkToIndRef,
+                                      sfLinkToOrgRef,
+                                      sfLinkToContRef,
+                                      OverrideAction,
+                                      sfComments,
+                                      connectionString,
+                                      step};
+        std::int32_t result = 0;
+        frame::trapped(
+            [&] { result = amendment.run(); },
+            [&](const Error& failure) { LastError = frame::describeWithStep(failure, step); });
+        return result;
+      },
+      sfEntityType, sfDisplayName, sfDifferentiator, sfAddress1, sfAddress2, sfAddress3, sfTown,
+      sfCounty, sfPostcode, sfCountry, sfMain, sfValidator, sfComments, connectionString);
 }
 
 }  // namespace orvane

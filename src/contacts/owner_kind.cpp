@@ -21,4 +21,8 @@ const OwnerKind* kindOfLetter(char upperLetter) {
   return nullptr;
 }
 
+void lockOwner(db::Transaction& work, const OwnerKind& kind, std::int32_t ownerRef) {
+  if (ownerRef >= 1) work.lockRow(kind.ownerTable, kind.ownerColumn, ownerRef);
+}
+
 }  // namespace orvane::contacts

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+
+#include "db/transaction.hpp"
 
 namespace orvane::contacts {
 
@@ -10,6 +13,8 @@ namespace orvane::contacts {
 struct OwnerKind {
   // The entity type text that names the kind ("INDIVIDUAL" ...).
   std::string_view entityType;
+  // The table of the owners themselves, keyed by ownerColumn.
+  std::string_view ownerTable;
   // The link table, its key and the column holding the owner's key.
   std::string_view linkTable;
   std::string_view linkKey;
@@ -28,6 +33,7 @@ struct OwnerKind {
 };
 
 inline constexpr OwnerKind kIndividual{.entityType = "INDIVIDUAL",
+                                       .ownerTable = "individual",
                                        .linkTable = "individual_loc",
                                        .linkKey = "ind_loc_ref",
                                        .ownerColumn = "individual_ref",
@@ -36,6 +42,7 @@ inline constexpr OwnerKind kIndividual{.entityType = "INDIVIDUAL",
                                        .countsSteps = true,
                                        .updateFindsLocation = false};
 inline constexpr OwnerKind kOrganisation{.entityType = "ORGANISATION",
+                                         .ownerTable = "organisation",
                                          .linkTable = "organisation_loc",
                                          .linkKey = "org_loc_ref",
                                          .ownerColumn = "organisation_ref",
@@ -44,6 +51,7 @@ inline constexpr OwnerKind kOrganisation{.entityType = "ORGANISATION",
                                          .countsSteps = false,
                                          .updateFindsLocation = false};
 inline constexpr OwnerKind kContact{.entityType = "CONTACT",
+                                    .ownerTable = "contact",
                                     .linkTable = "contact_loc",
                                     .linkKey = "cont_loc_ref",
                                     .ownerColumn = "contact_ref",
@@ -57,5 +65,13 @@ const OwnerKind* kindNamed(std::string_view upperEntityType);
 
 // The kind whose table an entity type's first letter names ('I', 'O' or 'C'), or nullptr.
 const OwnerKind* kindOfLetter(char upperLetter);
+
+// Holds the owner's row until `work` ends, so that other work on the same owner's flags (its main
+// address, main numbers, main contact or main organisation) waits until this work has ended:
+// an owner's flags are reset and set again within one piece of work, and two such pieces for one
+// owner at the same moment (a double-submitted form) must not both find no main row and both set
+// one. Work that locks several owners locks organisations before people, so that two pieces never
+// wait for each other. A key below 1 names no owner and locks nothing.
+void lockOwner(db::Transaction& work, const OwnerKind& kind, std::int32_t ownerRef);
 
 }  // namespace orvane::contacts

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "db/dialect.hpp"
+
 // The pieces of the contact statements: keys as plain decimals, caller texts trimmed, escaped and
 // quoted, so that no caller text can end a literal and change what a statement does.
 namespace orvane::contacts {
@@ -15,8 +17,25 @@ std::string decimal(long long value);
 // is empty. A value of blanks alone is not empty and is stored as empty text.
 std::string textOrNull(std::string_view value, std::string_view nullWord, bool upperCase = false);
 
-// The number when it is 1 or more, otherwise "null": keys and regions below 1 mean none.
-std::string positiveOrNull(long value);
+// How most contact statements spell a missing value.
+inline constexpr std::string_view kNull = "Null";
+
+// The escaped and quoted value as given, untrimmed, or `nullWord` when it is empty.
+std::string literalOrNull(std::string_view value, std::string_view nullWord = kNull);
+
+// The number when it is 1 or more, otherwise `nullWord`: keys and regions below 1 mean none.
+std::string positiveOrNull(long value, std::string_view nullWord = "null");
+
+// A caller's date text as a statement value: the server's current date and time when it reads
+// "getdate()" in any letter case (spelt `nowSpelling` on SQL Server, as each statement spells it),
+// otherwise the dialect's date literal, which fails with 13 for text that is no date on the
+// servers that store one date form.
+std::string dateValue(const db::Dialect& dialect, std::string_view value,
+                      std::string_view nowSpelling);
+
+// As dateValue, with Null for an empty text.
+std::string dateOrNull(const db::Dialect& dialect, std::string_view value,
+                       std::string_view nowSpelling);
 
 // The number a count(*) query gives.
 long countOf(const std::string& statement);

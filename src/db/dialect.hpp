@@ -61,6 +61,17 @@ class Dialect {
   // marker first when `returnsValue`.
   virtual std::string procedureCall(std::string_view name, std::size_t parameterCount,
                                     bool returnsValue) const = 0;
+
+  // The statement that opens a transaction spanning the following statements of a connection
+  // ("BEGIN TRANSACTION" on SQL Server). SQLite's takes the database's write lock at once, so that
+  // two pieces of work that read before they write run one after the other.
+  virtual std::string beginTransaction() const = 0;
+
+  // A statement that holds the row of `table` whose `keyColumn` is `key` until the transaction
+  // ends, so that other work locking the same row waits; empty where the transaction's begin
+  // already holds a lock on every row (SQLite).
+  virtual std::string lockRow(std::string_view table, std::string_view keyColumn,
+                              long long key) const = 0;
 };
 
 // The dialect of each server kind (one instance each, for the life of the process).

@@ -47,10 +47,7 @@ Variant InsertReturningIdentity(const std::string& statement, const std::string&
   applyConnectionString(connectionString);
   db::PooledConnection connection = db::borrowCurrent();
   try {
-    std::unique_ptr<db::Rows> rows =
-        connection->query(connection->dialect().identityBatch(statement));
-    if (rows->eof()) return Variant(false);
-    return rows->field("IDENT");
+    return db::identityOf(*connection, statement);
   } catch (const Error&) {
     return Variant(false);
   }
@@ -59,6 +56,17 @@ Variant InsertReturningIdentity(const std::string& statement, const std::string&
 }  // namespace orvane::general
 
 namespace orvane::db {
+
+Variant identityOf(Connection& connection, const std::string& statement) {
+  std::unique_ptr<Rows> rows = connection.query(connection.dialect().identityBatch(statement));
+  if (rows->eof()) return Variant(false);
+  return rows->field("IDENT");
+}
+
+Variant insertIdentity(const std::string& statement) {
+  PooledConnection connection = borrowCurrent();
+  return identityOf(*connection, statement);
+}
 
 PooledConnection borrowCurrent() { return borrow(frame::state().CurrentConnectionString); }
 

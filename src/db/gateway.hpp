@@ -37,6 +37,15 @@ namespace orvane::db {
 // A connection for the thread's current connection string, lent for the rest of the call.
 PooledConnection borrowCurrent();
 
+// Runs an insert on the connection and gives the identity value it produced: Null when the table
+// has none, false when the batch gave no row. A statement the database rejects fails with the
+// database's error.
+Variant identityOf(Connection& connection, const std::string& statement);
+
+// identityOf on a connection for the thread's current connection string. Unlike
+// InsertReturningIdentity it keeps the database's reason for a refusal, for callers that report it.
+Variant insertIdentity(const std::string& statement);
+
 // The dialect of the server behind the thread's current connection string, found by borrowing a
 // pooled connection (so it opens one when none is idle, failing as opening fails); the reference
 // lives for the whole process.

@@ -1,15 +1,20 @@
 #include "orvane/helper.hpp"
 
+#include "frame/boundary.hpp"
 #include "text/string_helpers.hpp"
 
 namespace orvane {
 
 std::string Helper::returnSQLFriendlyString(std::string theString) {
-  return text::replaceAll(std::move(theString), "'", "''");
+  return frame::entryPoint(
+      [&]() -> std::string { return text::replaceAll(std::move(theString), "'", "''"); },
+      theString);
 }
 
 std::string Helper::returnDisplayFriendlyStringFromSQL(std::string theString) {
-  return text::replaceAll(std::move(theString), "''", "'");
+  return frame::entryPoint(
+      [&]() -> std::string { return text::replaceAll(std::move(theString), "''", "'"); },
+      theString);
 }
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "frame/boundary.hpp"
 #include "frame/class_list.hpp"
 #include "orvane/error.hpp"
 #include "text/letter_case.hpp"
@@ -28,12 +29,14 @@ constexpr std::string_view kPrefix = "orvane.";
 }  // namespace
 
 ObjectRef create(std::string_view progId) {
-  const std::string key = text::asciiLower(progId);
-  if (key.size() > kPrefix.size() && key.compare(0, kPrefix.size(), kPrefix) == 0) {
-    const auto it = registry().find(key.substr(kPrefix.size()));
-    if (it != registry().end()) return it->second();
-  }
-  throw err::standard(err::InvalidClassString);
+  return frame::entryPoint([&] {
+    const std::string key = text::asciiLower(progId);
+    if (key.size() > kPrefix.size() && key.compare(0, kPrefix.size(), kPrefix) == 0) {
+      const auto it = registry().find(key.substr(kPrefix.size()));
+      if (it != registry().end()) return it->second();
+    }
+    throw err::standard(err::InvalidClassString);
+  });
 }
 
 }  // namespace orvane

@@ -17,10 +17,14 @@ Error standard(long number) {
       return Error(number, "Invalid procedure call or argument");
     case Overflow:
       return Error(number, "Overflow");
+    case OutOfMemory:
+      return Error(number, "Out of memory");
     case SubscriptOutOfRange:
       return Error(number, "Subscript out of range");
     case TypeMismatch:
       return Error(number, "Type mismatch");
+    case ObjectNotSet:
+      return Error(number, "Object variable or With block variable not set");
     case InvalidUseOfNull:
       return Error(number, "Invalid use of Null");
     case NoSuchMember:

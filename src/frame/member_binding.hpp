@@ -218,9 +218,41 @@ class ClassBuilder {
     return *this;
   }
 
+  // A read-only property read by a const member function without parameters.
+  template <class B, class R>
+  ClassBuilder& readOnlyProperty(std::string name, R (B::*get)() const) {
+    static_assert(std::is_base_of_v<B, C>);
+    info_.add(accessor(std::move(name), get));
+    return *this;
+  }
+
+  // A read and write property whose reads and writes go through member functions, for a class
+  // that converts what it holds when it is read.
+  template <class B, class R, class S>
+  ClassBuilder& property(std::string name, R (B::*get)() const, void (B::*set)(S)) {
+    static_assert(std::is_base_of_v<B, C>);
+    MemberInfo member = accessor(std::move(name), get);
+    member.put = [set](Object& o, const Variant& value) {
+      (static_cast<C&>(o).*set)(ValueTraits<std::remove_cvref_t<S>>::from(value));
+    };
+    info_.add(std::move(member));
+    return *this;
+  }
+
   ClassInfo build() { return std::move(info_); }
 
  private:
+  template <class B, class R>
+  static MemberInfo accessor(std::string name, R (B::*get)() const) {
+    MemberInfo member;
+    member.name = std::move(name);
+    member.kind = MemberInfo::Kind::Property;
+    member.call = [get](Object& o, std::span<Variant* const>) {
+      return resultOf((static_cast<const C&>(o).*get)());
+    };
+    return member;
+  }
+
   // True when no parameter a caller must pass is an Optional<T>, whose omission has a meaning.
   template <std::size_t NR, class... A, std::size_t... I>
   static constexpr bool onlyOmissibleTracked(std::index_sequence<I...>) {

@@ -1,5 +1,6 @@
 #include "orvane/object.hpp"
 
+#include "frame/boundary.hpp"
 #include "orvane/error.hpp"
 #include "text/letter_case.hpp"
 
@@ -37,7 +38,10 @@ Variant Object::invoke(std::string_view member, std::span<Variant* const> argume
       throw err::standard(err::ArgumentNotOptional);
     }
   }
-  return info->call(*this, arguments);
+  for (const Variant* argument : arguments) {
+    if (argument != nullptr) frame::requireUtf8(*argument);
+  }
+  return frame::entryPoint([&] { return info->call(*this, arguments); });
 }
 
 Variant Object::get(std::string_view property, std::span<Variant* const> arguments) {
@@ -51,7 +55,7 @@ void Object::put(std::string_view property, const Variant& value) {
     throw err::standard(err::NoSuchMember);
   }
   if (!info->put) throw err::standard(err::WrongArguments);
-  info->put(*this, value);
+  frame::entryPoint([&] { info->put(*this, value); });
 }
 
 std::string Object::progId() const { return "Orvane." + classInfo().name(); }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "frame/boundary.hpp"
 #include "frame/thread_state.hpp"
 #include "orvane/error.hpp"
 
@@ -11,7 +12,8 @@ namespace orvane::frame {
 
 // The debug trap of a method: the thread's debug switch is read once, when the call starts. With it
 // on, a failure inside `body` is handed to `onFailure` (which writes the method's own failure text)
-// and the call goes on to return its result as it stood; with it off the failure reaches the caller.
+// and the call goes on to return its result as it stood; with it off the failure reaches the
+// caller. A standard exception is trapped as the orvane::Error that stands for it.
 template <class Body, class OnFailure>
 void trapped(Body&& body, OnFailure&& onFailure) {
   if (!state().CurrentSysDebug) {
@@ -22,6 +24,8 @@ void trapped(Body&& body, OnFailure&& onFailure) {
     std::forward<Body>(body)();
   } catch (const Error& failure) {
     std::forward<OnFailure>(onFailure)(failure);
+  } catch (const std::exception& failure) {
+    std::forward<OnFailure>(onFailure)(standardFailure(failure));
   }
 }
 

@@ -70,11 +70,28 @@ CodePage::CodePage(std::string_view name) : name_(name) {
       chars_[byte].assign(reinterpret_cast<const char16_t*>(out), static_cast<std::size_t>(length));
     }
   }
+  // HTML encoding writes ASCII as it stands and encodes only what lies past it, and the markup
+  // around an encoded value is ASCII too; a code page that gives bytes 0-127 other characters
+  // (EBCDIC) would let "<" or a quote through unencoded.
+  for (char16_t unit = 0; unit < 0x80; ++unit) {
+    if (codeOf(unit) != unit || chars_[unit] != std::u16string(1, unit)) {
+      throw err::invalidArgument("the code page \"" + name_ +
+                                 "\" does not keep ASCII in the bytes 0 to 127");
+    }
+  }
   question_ = codeOf(u'?').value_or('?');
 }
 
+CodePage CodePage::forSetting(std::string_view name) {
+  try {
+    return CodePage(name);
+  } catch (const Error& refused) {
+    throw err::invalidArgument("the setting ORVANE_CODEPAGE: " + refused.description);
+  }
+}
+
 const CodePage& CodePage::server() {
-  static const CodePage page(settings::get("ORVANE_CODEPAGE", "windows-1252"));
+  static const CodePage page = forSetting(settings::get("ORVANE_CODEPAGE", "windows-1252"));
   return page;
 }
 
@@ -94,11 +111,37 @@ std::string CodePage::decode(std::string_view bytes) const {
   return toUtf8(units);
 }
 
+std::optional<std::string> CodePage::encodeExact(std::string_view utf8) const {
+  std::string out;
+  out.reserve(utf8.size());
+  for (const char16_t unit : toUtf16(utf8)) {
+    const auto code = codeOf(unit);
+    if (!code) return std::nullopt;
+    out += static_cast<char>(*code);
+  }
+  return out;
+}
+
+std::optional<std::string> CodePage::decodeExact(std::string_view bytes) const {
+  for (const char byte : bytes) {
+    if (chars_[static_cast<unsigned char>(byte)] == u"\uFFFD") return std::nullopt;
+  }
+  return decode(bytes);
+}
+
 std::optional<unsigned char> codeOf(char16_t unit) { return CodePage::server().codeOf(unit); }
 
 std::string toCodePage(std::string_view utf8) { return CodePage::server().encode(utf8); }
 
 std::string fromCodePage(std::string_view bytes) { return CodePage::server().decode(bytes); }
+
+std::optional<std::string> toCodePageExact(std::string_view utf8) {
+  return CodePage::server().encodeExact(utf8);
+}
+
+std::optional<std::string> fromCodePageExact(std::string_view bytes) {
+  return CodePage::server().decodeExact(bytes);
+}
 
 std::u16string charOf(unsigned char byte) { return CodePage::server().charOf(byte); }
 

@@ -15,12 +15,15 @@ namespace orvane::text {
 // "fallback", such as the full-width "＜" written as "<") has no code here.
 class CodePage {
  public:
-  // The code page ICU knows by name; fails with error 5 when it knows none or the code page is
-  // not single-byte.
+  // The code page ICU knows by name; fails with error 5 when it knows none, the code page is not
+  // single-byte, or its bytes 0 to 127 are not ASCII.
   explicit CodePage(std::string_view name);
 
+  // As the constructor, with a failure that names the setting ORVANE_CODEPAGE.
+  static CodePage forSetting(std::string_view name);
+
   // The code page named by the setting ORVANE_CODEPAGE (default "windows-1252"), built once per
-  // process at first use.
+  // process at first use; fails as forSetting does (and again at each use while it does).
   static const CodePage& server();
 
   // The code page's name as it was asked for.
@@ -44,6 +47,13 @@ class CodePage {
   // bytes of this code page as UTF-8.
   std::string decode(std::string_view bytes) const;
 
+  // utf8 as bytes of this code page, or nullopt when a unit has no code: for texts that must come
+  // back exactly, such as enciphered ones.
+  std::optional<std::string> encodeExact(std::string_view utf8) const;
+
+  // bytes of this code page as UTF-8, or nullopt when a byte stands for no character.
+  std::optional<std::string> decodeExact(std::string_view bytes) const;
+
  private:
   using Page = std::array<short, 256>;
 
@@ -62,6 +72,12 @@ std::string toCodePage(std::string_view utf8);
 
 // CodePage::server().decode(bytes).
 std::string fromCodePage(std::string_view bytes);
+
+// CodePage::server().encodeExact(utf8).
+std::optional<std::string> toCodePageExact(std::string_view utf8);
+
+// CodePage::server().decodeExact(bytes).
+std::optional<std::string> fromCodePageExact(std::string_view bytes);
 
 // CodePage::server().charOf(byte).
 std::u16string charOf(unsigned char byte);

@@ -36,4 +36,14 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
   return out;
 }
 
+std::size_t occurrences(std::string_view text, std::string_view part) {
+  if (part.empty()) return 0;
+  std::size_t count = 0;
+  for (auto found = text.find(part); found != std::string_view::npos;
+       found = text.find(part, found + part.size())) {
+    ++count;
+  }
+  return count;
+}
+
 }  // namespace orvane::text

@@ -22,4 +22,7 @@ std::string_view trimAny(std::string_view text, std::string_view blanks);
 // replacement is never matched again; an empty from leaves text as it is.
 std::string replaceAll(std::string text, std::string_view from, std::string_view to);
 
+// How many times replaceAll would replace part in text (0 for an empty part).
+std::size_t occurrences(std::string_view text, std::string_view part);
+
 }  // namespace orvane::text

@@ -27,6 +27,21 @@ void check(UErrorCode status) {
 
 }  // namespace
 
+bool isUtf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  for (std::size_t pos = 0; pos < text.size();) {
+    // Most texts are ASCII, which needs no decoding.
+    if (bytes[pos] < 0x80) {
+      ++pos;
+      continue;
+    }
+    UChar32 cp;
+    U8_NEXT(bytes, pos, text.size(), cp);
+    if (cp < 0) return false;
+  }
+  return true;
+}
+
 char32_t nextCodePoint(std::string_view utf8, std::size_t& pos) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
   // Stops at the first byte that cannot continue a sequence (Unicode's "maximal subpart" rule),

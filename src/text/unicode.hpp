@@ -12,6 +12,10 @@ namespace orvane::text {
 // The replacement character that stands for ill-formed input.
 inline constexpr char32_t kReplacement = U'\uFFFD';
 
+// Whether text is well-formed UTF-8: no stray or missing continuation byte, no overlong form, no
+// surrogate and nothing past U+10FFFF.
+bool isUtf8(std::string_view text);
+
 // Decodes the code point at byte pos of utf8 (pos < utf8.size()) and moves pos past it.
 char32_t nextCodePoint(std::string_view utf8, std::size_t& pos);
 

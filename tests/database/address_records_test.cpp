@@ -8,7 +8,9 @@
 
 #include "db/pool.hpp"
 #include "fixtures/database_fixture.hpp"
+#include "fixtures/failure.hpp"
 #include "fixtures/named_call.hpp"
+#include "orvane/address.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
 
@@ -17,6 +19,7 @@ namespace {
 using orvane::Variant;
 using orvane::test::callNamed;
 using orvane::test::DatabaseTest;
+using orvane::test::failureOf;
 using Arguments = std::vector<std::pair<std::string, Variant>>;
 
 // The three owners of address links, as the tests address them.
@@ -442,6 +445,38 @@ TEST_P(AddressRecords, ABackslashBeforeAQuoteStaysInsideTheText) {
     EXPECT_EQ(linkColumn(individual, "comments", 100), Variant(hostile));
     EXPECT_EQ(count("canary"), 0) << hostile;
   }
+}
+
+// SQLite would store ill-formed UTF-8 as it came and PostgreSQL as U+FFFD: it is refused before
+// anything is written, late-bound or typed, and a trap armed by SysDebug does not turn it into a
+// message.
+TEST_P(AddressRecords, TextThatIsNotUtf8IsRefusedBeforeAnythingIsWritten) {
+  const std::string illFormed = "1 High St\xC3\x28";
+  orvane::frame::state().CurrentSysDebug = true;
+  addLink(individual, 100, 1, 100);
+  const long locations = count("location");
+  EXPECT_EQ(failureOf([&] { insert(individual, 1, {{"Address1", illFormed}}); }).number, 5);
+  EXPECT_EQ(failureOf([&] { update(individual, 100, 100, {{"Comments", illFormed}}); }).number, 5);
+  EXPECT_EQ(failureOf([&] {
+              link(individual, 2, 100, {{"Differentiator", illFormed}});
+            }).number,
+            5);
+
+  auto& typed = static_cast<orvane::address&>(*a);
+  std::int32_t owner = 2, location = 100, type = 3;
+  std::string main = "Y", differentiator = illFormed, none;
+  std::uint8_t editLink = 1;
+  bool invoice = false;
+  EXPECT_EQ(failureOf([&] {
+              typed.CreateIndividualLinkAddress(owner, location, type, main, editLink, invoice,
+                                                differentiator, none);
+            }).number,
+            5);
+
+  EXPECT_EQ(count("location"), locations);
+  EXPECT_EQ(count(individual.table), 1);
+  EXPECT_EQ(typed.LastError, "");
+  EXPECT_EQ(main, "Y");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AddressRecords, testing::ValuesIn(orvane::test::backends()),

@@ -98,6 +98,38 @@ TEST_P(NameTemplates, AGivenConnectionStringBecomesTheCurrentOne) {
   }
 }
 
+// Placeholders are replaced in turn, so each value holding the next placeholder multiplies the
+// name; a template's result is capped at 65,535 characters before it is built.
+TEST_P(NameTemplates, ANameLongerThanTheCapFailsWithOverflow) {
+  for (const char* entry : {"Label", "Salutation", "KnownAs"}) {
+    storeTemplate(entry, "'<Title><Title><Title><Title><Title>'");
+  }
+  const auto times = [](const std::string& part, std::size_t n) {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += part;
+    return text;
+  };
+  // Five titles of 100 surnames of 100 forenames of 100 honours: five million characters.
+  const Person multiplying{times("<Surname>", 100), times("<Forenames>", 100),
+                           times("<Honours>", 100), "x"};
+  // Five copies of "é" and 13,107 letters are 65,540 characters long; of "é" and 13,106
+  // letters exactly the 65,535 of the cap.
+  const Person pastTheCap{"\xC3\xA9" + std::string(13107, 'a')};
+  const Person atTheCap{"\xC3\xA9" + std::string(13106, 'a')};
+  for (const char* method : {"GetLabelName", "GetSalutationName", "GetKnownAsName"}) {
+    for (const Person* person : {&multiplying, &pastTheCap}) {
+      try {
+        nameOf(method, *person);
+        ADD_FAILURE() << method << " built a name past the cap";
+      } catch (const orvane::Error& e) {
+        EXPECT_EQ(e.number, orvane::err::Overflow) << method;
+        EXPECT_EQ(e.description, "Overflow");
+      }
+    }
+    EXPECT_EQ(nameOf(method, atTheCap).name.toString().size(), 5u * 13108) << method;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, NameTemplates, testing::ValuesIn(orvane::test::backends()),
                          orvane::test::backendName);
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the built tree into a temporary prefix and builds a small program against it twice:
 # through find_package(orvane) and through pkg-config. Both must run and print what the library
-# answers; the shared library must export none of the internal namespaces.
-# Arguments: build folder, library folder under the prefix, version, CMake generator, compiler.
+# answers; the shared library must export none of the internal namespaces. With a Python
+# interpreter and the module's folder under the prefix, the installed Python module must load the
+# installed library, not the build tree's, and answer too.
+# Arguments: build folder, library folder under the prefix, version, CMake generator, compiler
+# [, python, Python module folder under the prefix].
 set -euo pipefail
-build=$1 libdir=$2 version=$3 generator=$4 compiler=$5
+build=$1 libdir=$2 version=$3 generator=$4 compiler=$5 python=${6:-} python_dir=${7:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -51,3 +54,16 @@ read -ra flags <<<"$(pkg-config --cflags --libs orvane)"
   -Wl,-rpath,"$(pkg-config --variable=libdir orvane)" -o "$work/with-pkg-config"
 answer=$("$work/with-pkg-config")
 [[ $answer == "$expected" ]] || fail "pkg-config program printed '$answer', not '$expected'"
+
+if [[ -n $python ]]; then
+  probe='
+import orvane
+loaded = {line.split()[-1] for line in open("/proc/self/maps") if "liborvane.so" in line}
+print(orvane.create("Orvane.Helper").returnSQLFriendlyString("O\x27Neil"), orvane.__version__,
+      *loaded)'
+  answer=$(cd "$work" && PYTHONPATH=$prefix/$python_dir "$python" -c "$probe") ||
+    fail "the installed Python module does not load"
+  library_file=$(realpath "$library")
+  [[ $answer == "O''Neil $version $library_file" ]] ||
+    fail "the installed Python module printed '$answer', not 'O''Neil $version $library_file'"
+fi

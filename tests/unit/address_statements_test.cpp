@@ -75,6 +75,8 @@ TEST_F(AddressStatements, PersonInsertSendsTheLocationLinkAndMemberStatements) {
       "1, 'O''Neil''s side door')";
   const std::vector<std::string> expected{
       "SELECT lookup_full_desc FROM lookup WHERE lookup_ref = 44",
+      "BEGIN TRANSACTION",
+      "SELECT individual_ref FROM individual WITH (UPDLOCK, HOLDLOCK) WHERE individual_ref = 5",
       std::string(kIdentityBatch) +
           "INSERT INTO LOCATION (display_name, address1, address2, address3, town, county, "
           "postcode, country, country_ref, region1, region2) VALUES ('1 High St, Leeds, WEST "
@@ -85,7 +87,8 @@ TEST_F(AddressStatements, PersonInsertSendsTheLocationLinkAndMemberStatements) {
       "UPDATE individual_loc SET main_location = NULL WHERE individual_ref = 5",
       link,
       "SELECT count(*) FROM member WHERE individual_ref = 5 AND invoice_location IS NULL",
-      "UPDATE member SET receipt_location = 77, invoice_location = 77 WHERE individual_ref = 5"};
+      "UPDATE member SET receipt_location = 77, invoice_location = 77 WHERE individual_ref = 5",
+      "COMMIT"};
   EXPECT_EQ(db.statements(), expected);
   EXPECT_EQ(call.result, Variant(77));
   EXPECT_EQ(lastSql(), link);
@@ -111,9 +114,13 @@ TEST_F(AddressStatements, OrganisationLinkKeepsTheDifferentiatorAndEditLinkAsGiv
       "main_location, differentiator, edit_link) VALUES (9, 2, 77, getdate(), Null, ' O''Brien ', "
       "5)";
   const std::vector<std::string> expected{
+      "BEGIN TRANSACTION",
+      "SELECT organisation_ref FROM organisation WITH (UPDLOCK, HOLDLOCK) WHERE organisation_ref = "
+      "9",
       "SELECT count(*) FROM organisation_loc WHERE main_location = 'Y' and  organisation_ref = 9",
       kIdentityBatch + link + kIdentitySelect,
-      "SELECT count(*) FROM member WHERE organisation_ref = 9 AND invoice_location IS NULL"};
+      "SELECT count(*) FROM member WHERE organisation_ref = 9 AND invoice_location IS NULL",
+      "COMMIT"};
   EXPECT_EQ(db.statements(), expected);
   EXPECT_EQ(call.result, Variant(31));
   EXPECT_EQ(call["Main"], Variant("Null"));
@@ -143,8 +150,14 @@ TEST_F(AddressStatements, PersonUpdateIsOneBatch) {
       "UPDATE individual_loc SET type = 3, differentiator = Null, main_location = 'Y', "
       "valid_from = getdate(), valid_to = '31/12/2026', comments = Null WHERE ind_loc_ref = 12";
   EXPECT_EQ(writes(),
+            (std::vector<std::string>{
+                "BEGIN TRANSACTION",
+                batch + "\r\nUPDATE member SET invoice_location = 77 WHERE individual_ref = 5",
+                "COMMIT"}));
+  EXPECT_EQ(db.statementsStartingWith("SELECT individual_ref FROM individual "),
             std::vector<std::string>{
-                batch + "\r\nUPDATE member SET invoice_location = 77 WHERE individual_ref = 5"});
+                "SELECT individual_ref FROM individual WITH (UPDLOCK, HOLDLOCK) WHERE "
+                "individual_ref = 5"});
   EXPECT_EQ(lastSql(), batch);
   EXPECT_EQ(call.result, Variant(77));
   EXPECT_EQ(call["Main"], Variant("'Y'"));
@@ -258,7 +271,8 @@ TEST_F(AddressStatements, TrappedPersonInsertTellsHowFarItGot) {
       {"SELECT lookup_full_desc", 0, "1"},
       {"SELECT count(*) FROM individual_loc", 0, "3"},
       {"INSERT INTO individual_loc", 0, "4"},
-      {"UPDATE member", 77, "5"},
+      // The location rolls back with the failure, so there is no key to give.
+      {"UPDATE member", 0, "5"},
   };
   for (const Case& c : cases) {
     RecordingBackend fresh;
@@ -287,8 +301,10 @@ TEST_F(AddressStatements, InsertStopsWhenTheLocationHasNoKey) {
   auto call = callNamed(a, "InsertOrganisationAddress",
                         {{"organisationRef", 9}, {"Address1", "Unit 4"}, {"Main", "Y"}});
   EXPECT_EQ(call.result, Variant(0));
-  ASSERT_EQ(db.statements().size(), 1u);
-  EXPECT_TRUE(db.statements()[0].starts_with(std::string(kIdentityBatch) + "INSERT INTO LOCATION"));
+  ASSERT_EQ(db.statements().size(), 4u);
+  EXPECT_EQ(db.statements()[0], "BEGIN TRANSACTION");
+  EXPECT_TRUE(db.statements()[2].starts_with(std::string(kIdentityBatch) + "INSERT INTO LOCATION"));
+  EXPECT_EQ(db.statements()[3], "ROLLBACK");
   EXPECT_EQ(call["Main"], Variant("Y"));
 }
 

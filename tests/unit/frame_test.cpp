@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <thread>
 
 #include "db/sql_text.hpp"
@@ -95,6 +96,10 @@ TEST_F(FrameTest, TrapIsArmedOnlyByTheSwitchAsReadAtTheStart) {
       },
       record);
   EXPECT_EQ(caught, "-2147217900: Invalid object name 'x'.");
+
+  frame::state().CurrentSysDebug = true;
+  frame::trapped([] { throw std::bad_alloc(); }, record);
+  EXPECT_EQ(caught, "7: Out of memory");
 }
 
 TEST_F(FrameTest, StepTextsFollowTheirMethodsFormat) {

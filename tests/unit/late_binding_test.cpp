@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <new>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "fixtures/failure.hpp"
@@ -26,6 +29,7 @@ class Probe : public orvane::Object {
       b.method("Twice", &Probe::Twice, required("text").optional("count"))
           .method("Told", &Probe::Told, optional("maybe"))
           .method("ByValue", &Probe::ByValue, optional("text"))
+          .method("Throw", &Probe::Throw, required("kind"))
           .readOnlyProperty("Count", &Probe::Count)
           .property("Note", &Probe::Note);
     });
@@ -43,6 +47,21 @@ class Probe : public orvane::Object {
   std::string ByValue(std::string text) {
     text = "changed";
     return text;
+  }
+  // Fails with the standard exception of that kind, as a failing allocation or container would.
+  std::int32_t Throw(std::int32_t& kind) {
+    switch (kind) {
+      case 0:
+        throw std::bad_alloc();
+      case 1:
+        throw std::length_error("basic_string::_M_create");
+      case 2:
+        throw std::out_of_range("vector::_M_range_check");
+      case 3:
+        throw std::overflow_error("overflow");
+      default:
+        throw std::runtime_error("std::runtime_error");
+    }
   }
   std::int32_t Count() { return 3; }
   std::string Note;
@@ -114,6 +133,51 @@ TEST(LateBinding, CallingErrorsCarryTheLateBindingNumbers) {
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(failureOf(cases[i].action).number, cases[i].number) << "case " << i;
+  }
+}
+
+// A caller handles orvane::Error alone; a standard exception from inside the library reaches it
+// as the error of the standard number, never as a C++ type name.
+TEST(LateBinding, StandardExceptionsReachCallersAsLibraryErrors) {
+  struct Case {
+    std::int32_t kind;
+    long number;
+    const char* description;
+  };
+  const Case cases[] = {
+      {0, 7, "Out of memory"},
+      {1, 7, "Out of memory"},
+      {2, 9, "Subscript out of range"},
+      {3, 6, "Overflow"},
+      {4, 5, "Invalid procedure call or argument"},
+  };
+  Probe probe;
+  for (const Case& c : cases) {
+    Variant kind(c.kind);
+    Error e = failureOf([&] { call(probe, "Throw", {&kind}); });
+    EXPECT_EQ(e.number, c.number) << c.kind;
+    EXPECT_EQ(e.description, c.description) << c.kind;
+  }
+}
+
+// SQLite would store ill-formed text as it came and PostgreSQL as U+FFFD, so it is refused before
+// the member runs or converts anything.
+TEST(LateBinding, TextThatIsNotUtf8IsRefusedBeforeTheMemberRuns) {
+  Probe probe;
+  for (const char* illFormed : {"\xFF", "a\xC3\x28", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                "abc\xE2\x82", "\x80"}) {
+    Variant text(illFormed);
+    Variant count(1);
+    Error e = failureOf([&] { call(probe, "Twice", {&text, &count}); });
+    EXPECT_EQ(e.number, orvane::err::InvalidProcedureCall) << illFormed;
+    EXPECT_EQ(text, Variant(illFormed));
+    EXPECT_EQ(count, Variant(1));
+  }
+  for (const std::string& wellFormed :
+       {std::string("\xEF\xBF\xBD"), std::string("\xF0\x9F\x98\x80"), std::string("a\0b", 3),
+        std::string("caf\xC3\xA9")}) {
+    Variant text(wellFormed);
+    EXPECT_EQ(call(probe, "ByValue", {&text}), Variant("changed"));
   }
 }
 

@@ -2,15 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "fixtures/program_run.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/version.hpp"
 #include "script_values.hpp"
@@ -20,6 +16,8 @@ namespace {
 using nlohmann::json;
 using orvane::Variant;
 using orvane::VarType;
+using orvane::test::ProgramRun;
+using orvane::test::runOrvane;
 using orvane::tool::MalformedScript;
 using orvane::tool::ScriptValue;
 using testing::HasSubstr;
@@ -368,36 +366,6 @@ TEST(ScriptRunner, AScriptMayStartOnAThreadOtherThanMain) {
   EXPECT_EQ(results[2], success("''", {"'"}));
 }
 
-struct ProgramRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Runs the built program with the given arguments and standard input.
-ProgramRun runProgram(const std::string& arguments, const std::string& input) {
-  const std::filesystem::path folder = testing::TempDir();
-  const std::string stem = "orvane_script_test_" + std::to_string(::getpid());
-  const std::filesystem::path in = folder / (stem + ".in");
-  const std::filesystem::path err = folder / (stem + ".err");
-  std::ofstream(in) << input;
-  const std::string command = std::string("'") + ORVANE_BINARY_DIR + "/orvane' " + arguments +
-                              " < '" + in.string() + "' 2> '" + err.string() + "'";
-  ProgramRun run{};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, {}, {}};
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    run.out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream errors(err);
-  run.err.assign(std::istreambuf_iterator<char>(errors), {});
-  std::filesystem::remove(in);
-  std::filesystem::remove(err);
-  return run;
-}
-
 TEST(OrvaneProgram, ScriptCommandExitStatusAndStreams) {
   const std::string good =
       R"({"steps":[{"new":"Orvane.Helper","as":"h"},
@@ -405,39 +373,39 @@ TEST(OrvaneProgram, ScriptCommandExitStatusAndStreams) {
   const json goodResults = {
       {"results", {success({{"object", "Orvane.Helper"}}), success("it''s", {"it's"})}}};
 
-  ProgramRun run = runProgram("script -", good);
+  ProgramRun run = runOrvane("script -", good);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(json::parse(run.out), goodResults);
   EXPECT_EQ(run.err, "");
 
-  run = runProgram("script", good);
+  run = runOrvane("script", good);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(json::parse(run.out), goodResults);
 
-  run = runProgram("script -", R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"call":"b.x"}]})");
+  run = runOrvane("script -", R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"call":"b.x"}]})");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "orvane script: step 2: unknown object 'b'\n");
 
-  run = runProgram("script -", "not json");
+  run = runOrvane("script -", "not json");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
 }
 
 TEST(OrvaneProgram, CommandLineFrame) {
-  ProgramRun run = runProgram("--version", "");
+  ProgramRun run = runOrvane("--version", "");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, std::string("orvane ") + ORVANE_VERSION + "\n");
 
   for (const char* arguments : {"", "frobnicate", "script a b", "--version extra"}) {
     SCOPED_TRACE(arguments);
-    run = runProgram(arguments, "");
+    run = runOrvane(arguments, "");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_THAT(run.err, HasSubstr("usage: orvane"));
   }
 
-  run = runProgram("script /nonexistent/script.json", "");
+  run = runOrvane("script /nonexistent/script.json", "");
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.err, HasSubstr("/nonexistent/script.json"));
 }
@@ -476,7 +444,7 @@ TEST(ScriptRunner, ValuesNestedTooDeeplyAreRefusedWhileReading) {
       EXPECT_LT(std::string(e.what()).size(), 200u);
     }
   }
-  const ProgramRun run = runProgram("script -", cases[0].script);
+  const ProgramRun run = runOrvane("script -", cases[0].script);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "orvane script: step 2: values nest deeper than 64 levels\n");

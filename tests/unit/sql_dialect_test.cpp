@@ -34,6 +34,10 @@ TEST(SqlServerDialect, GivesTheClassesOwnText) {
   EXPECT_EQ(d.procedureCall("usp_insertNewPageInstance", 1, true),
             "{? = call usp_insertNewPageInstance(?)}");
   EXPECT_EQ(d.procedureCall("usp_list", 0, false), "{call usp_list()}");
+  EXPECT_EQ(d.beginTransaction(), "BEGIN TRANSACTION");
+  EXPECT_EQ(d.lockRow("individual", "individual_ref", 5),
+            "SELECT individual_ref FROM individual WITH (UPDLOCK, HOLDLOCK) WHERE individual_ref = "
+            "5");
 }
 
 // What the PostgreSQL hooks do is checked on the server by the database tests; these are the
@@ -59,6 +63,8 @@ TEST(PostgresqlDialect, WritesItsOwnText) {
             "1))::bigint AS \"IDENT\" FROM orvane_inserted");
   EXPECT_EQ(d.identityBatch("UPDATE location SET town = 'Ely'"),
             "UPDATE location SET town = 'Ely';\r\nSELECT NULL::bigint AS \"IDENT\"");
+  EXPECT_EQ(d.lockRow("contact", "contact_ref", 7),
+            "SELECT contact_ref FROM contact WHERE contact_ref = 7 FOR UPDATE");
 }
 
 // The SQLite hooks are checked by what the database makes of their text.

@@ -237,6 +237,24 @@ TEST(CodePage, RefusesNamesThatAreNoSingleByteCodePage) {
   }
 }
 
+// HTML encoding leaves ASCII as it stands, so a code page whose bytes 0-127 are other characters
+// (EBCDIC) would let "<" through unencoded.
+TEST(CodePage, RefusesCodePagesThatDoNotKeepAscii) {
+  for (const char* name : {"ibm-037", "ibm-1047", "ibm-500"}) {
+    try {
+      CodePage::forSetting(name);
+      ADD_FAILURE() << "accepted \"" << name << '"';
+    } catch (const orvane::Error& e) {
+      EXPECT_EQ(e.number, 5) << name;
+      EXPECT_EQ(e.description, std::string("the setting ORVANE_CODEPAGE: the code page \"") + name +
+                                   "\" does not keep ASCII in the bytes 0 to 127");
+    }
+  }
+  for (const char* name : {"windows-1252", "ISO-8859-15", "windows-1251", "windows-1250"}) {
+    EXPECT_EQ(CodePage::forSetting(name).encode("\"><script>"), "\"><script>") << name;
+  }
+}
+
 TEST(CodePage, ServerCodePageIsWindows1252ByDefault) {
   EXPECT_EQ(CodePage::server().name(), "windows-1252");
   EXPECT_EQ(codeOf(u'\u00A3'), 163);

@@ -88,6 +88,14 @@ class PostgresqlDialect final : public Dialect {
                             bool returnsValue) const override {
     return odbcProcedureCall(name, parameterCount, returnsValue);
   }
+
+  std::string beginTransaction() const override { return "BEGIN TRANSACTION"; }
+
+  std::string lockRow(std::string_view table, std::string_view keyColumn,
+                      long long key) const override {
+    return "SELECT " + std::string(keyColumn) + " FROM " + std::string(table) + " WHERE " +
+           std::string(keyColumn) + " = " + std::to_string(key) + " FOR UPDATE";
+  }
 };
 
 }  // namespace

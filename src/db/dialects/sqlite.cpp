@@ -75,6 +75,12 @@ class SqliteDialect final : public Dialect {
                             bool returnsValue) const override {
     return odbcProcedureCall(name, parameterCount, returnsValue);
   }
+
+  // A deferred begin would let two writers read the same state and then both write; the
+  // immediate one makes the second wait (up to the busy timeout) until the first has ended.
+  std::string beginTransaction() const override { return "BEGIN IMMEDIATE"; }
+
+  std::string lockRow(std::string_view, std::string_view, long long) const override { return {}; }
 };
 
 }  // namespace

@@ -55,6 +55,16 @@ class SqlServerDialect final : public Dialect {
                             bool returnsValue) const override {
     return odbcProcedureCall(name, parameterCount, returnsValue);
   }
+
+  std::string beginTransaction() const override { return "BEGIN TRANSACTION"; }
+
+  // HOLDLOCK keeps the key range locked when the row does not exist yet.
+  std::string lockRow(std::string_view table, std::string_view keyColumn,
+                      long long key) const override {
+    return "SELECT " + std::string(keyColumn) + " FROM " + std::string(table) +
+           " WITH (UPDLOCK, HOLDLOCK) WHERE " + std::string(keyColumn) + " = " +
+           std::to_string(key);
+  }
 };
 
 }  // namespace

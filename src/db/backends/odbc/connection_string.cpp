@@ -143,14 +143,15 @@ std::vector<Attribute> parseAttributes(std::string_view text, bool oleDbQuotes) 
   return attributes;
 }
 
-std::string formatAttributes(const std::vector<Attribute>& attributes) {
+std::string formatAttributes(const std::vector<Attribute>& attributes, Bracing bracing) {
   std::string text;
   for (const Attribute& a : attributes) {
     text += a.key;
     text += '=';
     const std::string& v = a.value;
     bool braces = v.find(';') != std::string::npos || (!v.empty() && v.front() == '{') ||
-                  (!v.empty() && (isSpace(v.front()) || isSpace(v.back())));
+                  (!v.empty() && (isSpace(v.front()) || isSpace(v.back()))) ||
+                  (bracing == Bracing::AnyBrace && v.find_first_of("{}") != std::string::npos);
     if (braces) {
       text += '{';
       text += text::replaceAll(v, "}", "}}");

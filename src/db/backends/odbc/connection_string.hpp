@@ -18,9 +18,15 @@ struct Attribute {
 // between two ";" is passed over.
 std::vector<Attribute> parseAttributes(std::string_view text, bool oleDbQuotes = false);
 
-// "key=value;" for each attribute, a value in braces when it holds ";" or starts with "{" (or
-// has spaces at either end, which drivers would otherwise drop).
-std::string formatAttributes(const std::vector<Attribute>& attributes);
+// Which values formatAttributes writes in braces besides those holding ";" or starting with "{"
+// (or with spaces at either end, which drivers would otherwise drop): connection strings the
+// library translates keep a "}" inside a value as it stands, while strings assembled from a
+// user's values brace any value holding a brace, so that no value can be read as more than one.
+enum class Bracing { Needed, AnyBrace };
+
+// "key=value;" for each attribute, a value in braces (with "}" doubled) as bracing says.
+std::string formatAttributes(const std::vector<Attribute>& attributes,
+                             Bracing bracing = Bracing::Needed);
 
 // The first value of the key (compared without regard to letter case), or nullptr.
 const std::string* findAttribute(const std::vector<Attribute>& attributes, std::string_view key);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "orvane/export.hpp"
+#include "orvane/object.hpp"
+
+namespace orvane {
+
+// MD5 digests of texts. Created by "Orvane.cMD5"; keeps no state between calls.
+class ORVANE_EXPORT cMD5 : public Object {
+ public:
+  const ClassInfo& classInfo() const override;
+
+  // The MD5 digest of the text as 32 lower-case hexadecimal digits; each character contributes
+  // the low byte of its UTF-16 code unit. sMessage is not changed.
+  std::string md5(std::string& sMessage);
+};
+
+}  // namespace orvane

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "orvane/export.hpp"
+#include "orvane/object.hpp"
+
+namespace orvane {
+
+// The library's own text cipher: each character's code in the server's single-byte code page
+// shifted by the library cipher key (the setting ORVANE_CIPHER_KEY). Without the setting the
+// cipher fails with 5 naming it. Created by "Orvane.decrypt".
+class ORVANE_EXPORT decrypt : public Object {
+ public:
+  const ClassInfo& classInfo() const override;
+
+  // The enciphered text; empty text for empty text. A code above 255 fails with 5.
+  Variant fEncryptString(std::string& sCrypt);
+  // The deciphered text, or the Boolean false for empty text. A code below 0 fails with 5.
+  Variant fDecryptString(std::string& sCrypt);
+};
+
+}  // namespace orvane

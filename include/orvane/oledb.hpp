@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "orvane/export.hpp"
+#include "orvane/object.hpp"
+
+namespace orvane {
+
+// Assembles the ODBC connection string of a SQL Server database. Created by "Orvane.OleDB".
+class ORVANE_EXPORT OleDB : public Object {
+ public:
+  const ClassInfo& classInfo() const override;
+
+  // "Driver=SQL Server;server=S;uid=U;pwd=P;database=D;". A value holding ";", starting with "{"
+  // or with spaces at either end is written in braces ("}" doubled), so that no value can add
+  // attributes. With bEncrypt true, sPassword is first deciphered with the library cipher key and
+  // comes back deciphered; an empty password stays empty.
+  Variant fAssembleString(std::string& sServerName, std::string& sUserID, std::string& sPassword,
+                          std::string& sDatabase, bool& bEncrypt);
+};
+
+}  // namespace orvane

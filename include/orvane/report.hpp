@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "orvane/export.hpp"
+#include "orvane/keyed_list.hpp"
+#include "orvane/object.hpp"
+#include "orvane/report_enums.hpp"
+#include "orvane/report_page_instance.hpp"
+#include "orvane/report_parameter.hpp"
+
+namespace orvane {
+
+// One report with its page instances and parameter definitions, and the URL that opens the report
+// page with one page's values, each signed with a checksum. Created by "Orvane.Report". A given
+// connection string becomes the thread's current one; an empty one leaves it as it is.
+class ORVANE_EXPORT Report : public Object {
+ public:
+  const ClassInfo& classInfo() const override;
+
+  // The report's reference.
+  std::int16_t Report_REF() const { return reportRef_; }
+  // The report's name, read as held.
+  std::string ReportName;
+  std::string ReportFileNameOld() const { return fileNameOld_; }
+  std::string ReportFileNameNew() const { return fileNameNew_; }
+  // A ReportStatusEnum value: 0 on a new report, 99 once cleared for a load.
+  std::int32_t ReportStatus = 0;
+  // The number of page instances.
+  std::int16_t PageInstanceCount();
+  // An object with `Count` and `Item(position)` over the page instances as they stand now.
+  ObjectRef NewEnum();
+  // The user context, read as held.
+  std::string ReportUserContext;
+  // The number of parameter definitions; 91 on a report never loaded.
+  std::int16_t OriginalParameterCount();
+  // The definition at a 1-based position or under its reference as a text; 9 when there is none,
+  // 91 on a report never loaded.
+  std::shared_ptr<ReportOriginalParameter> OriginalParameterItem(Variant& vIndex);
+  // The page instance under the current page reference; 9 when the list holds none.
+  std::shared_ptr<ReportPageInstance> CurrentPageInstance();
+  // Loads the report (its user context "Unknown") and makes the page the current one, without
+  // checking that the page belongs to the report.
+  void SetupReportToRender(std::int16_t& theReportRef, std::int16_t& theReportPageRef,
+                           std::string& strConnectionString);
+  // The report page's address, "?" and, for each parameter of the page (the given one, or the
+  // current one for 0), its pass name, "=", its URL-encoded value and "&PCheckSum<i>=" with the
+  // MD5 digest of the value followed by the key; then "&ParamCount=<n>". The key itself never
+  // appears. 9 when the list holds no such page.
+  std::string ReportRenderURL(std::string& theGlobalHashKey, std::int16_t& ReportPageInstanceRef);
+  // The page instance at a 1-based position or under its reference as a text; 9 when none.
+  std::shared_ptr<ReportPageInstance> PageInstanceItem(Variant& vIndex);
+  // Clears the report, then loads its row, every page instance with its parameters, and every
+  // definition. 3021 when the report does not exist: the report then holds the requested
+  // reference and empty lists. A failing page keeps the pages loaded before it.
+  void LoadReport(std::int16_t& theReportRef, std::string& theUserContext,
+                  std::string& theConnectionString);
+  // Loads the report, stores a new page numbered one past its highest, makes it the current page
+  // (last in the list) and saves the whole report. A page number past 32767 fails with 6, a
+  // missing highest number with 94, both before anything is written.
+  void CreateNewPageInstance(std::int16_t& theReportRef, std::string& thePageName,
+                             std::string& theUserContext, std::string& theConnectionString);
+  // Writes the report's name and status, then saves every page instance in list order.
+  void SaveReport();
+
+  // The page instances in list order.
+  std::span<const std::shared_ptr<ReportPageInstance>> pageInstances() const {
+    return pages_.items();
+  }
+  auto begin() const { return pageInstances().begin(); }
+  auto end() const { return pageInstances().end(); }
+
+ private:
+  void ClearReport();
+  void AddPageInstance(std::int16_t reference);
+  const KeyedList<ReportOriginalParameter>& definitions() const;
+
+  std::int16_t reportRef_ = 0;
+  std::string fileNameOld_;
+  std::string fileNameNew_;
+  // The address of the page that renders the report; the render URL starts with it.
+  std::string reportPageAddress_;
+  std::int16_t currentPageRef_ = 0;
+  KeyedList<ReportPageInstance> pages_;
+  // Absent until the first load.
+  std::optional<KeyedList<ReportOriginalParameter>> definitions_;
+};
+
+}  // namespace orvane

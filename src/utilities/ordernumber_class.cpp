@@ -1,0 +1,13 @@
+#include "frame/class_definition.hpp"
+#include "orvane/ordernumber.hpp"
+
+namespace orvane {
+
+const ClassInfo& orderNumber::classInfo() const {
+  return frame::defineClass<orderNumber>("orderNumber",
+                                         [](frame::ClassBuilder<orderNumber>& members) {
+                                           members.method("GetOrderId", &orderNumber::GetOrderId);
+                                         });
+}
+
+}  // namespace orvane
