@@ -19,6 +19,13 @@ list(APPEND ORVANE_DEPENDENCIES PkgConfig::ICU)
 pkg_check_modules(ODBC REQUIRED IMPORTED_TARGET odbc)
 list(APPEND ORVANE_DEPENDENCIES PkgConfig::ODBC)
 
+# The document engine: .docx files are zip archives of XML parts.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+list(APPEND ORVANE_DEPENDENCIES PkgConfig::LIBZIP)
+
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+list(APPEND ORVANE_DEPENDENCIES PkgConfig::PUGIXML)
+
 # The MD5 primitive of the report checksums; the text-to-bytes rule of the digest is the library's.
 find_package(OpenSSL REQUIRED)
 list(APPEND ORVANE_DEPENDENCIES OpenSSL::Crypto)
@@ -34,3 +41,13 @@ if(ORVANE_BUILD_PYTHON)
   find_package(Python3 REQUIRED COMPONENTS Interpreter Development.Module)
   find_package(pybind11 CONFIG REQUIRED)
 endif()
+
+# The reference web site (web/, `orvane serve`) alone needs these; the library does not link them.
+# The site's programs link ORVANE_WEB_DEPENDENCIES besides the library's list.
+set(ORVANE_WEB_DEPENDENCIES)
+
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+list(APPEND ORVANE_WEB_DEPENDENCIES PkgConfig::HTTPLIB)
+
+# Password hashes (PBKDF2), session tokens and constant-time comparison.
+list(APPEND ORVANE_WEB_DEPENDENCIES OpenSSL::Crypto)

@@ -13,7 +13,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/orvane ${ORVANE_GENERATED_DIR}/i
 # The same files that init-db carries inside the program, for administrators who create or
 # upgrade a database with their own tools.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/schema/
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/orvane/schema COMPONENT Runtime FILES_MATCHING PATTERN "*.sql" PATTERN "README.md")
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/orvane/schema COMPONENT Runtime FILES_MATCHING PATTERN "*.sql" PATTERN "README.md"
+  PATTERN "*.dotx" PATTERN "cpd_template" EXCLUDE)
 
 install(EXPORT orvaneTargets NAMESPACE orvane:: DESTINATION ${ORVANE_CMAKE_DIR}
   COMPONENT Development)

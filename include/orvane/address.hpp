@@ -51,6 +51,61 @@ class ORVANE_EXPORT address : public FramedObject {
                        std::string& sfPafPrefix, std::string& sfComments,
                        std::string& connectionString);
 
+  // The rows of one e-mail address: its box, its type and its main flag. With SysDebug on a
+  // failure is caught and LastError holds it with the trace of the arguments; on success the trace
+  // is the success report.
+  std::string BuildEmail(std::string& sfEmail, bool& Main, bool& readOnly,
+                         std::int32_t& sfEmailType, std::string& sfEmailTypeList, bool& NoMain,
+                         bool& sfContainsBoolean, std::string& sfContainsLookupType,
+                         std::string& connectionString);
+  // A table of one telephone or fax number, from the stored record or, IsNew, the caller's type
+  // and main flag; a stored reference that matches no row shows empty boxes and no main tick.
+  Variant BuildTelephone(std::int32_t& TelephoneRef, bool& IsNew, std::int32_t& AddType,
+                         std::string& IsMain, std::string& sfEmailTypeList,
+                         std::string& connectionString, std::string& HTMLNameDifferentiator,
+                         bool& mainTurnOffTickBoxOption);
+  // The rows of a person's own details. readOnly comes back as " ReadOnly" or empty text, and an
+  // empty sSalutation of a shown salutation row as the salutation proposed from the name.
+  Variant BuildUser(std::int16_t& detailsbitwise, std::int16_t& mandatorybitwise, bool& IsUpdate,
+                    std::string& readOnly, std::string& sfTitle, std::string& sfForename,
+                    std::string& sfSurname, std::string& sfDOB, std::string& sfGender,
+                    std::string& sfEmail, std::string& sfTelSTD, std::string& sfTelNo,
+                    std::string& sfTelExt, std::string& sfFaxSTD, std::string& sfFaxNo,
+                    std::string& sfFaxExt, std::int16_t& readonlybitwise, bool& Override,
+                    std::int32_t& sfEmailType, std::string& sfEmailTypeList,
+                    std::int32_t& sfTelephoneType, std::string& sfTelephoneTypeList,
+                    std::int32_t& sfFaxType, std::string& sfFaxTypeList, std::string& sfNINumber,
+                    bool& sfCustom, std::string& connectionString, std::string& sSalutation,
+                    std::string& sHonours, std::int16_t& iAlternateMandBitwise,
+                    std::int16_t& iAlternateViewBitwise, std::int16_t& iAlternateROBitwise);
+  // The rows of an organisation's details, then always the hidden "parentref" input. readOnly
+  // comes back as " ReadOnly" or empty text.
+  Variant BuildCompany(std::int16_t& detailsbitwise, std::int16_t& mandatorybitwise, bool& IsUpdate,
+                       std::string& readOnly, std::string& sfCompanyName, std::string& sfEmail,
+                       std::string& sfTelSTD, std::string& sfTelNo, std::string& sfTelExt,
+                       std::string& sfFaxSTD, std::string& sfFaxNo, std::string& sfFaxExt,
+                       std::int16_t& readonlybitwise, bool& Override, std::int32_t& sfEmailType,
+                       std::string& sfEmailTypeList, std::int32_t& sfTelephoneType,
+                       std::string& sfTelephoneTypeList, std::int32_t& sfFaxType,
+                       std::string& sfFaxTypeList, bool& sfCustom, std::string& sfParentName,
+                       std::int32_t& ParentRef, std::string& sfOrgType, std::string& sfOrgTypeList,
+                       std::int32_t& sfOrgTypeRef, std::string& sfOrgSts, std::string& sfOrgStsList,
+                       std::int32_t& sfOrgStsRef, std::string& connectionString,
+                       std::int32_t& showParent, std::int32_t& iHeadCount);
+  // The rows that ask a person for the details the site still lacks: every field selected, or,
+  // where its empty-mask bit is set, only while it has no value; empty text when none is asked.
+  Variant BuildGrabDetails(std::int16_t& detailsbitwise, std::int16_t& emptybitwise,
+                           std::string& sfTitle, std::string& sfForename, std::string& sfSurname,
+                           std::string& sfDOB, std::string& sfGender, std::string& sfEmail,
+                           std::string& sfTelSTD, std::string& sfTelNo, std::string& sfTelExt,
+                           std::string& sfFaxSTD, std::string& sfFaxNo, std::string& sfFaxExt,
+                           std::string& sfNINumber, std::int32_t& sfEmailType,
+                           std::string& sfEmailTypeList, std::int32_t& sfTelephoneType,
+                           std::string& sfTelephoneTypeList, std::int32_t& sfFaxType,
+                           std::string& sfFaxTypeList, std::string& connectionString,
+                           std::string& sfSalutation, std::string& sfHonours,
+                           std::int16_t& detailsbitwise1, std::int16_t& emptybitwise1);
+
   // --- Address records ---
 
   // Saves a submitted address form; the key of the address link, -1 when mandatory fields are
@@ -141,6 +196,37 @@ class ORVANE_EXPORT address : public FramedObject {
   // when the link does not exist or the entity type is unknown.
   bool ChangeLocationOwner(std::int32_t& LocationRef, std::int32_t& NewOwnerRef,
                            std::string& EntityType);
+
+  // --- People, organisations and contacts ---
+
+  // A new person and its membership account: the new individual_ref, or 0 when the database
+  // refused the person (then nothing is written). Gender comes back as derived from the title
+  // when it was empty; Forenames is stored whole and left as given. A DateOfBirth that is no date
+  // fails with 13 before anything is written.
+  std::int32_t AddIndividual(std::string& Title, std::string& Forenames, std::string& Surname,
+                             std::string& Gender, std::string& DateOfBirth, std::string& Honours,
+                             std::int32_t& Status, std::string& Comments,
+                             std::string& PreviousSurname, std::string& Overseas,
+                             std::string& ExlcudeDirectMailing, std::int32_t& IndividualType,
+                             std::string& NINumber, std::string& ConectionString,
+                             std::string& Salutation);
+  // A new organisation and its membership account: the new organisation_ref, or 0 when the
+  // database refused it (then nothing is written). Writes nothing back.
+  std::int32_t AddOrganisation(std::string& CompanyName, std::string& TradingName,
+                               std::string& labelname, std::int32_t& OrganisationType,
+                               std::int32_t& OrganisationStatus, std::string& Comments,
+                               std::string& Overseas, std::string& HeadOffice,
+                               std::string& ExcludeDirectM, std::string& connectionString);
+  // A new contact of a person at an organisation: the new contact_ref, or 0 when the database
+  // refused it (then no flag has changed). MainContact and MainOrganisation come back "Y" when the
+  // organisation had no current main contact or the person no current main organisation; an
+  // empty DisplayName comes back as the person's label name.
+  std::int32_t AddContact(std::int32_t& organisationRef, std::int32_t& individualRef,
+                          std::string& DisplayName, std::string& JobTitle,
+                          std::int32_t& ContactStatus, std::int32_t& ContactType,
+                          std::string& ValidFrom, std::string& ValidTo, std::string& MainContact,
+                          std::string& MainOrganisation, std::string& ExcludeDirectM,
+                          std::int16_t& Rank, std::string& connectionString);
 
   // --- Telephone numbers ---
 

@@ -30,7 +30,39 @@ void addFormMembers(frame::ClassBuilder<address>& members) {
                             "sfTown", "sfCounty", "sfPostcode", "sfCountry", "sfCountryRef",
                             "sfDefaultAddrssType", "sfAddressTypeList", "sfMain", "sfShowMain",
                             "sfEntityType", "sfSysRef", "sfLocRef", "sfPafPrefix", "sfComments",
-                            "connectionString"));
+                            "connectionString"))
+      .method("BuildEmail", &address::BuildEmail,
+              optional("sfEmail", "Main", "readOnly", "sfEmailType", "sfEmailTypeList", "NoMain",
+                       "sfContainsBoolean", "sfContainsLookupType", "connectionString"))
+      .method("BuildTelephone", &address::BuildTelephone,
+              required("TelephoneRef")
+                  .optional("IsNew", "AddType", "IsMain", "sfEmailTypeList", "connectionString",
+                            "HTMLNameDifferentiator", "mainTurnOffTickBoxOption"))
+      .method(
+          "BuildUser", &address::BuildUser,
+          required("detailsbitwise", "mandatorybitwise", "IsUpdate", "readOnly")
+              .optional("sfTitle", "sfForename", "sfSurname", "sfDOB", "sfGender", "sfEmail",
+                        "sfTelSTD", "sfTelNo", "sfTelExt", "sfFaxSTD", "sfFaxNo", "sfFaxExt",
+                        "readonlybitwise", "Override", "sfEmailType", "sfEmailTypeList",
+                        "sfTelephoneType", "sfTelephoneTypeList", "sfFaxType", "sfFaxTypeList",
+                        "sfNINumber", "sfCustom", "connectionString", "sSalutation", "sHonours",
+                        "iAlternateMandBitwise", "iAlternateViewBitwise", "iAlternateROBitwise"))
+      .method(
+          "BuildCompany", &address::BuildCompany,
+          required("detailsbitwise", "mandatorybitwise", "IsUpdate", "readOnly")
+              .optional("sfCompanyName", "sfEmail", "sfTelSTD", "sfTelNo", "sfTelExt", "sfFaxSTD",
+                        "sfFaxNo", "sfFaxExt", "readonlybitwise", "Override", "sfEmailType",
+                        "sfEmailTypeList", "sfTelephoneType", "sfTelephoneTypeList", "sfFaxType",
+                        "sfFaxTypeList", "sfCustom", "sfParentName", "ParentRef", "sfOrgType",
+                        "sfOrgTypeList", "sfOrgTypeRef", "sfOrgSts", "sfOrgStsList", "sfOrgStsRef",
+                        "connectionString", "showParent", "iHeadCount"))
+      .method("BuildGrabDetails", &address::BuildGrabDetails,
+              required("detailsbitwise", "emptybitwise")
+                  .optional("sfTitle", "sfForename", "sfSurname", "sfDOB", "sfGender", "sfEmail",
+                            "sfTelSTD", "sfTelNo", "sfTelExt", "sfFaxSTD", "sfFaxNo", "sfFaxExt",
+                            "sfNINumber", "sfEmailType", "sfEmailTypeList", "sfTelephoneType",
+                            "sfTelephoneTypeList", "sfFaxType", "sfFaxTypeList", "connectionString",
+                            "sfSalutation", "sfHonours", "detailsbitwise1", "emptybitwise1"));
 }
 
 // The saving of addresses and their links (src/contacts).
@@ -96,6 +128,25 @@ void addRecordMembers(frame::ClassBuilder<address>& members) {
               required("LocationRef", "NewOwnerRef", "EntityType"));
 }
 
+// People, organisations and the contacts between them (src/contacts).
+void addPartyMembers(frame::ClassBuilder<address>& members) {
+  members
+      .method("AddIndividual", &address::AddIndividual,
+              optional("Title", "Forenames", "Surname", "Gender", "DateOfBirth", "Honours",
+                       "Status", "Comments", "PreviousSurname", "Overseas", "ExlcudeDirectMailing",
+                       "IndividualType", "NINumber", "ConectionString", "Salutation"))
+      .method(
+          "AddOrganisation", &address::AddOrganisation,
+          required("CompanyName")
+              .optional("TradingName", "labelname", "OrganisationType", "OrganisationStatus",
+                        "Comments", "Overseas", "HeadOffice", "ExcludeDirectM", "connectionString"))
+      .method("AddContact", &address::AddContact,
+              required("organisationRef", "individualRef")
+                  .optional("DisplayName", "JobTitle", "ContactStatus", "ContactType", "ValidFrom",
+                            "ValidTo", "MainContact", "MainOrganisation", "ExcludeDirectM", "Rank",
+                            "connectionString"));
+}
+
 // Telephone and fax numbers (src/contacts).
 void addTelephoneMembers(frame::ClassBuilder<address>& members) {
   members
@@ -116,6 +167,7 @@ const ClassInfo& address::classInfo() const {
   return frame::defineClass<address>("address", [](frame::ClassBuilder<address>& members) {
     addFormMembers(members);
     addRecordMembers(members);
+    addPartyMembers(members);
     addTelephoneMembers(members);
   });
 }

@@ -15,6 +15,10 @@ std::string textOrNull(std::string_view value, std::string_view nullWord, bool u
   return general::SqlLiteral(upperCase ? text::upper(trimmed) : trimmed);
 }
 
+std::string literalOrNull(std::string_view value, std::string_view nullWord) {
+  return value.empty() ? std::string(nullWord) : general::SqlLiteral(value);
+}
+
 std::string positiveOrNull(long value, std::string_view nullWord) {
   return value >= 1 ? decimal(value) : std::string(nullWord);
 }
@@ -23,6 +27,11 @@ std::string dateValue(const db::Dialect& dialect, std::string_view value,
                       std::string_view nowSpelling) {
   if (text::asciiLower(value) == "getdate()") return dialect.now(nowSpelling);
   return dialect.dateLiteral(value);
+}
+
+std::string dateOrNull(const db::Dialect& dialect, std::string_view value,
+                       std::string_view nowSpelling) {
+  return value.empty() ? std::string(kNull) : dateValue(dialect, value, nowSpelling);
 }
 
 long countOf(const std::string& statement) { return general::LookupValue(statement, "").toLong(); }

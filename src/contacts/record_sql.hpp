@@ -17,6 +17,12 @@ std::string decimal(long long value);
 // is empty. A value of blanks alone is not empty and is stored as empty text.
 std::string textOrNull(std::string_view value, std::string_view nullWord, bool upperCase = false);
 
+// How most contact statements spell a missing value.
+inline constexpr std::string_view kNull = "Null";
+
+// The escaped and quoted value as given, untrimmed, or `nullWord` when it is empty.
+std::string literalOrNull(std::string_view value, std::string_view nullWord = kNull);
+
 // The number when it is 1 or more, otherwise `nullWord`: keys and regions below 1 mean none.
 std::string positiveOrNull(long value, std::string_view nullWord = "null");
 
@@ -26,6 +32,10 @@ std::string positiveOrNull(long value, std::string_view nullWord = "null");
 // servers that store one date form.
 std::string dateValue(const db::Dialect& dialect, std::string_view value,
                       std::string_view nowSpelling);
+
+// As dateValue, with Null for an empty text.
+std::string dateOrNull(const db::Dialect& dialect, std::string_view value,
+                       std::string_view nowSpelling);
 
 // The number a count(*) query gives.
 long countOf(const std::string& statement);

@@ -18,9 +18,6 @@ namespace {
 constexpr std::int32_t kKeepNumber = -1;
 constexpr std::string_view kKeepText = "Blank";
 
-// Missing values of the telephone statements read "Null".
-constexpr std::string_view kNull = "Null";
-
 // The owner whose numbers of one family lose their main flag when another becomes main.
 struct TelephoneOwner {
   const OwnerKind* kind = nullptr;  // nullptr: the number has no owner
@@ -59,11 +56,6 @@ void resetThenWrite(bool fax, const TelephoneOwner& owner, Write write) {
   lockOwner(work, *owner.kind, owner.ref);
   general::ExecuteSql(mainNumberReset(fax, owner), "");
   if (write()) work.commit();
-}
-
-// Empty gives Null; otherwise the current date for "getdate()" or the date the text names.
-std::string dateOrNull(const db::Dialect& dialect, const std::string& value) {
-  return value.empty() ? std::string(kNull) : dateValue(dialect, value, "GetDate()");
 }
 
 std::int32_t keyOrZero(const Variant& value) {
@@ -127,8 +119,8 @@ std::string address::InsertTelephoneNumber(std::int32_t& TeleType, std::int32_t&
                                // does, for a number that is not main, so it stores 'N'.
                                {"main_number", main ? "'Y'" : "'N'"},
                                {"comments", textOrNull(Comments, kNull)},
-                               {"valid_from", dateOrNull(dialect, ValidFrom)},
-                               {"valid_to", dateOrNull(dialect, ValidTo)},
+                               {"valid_from", dateOrNull(dialect, ValidFrom, "GetDate()")},
+                               {"valid_to", dateOrNull(dialect, ValidTo, "GetDate()")},
                                {"Contact_Ref", positiveOrNull(contactRef, kNull)}});
 
   Variant key(false);

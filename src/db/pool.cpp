@@ -1,8 +1,9 @@
 #include "db/pool.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include "db/transaction.hpp"
 #include "orvane/error.hpp"
@@ -12,38 +13,41 @@ namespace orvane::db {
 
 namespace {
 
-// Each thread keeps its own idle connections, so lending and returning take no lock.
-using Idle = std::unordered_map<std::string, std::vector<std::unique_ptr<Connection>>>;
+// Each thread keeps its own idle connections, so lending and returning take no lock. A string's
+// list stays in the map once made (clearing only empties it), so that a loan can hold on to the
+// list it returns to without copying the connection string.
+using Idle = std::unordered_map<std::string, IdleConnections>;
 
 Idle& threadPool() {
   thread_local Idle idle;
   return idle;
 }
 
-// Read at every return so that a change of the setting takes effect at once.
+// The pool size as last read, or -1 before the first read; read from the environment once, since
+// every call of the library lends a connection.
+std::atomic<long> readPoolSize{-1};
+
 std::size_t poolSize() {
-  long size = settings::getNumber("ORVANE_POOL_SIZE", 4);
-  return size > 0 ? static_cast<std::size_t>(size) : 0;
+  long size = readPoolSize.load(std::memory_order_relaxed);
+  if (size < 0) {
+    size = std::max(settings::getNumber("ORVANE_POOL_SIZE", 4), 0L);
+    readPoolSize.store(size, std::memory_order_relaxed);
+  }
+  return static_cast<std::size_t>(size);
 }
 
 }  // namespace
 
-PooledConnection::PooledConnection(std::string connectionString,
-                                   std::unique_ptr<Connection> connection)
-    : connectionString_(std::move(connectionString)),
-      owned_(std::move(connection)),
-      connection_(owned_.get()) {}
+PooledConnection::PooledConnection(IdleConnections* home, std::unique_ptr<Connection> connection)
+    : home_(home), owned_(std::move(connection)), connection_(owned_.get()) {}
 
 PooledConnection::PooledConnection(Connection& held) : connection_(&held) {}
 
 PooledConnection::~PooledConnection() {
-  if (!owned_ || discarded_) return;
-  // A connection that cannot be reset, or a pool size that does not read, closes the connection:
-  // the call it served has already done its work.
+  if (!owned_ || discarded_ || home_ == nullptr) return;
+  // A connection that cannot be reset closes: the call it served has already done its work.
   try {
-    if (!owned_->reset()) return;
-    auto& idle = threadPool()[connectionString_];
-    if (idle.size() < poolSize()) idle.push_back(std::move(owned_));
+    if (owned_->reset() && home_->size() < poolSize()) home_->push_back(std::move(owned_));
   } catch (const Error&) {
   }
 }
@@ -54,28 +58,33 @@ PooledConnection borrow(const std::string& connectionString) {
   if (Connection* held = transactionConnection(connectionString)) return PooledConnection(*held);
   // A pool size that does not read fails here, where the caller sees it, rather than silently
   // turning pooling off when the connection comes back.
-  poolSize();
-  auto& pool = threadPool();
-  if (auto found = pool.find(connectionString); found != pool.end()) {
-    auto& idle = found->second;
-    while (!idle.empty()) {
-      std::unique_ptr<Connection> connection = std::move(idle.back());
-      idle.pop_back();
-      // One that no longer reaches its database is closed here, before a new one opens.
-      if (connection->reachesItsDatabase()) {
-        return PooledConnection(connectionString, std::move(connection));
-      }
+  if (poolSize() == 0) {
+    // Pooling is off: connections left idle from before the setting changed are closed, not lent.
+    if (auto found = threadPool().find(connectionString); found != threadPool().end()) {
+      found->second.clear();
     }
+    return PooledConnection(nullptr, openConnection(connectionString));
   }
-  return PooledConnection(connectionString, openConnection(connectionString));
+  IdleConnections& idle = threadPool()[connectionString];
+  while (!idle.empty()) {
+    std::unique_ptr<Connection> connection = std::move(idle.back());
+    idle.pop_back();
+    // One that no longer reaches its database is closed here, before a new one opens.
+    if (connection->reachesItsDatabase()) return PooledConnection(&idle, std::move(connection));
+  }
+  return PooledConnection(&idle, openConnection(connectionString));
 }
 
-void clearThreadPool() { threadPool().clear(); }
+void clearThreadPool() {
+  for (auto& [connectionString, idle] : threadPool()) idle.clear();
+}
 
 std::size_t idleConnections(const std::string& connectionString) {
   const auto& pool = threadPool();
   auto found = pool.find(connectionString);
   return found == pool.end() ? 0 : found->second.size();
 }
+
+void rereadPoolSize() { readPoolSize.store(-1, std::memory_order_relaxed); }
 
 }  // namespace orvane::db

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/backend.hpp"
 
 namespace orvane::db {
+
+// The idle connections a thread keeps for one connection string.
+using IdleConnections = std::vector<std::unique_ptr<Connection>>;
 
 // A connection lent by the calling thread's pool for the span of one call. On destruction the
 // connection is reset and kept for reuse (up to ORVANE_POOL_SIZE idle per connection string), or
@@ -14,7 +19,9 @@ namespace orvane::db {
 // and closed its own connection.
 class PooledConnection {
  public:
-  PooledConnection(std::string connectionString, std::unique_ptr<Connection> connection);
+  // A loan that returns `connection` to `home` (the idle list of its thread and string); without
+  // a home the connection closes when the loan ends.
+  PooledConnection(IdleConnections* home, std::unique_ptr<Connection> connection);
   // A further loan of a connection that another loan holds (that of an open transaction): its
   // end neither resets nor pools the connection.
   explicit PooledConnection(Connection& held);
@@ -28,7 +35,7 @@ class PooledConnection {
   void discard();
 
  private:
-  std::string connectionString_;
+  IdleConnections* home_ = nullptr;
   std::unique_ptr<Connection> owned_;
   Connection* connection_ = nullptr;
   bool discarded_ = false;
@@ -36,7 +43,9 @@ class PooledConnection {
 
 // Lends a connection for `connectionString`: the connection of this thread's open transaction for
 // that string (db/transaction.hpp) while there is one, else one from this thread's pool, opening
-// one when none is idle that still reaches its database.
+// one when none is idle that still reaches its database. With a pool size of 0 every loan opens a
+// connection of its own and closes it at its end. A pool size that does not read as a whole
+// number fails with 5 naming ORVANE_POOL_SIZE.
 PooledConnection borrow(const std::string& connectionString);
 
 // Closes every idle connection of this thread (tests use it to drop a deleted database).
@@ -44,5 +53,9 @@ void clearThreadPool();
 
 // How many idle connections this thread holds for the string (for tests of the pool).
 std::size_t idleConnections(const std::string& connectionString);
+
+// ORVANE_POOL_SIZE is read once per process, at the first loan; this makes the next loan read it
+// again, for tests that change the setting while the process runs.
+void rereadPoolSize();
 
 }  // namespace orvane::db

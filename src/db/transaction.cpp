@@ -19,6 +19,8 @@ std::unordered_map<std::string, Connection*>& openTransactions() {
 
 Connection* transactionConnection(const std::string& connectionString) {
   const auto& open = openTransactions();
+  // Every loan asks, and there is seldom a transaction open.
+  if (open.empty()) return nullptr;
   auto found = open.find(connectionString);
   return found == open.end() ? nullptr : found->second;
 }

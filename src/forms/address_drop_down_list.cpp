@@ -13,6 +13,7 @@
 #include "frame/trap.hpp"
 #include "orvane/address.hpp"
 #include "orvane/error.hpp"
+#include "site/site_settings.hpp"
 #include "text/string_helpers.hpp"
 
 namespace orvane {
@@ -64,6 +65,7 @@ Variant address::AddressDropDownList(std::string& AddressTypes, std::int32_t& De
                                      std::string& connectionString) {
   return frame::entryPoint(
       [&]() -> Variant {
+        const general::SettingsReadOnce readOnce;
         const std::string listName = SelectID.valueOr("LocType");
         std::string statement;
         forms::Markup markup;

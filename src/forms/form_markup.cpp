@@ -108,12 +108,7 @@ void hiddenLine(Markup& out, std::string_view name, std::string_view value) {
   out.line(" ");
 }
 
-void lookupTypeRow(Markup& out, address& owner, const LookupTypeField& field) {
-  if (field.allowedTypes.empty() || field.currentType < 1) {
-    hiddenLine(out, field.listName, std::to_string(field.currentType));
-    return;
-  }
-  const std::string label = caption(std::string(field.labelKey), std::string(field.labelDefault));
+std::string lookupList(address& owner, const LookupTypeField& field) {
   // AddressDropDownList takes its arguments by reference, as page scripts call it.
   std::string types = field.allowedTypes;
   std::int32_t current = field.currentType;
@@ -121,9 +116,19 @@ void lookupTypeRow(Markup& out, address& owner, const LookupTypeField& field) {
   bool containsBoolean = field.containsBoolean;
   std::string containsLookupType = field.containsLookupType;
   std::string noConnection;
-  const Variant list = owner.AddressDropDownList(types, current, listName, containsBoolean,
-                                                 containsLookupType, noConnection);
-  labelledRow(out, field.marker, label, list.toString(), RowEnd::Indented);
+  return owner
+      .AddressDropDownList(types, current, listName, containsBoolean, containsLookupType,
+                           noConnection)
+      .toString();
+}
+
+void lookupTypeRow(Markup& out, address& owner, const LookupTypeField& field) {
+  if (field.allowedTypes.empty() || field.currentType < 1) {
+    hiddenLine(out, field.listName, std::to_string(field.currentType));
+    return;
+  }
+  const std::string label = caption(std::string(field.labelKey), std::string(field.labelDefault));
+  labelledRow(out, field.marker, label, lookupList(owner, field), RowEnd::Indented);
 }
 
 void ValidationList::add(std::string_view name, std::string_view label) {

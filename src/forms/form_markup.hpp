@@ -174,18 +174,22 @@ void hiddenLine(Markup& out, std::string_view name, std::string_view value);
 
 // A type selector of a form: the list it offers and the current type.
 struct LookupTypeField {
-  std::string_view listName;  // id and name of the list, or of the hidden input
-  std::string_view labelKey;  // label in area "General"
-  std::string_view labelDefault;
-  std::string_view marker;   // empty in the two-column forms, which have no marker cell
-  std::string allowedTypes;  // comma-separated lookup references
+  std::string_view listName;       // id and name of the list, or of the hidden input
+  std::string_view labelKey = {};  // label in area "General" (lookupTypeRow only)
+  std::string_view labelDefault = {};
+  std::string_view marker = {};  // empty in the two-column forms, which have no marker cell
+  std::string allowedTypes;      // comma-separated lookup references
   std::int32_t currentType = 0;
   bool containsBoolean = false;  // the lookup-code filter of AddressDropDownList
   std::string containsLookupType{};
 };
 
-// The row offering field.allowedTypes through owner's AddressDropDownList (so its trace and trap
-// apply); a type below 1, or no list, travels as the hidden input instead.
+// The drop-down list of field.allowedTypes with field.currentType selected, from owner's
+// AddressDropDownList (so its trace and trap apply); empty text when no lookup row qualifies.
+std::string lookupList(address& owner, const LookupTypeField& field);
+
+// The row offering field.allowedTypes through lookupList; a type below 1, or no list, travels as
+// the hidden input instead.
 void lookupTypeRow(Markup& out, address& owner, const LookupTypeField& field);
 
 // --- Validation list ---

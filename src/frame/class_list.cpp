@@ -17,6 +17,7 @@
 #include "orvane/report_page_instance.hpp"
 #include "orvane/report_parameter.hpp"
 #include "orvane/report_parameter_set.hpp"
+#include "orvane/worddoc.hpp"
 
 namespace orvane::frame {
 
@@ -43,6 +44,7 @@ std::span<const ClassFactory> libraryClasses() {
       makeObject<ReportPageInstanceTpParam>,
       makeObject<ReportParameter>,
       makeObject<ReportParameterSet>,
+      makeObject<WordDoc>,
   };
   return classes;
 }

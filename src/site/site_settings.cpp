@@ -1,5 +1,9 @@
 #include "site/site_settings.hpp"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
 #include "frame/thread_state.hpp"
@@ -8,6 +12,32 @@
 
 namespace orvane::general {
 namespace {
+
+// The settings read during the calling thread's SettingsReadOnce span, by name; a form reads a
+// handful, so a short list is searched.
+struct ReadSettings {
+  bool active = false;
+  std::vector<std::pair<std::string, Variant>> values;
+};
+
+ReadSettings& readSettings() {
+  thread_local ReadSettings read;
+  return read;
+}
+
+// The stored value of the setting as the gateway's look-up gives it.
+Variant storedSetting(const std::string& name) {
+  ReadSettings& read = readSettings();
+  if (read.active) {
+    for (const auto& [readName, value] : read.values) {
+      if (readName == name) return value;
+    }
+  }
+  Variant value =
+      LookupValue("SELECT setting FROM web_config WHERE global_config = " + SqlLiteral(name), "");
+  if (read.active) read.values.emplace_back(name, value);
+  return value;
+}
 
 bool isFalse(const Variant& lookup) {
   const bool* flag = lookup.getIf<bool>();
@@ -38,9 +68,18 @@ void registerMissingLabel(const std::string& area, const std::string& label) {
 
 }  // namespace
 
+SettingsReadOnce::SettingsReadOnce() : outermost_(!readSettings().active) {
+  readSettings().active = true;
+}
+
+SettingsReadOnce::~SettingsReadOnce() {
+  if (!outermost_) return;
+  readSettings().active = false;
+  readSettings().values.clear();
+}
+
 Variant GetGlobalSetting(const std::string& name, std::int16_t typeCode) {
-  Variant value =
-      LookupValue("SELECT setting FROM web_config WHERE global_config = " + SqlLiteral(name), "");
+  Variant value = storedSetting(name);
   switch (typeCode) {
     case 1:
       return value.toInteger();

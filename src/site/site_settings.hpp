@@ -8,6 +8,21 @@
 // Site settings and label texts of the module `general`, read from the site's own tables.
 namespace orvane::general {
 
+// While one lives on the calling thread, GetGlobalSetting reads each setting from the database
+// once and answers again from what it read; when the outermost one ends the values are forgotten,
+// so the next call sees an administrator's change at once. A form builder holds one for the span
+// of its call, because every caption it writes asks for the label display mode again.
+class SettingsReadOnce {
+ public:
+  SettingsReadOnce();
+  ~SettingsReadOnce();
+  SettingsReadOnce(const SettingsReadOnce&) = delete;
+  SettingsReadOnce& operator=(const SettingsReadOnce&) = delete;
+
+ private:
+  bool outermost_;
+};
+
 // The setting of that name converted by type code: 1 a 16-bit integer, 2 a date, 3 text, 4 a
 // Boolean, any other code the raw look-up (trimmed text, or false when absent or blank).
 Variant GetGlobalSetting(const std::string& name, std::int16_t typeCode);

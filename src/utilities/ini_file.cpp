@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ranges>
 #include <system_error>
 
 #include "settings/settings.hpp"
 #include "text/code_page.hpp"
 #include "text/letter_case.hpp"
 #include "text/string_helpers.hpp"
+#include "utilities/file_bytes.hpp"
 
 namespace orvane::utilities {
 namespace {
@@ -51,28 +51,6 @@ bool sameName(std::string_view inFile, std::string_view asked) {
   return text::equalNoCase(text::fromCodePage(inFile), text::fromCodePage(trimmed(asked)));
 }
 
-// Owns one open file descriptor.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes now and reports whether everything written reached the file.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 bool readAll(int fd, std::string& out) {
   char buffer[8192];
   for (;;) {
@@ -86,41 +64,10 @@ bool readAll(int fd, std::string& out) {
   }
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 bool lockExclusive(int fd) {
   while (::flock(fd, LOCK_EX) != 0) {
     if (errno != EINTR) return false;
   }
-  return true;
-}
-
-// Writes bytes to a new file beside target with target's permissions and renames it over
-// target; on any failure the temporary file is removed and target is left as it was.
-bool replaceFile(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
-  std::string temporary =
-      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (!out.valid()) return false;
-  const bool written = ::fchmod(out.get(), mode) == 0 && writeAll(out.get(), bytes) &&
-                       ::fsync(out.get()) == 0 && out.close();
-  if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  // The rename itself survives a crash only once the folder is on disk.
-  Descriptor folder(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.valid()) ::fsync(folder.get());
   return true;
 }
 
@@ -214,7 +161,10 @@ void IniDocument::erase(std::string_view section, std::string_view key) {
 
 void IniDocument::eraseSection(std::string_view section) {
   const std::vector<Range> found = sections(section);
-  for (const Range& range : found | std::views::reverse) {
+  // Last first, so the earlier ranges keep their line numbers; an index walk because clang 14
+  // cannot compile the reverse view of libstdc++ 12.
+  for (std::size_t i = found.size(); i-- > 0;) {
+    const Range& range = found[i];
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range.header),
                  lines_.begin() + static_cast<std::ptrdiff_t>(range.end));
     changed_ = true;
@@ -245,7 +195,8 @@ bool updateIniFile(const std::filesystem::path& path, bool create,
   const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
   if (error) return false;
   for (;;) {
-    Descriptor file(::open(target.c_str(), O_RDONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0666));
+    FileDescriptor file(
+        ::open(target.c_str(), O_RDONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0666));
     struct stat opened {};
     if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
       return false;
@@ -262,7 +213,7 @@ bool updateIniFile(const std::filesystem::path& path, bool create,
     IniDocument document(bytes);
     change(document);
     if (!document.changed()) return true;
-    return replaceFile(target, document.bytes(), opened.st_mode & 07777);
+    return replaceFile(target, document.bytes(), opened.st_mode & 07777) == 0;
   }
 }
 

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fixtures/database_fixture.hpp"
+#include "fixtures/golden.hpp"
 #include "frame/thread_state.hpp"
 #include "orvane/address.hpp"
 #include "orvane/catalogue.hpp"
@@ -18,23 +17,7 @@ namespace {
 using orvane::Optional;
 using orvane::Variant;
 namespace frame = orvane::frame;
-
-// The expected fragments of one kind, written by hand: "=== name" starts a fragment, and every
-// line of a fragment ends with CRLF in the markup.
-std::map<std::string, std::string> goldenFragments(const std::string& file) {
-  std::ifstream in(std::string(ORVANE_SOURCE_DIR) + "/tests/database/golden/" + file);
-  EXPECT_TRUE(in) << file;
-  std::map<std::string, std::string> fragments;
-  std::string* current = nullptr;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("=== ", 0) == 0) {
-      current = &fragments[line.substr(4)];
-    } else if (current != nullptr) {
-      *current += line + "\r\n";
-    }
-  }
-  return fragments;
-}
+using orvane::test::goldenFragments;
 
 // Countries (one expired, one valid until a future date), location types and e-mail types; the
 // site shows location type 21 under a text of its own.
@@ -223,6 +206,36 @@ TEST_P(AddressForms, OnlyTheFirstFinderFormOfAnObjectIncludesTheScriptFile) {
   EXPECT_EQ(build(object, call).html, golden.at("finder, second call"));
   EXPECT_EQ(build(orvane::create("Orvane.address"), call).html, golden.at("finder, first call"))
       << "a new object includes the script file again";
+}
+
+// The form reads its settings and labels afresh on every call, on the same pooled connection and
+// statements: an administrator's change shows in the next form, and within one form every
+// caption follows the label display mode as it stood when the form began.
+TEST_P(AddressForms, ChangesBetweenTwoFormsShowInTheSecond) {
+  const auto object = orvane::create("Orvane.address");
+  const FormCall call{.details = 4 | 64, .displayName = "Home", .add1 = "1 High Street"};
+  exec(
+      "INSERT INTO web_config (global_config, setting) VALUES ('globalDisplayAsReadOnly', '1'), "
+      "('globalShowLabel', 'False')");
+  exec(
+      "INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES "
+      "('General', 'Town', 1, 'Town')");
+  const std::string before = build(object, call).html;
+  exec("UPDATE web_text SET web_text = 'Post town' WHERE web_text_label = 'Town'");
+  exec("UPDATE web_config SET setting = '0' WHERE global_config = 'globalDisplayAsReadOnly'");
+  const std::string renamed = build(object, call).html;
+  exec("UPDATE web_config SET setting = 'True' WHERE global_config = 'globalShowLabel'");
+  const std::string labelled = build(object, call).html;
+
+  EXPECT_NE(before.find(">Town&nbsp;"), std::string::npos) << before;
+  EXPECT_EQ(before.find("ReadOnly"), std::string::npos) << before;
+  EXPECT_NE(renamed.find(">Post town&nbsp;"), std::string::npos) << renamed;
+  EXPECT_NE(renamed.find("ReadOnly"), std::string::npos) << renamed;
+  EXPECT_EQ(renamed.find("(General/"), std::string::npos) << renamed;
+  for (const char* name :
+       {"(General/Town)Post town", "(General/Address1)", "(General/Display Name)"}) {
+    EXPECT_NE(labelled.find(name), std::string::npos) << name << "\n" << labelled;
+  }
 }
 
 TEST_P(AddressForms, BuildAddressTrapsNothing) {

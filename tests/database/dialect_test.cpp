@@ -60,9 +60,10 @@ TEST_P(Dialect, ReplacesNullJoinsTextsAndKeepsTheCaseOfAliases) {
   exec("INSERT INTO location (location_ref, town, county) VALUES (1, 'Ely', NULL)");
   std::string joined = dialect().isNull("county, 'none'") + " " + std::string(dialect().concat()) +
                        " '/' " + std::string(dialect().concat()) + " town";
-  auto rows =
-      orvane::db::borrow(connectionString())
-          ->query("SELECT " + joined + " AS " + dialect().alias("PlaceName") + " FROM location");
+  // The rows belong to the loan's connection, so the loan is kept while they are read.
+  auto connection = orvane::db::borrow(connectionString());
+  auto rows = connection->query("SELECT " + joined + " AS " + dialect().alias("PlaceName") +
+                                " FROM location");
   EXPECT_EQ(rows->fieldName(0), "PlaceName");
   EXPECT_EQ(rows->field(0), Variant("none/Ely"));
 }

@@ -9,6 +9,7 @@
 #include "db/pool.hpp"
 #include "fixtures/database_fixture.hpp"
 #include "fixtures/failure.hpp"
+#include "fixtures/pool_size.hpp"
 #include "frame/thread_state.hpp"
 #include "orvane/error.hpp"
 
@@ -61,6 +62,7 @@ TEST_P(Gateway, InsertReturningIdentityGivesTheNewKey) {
 }
 
 TEST_P(Gateway, InsertReturningIdentityGivesFalseWhenTheStatementFails) {
+  const orvane::test::PoolSize pooled("4");
   exec("INSERT INTO lookup_type (lookup_type_ref, lookup_type_code) VALUES (1, 'CTRY')");
   for (const char* statement :
        {"INSERT INTO lookup_type (lookup_type_ref, lookup_type_code) VALUES (1, 'TELT')",

@@ -1,7 +1,6 @@
 #include "db/pool.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <memory>
 #include <optional>
@@ -9,38 +8,32 @@
 #include <thread>
 
 #include "fixtures/database_fixture.hpp"
+#include "fixtures/pool_size.hpp"
 #include "orvane/error.hpp"
 
 namespace {
 
 namespace db = orvane::db;
 
-// Sets ORVANE_POOL_SIZE for one test and puts back what was there.
-class PoolSize {
- public:
-  explicit PoolSize(const char* size) {
-    if (const char* old = std::getenv("ORVANE_POOL_SIZE")) old_ = old;
-    setenv("ORVANE_POOL_SIZE", size, 1);
-  }
-  ~PoolSize() {
-    if (old_) {
-      setenv("ORVANE_POOL_SIZE", old_->c_str(), 1);
-    } else {
-      unsetenv("ORVANE_POOL_SIZE");
-    }
-  }
+using orvane::test::PoolSize;
 
- private:
-  std::optional<std::string> old_;
-};
-
+// The pool's own tests set the size they test, whatever the run's setting (the suite also runs
+// with pooling off).
 class Pool : public orvane::test::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
     db::clearThreadPool();
+    size_.emplace("4");
+  }
+  void TearDown() override {
+    size_.reset();
+    DatabaseTest::TearDown();
   }
   size_t idle() { return db::idleConnections(connectionString()); }
+
+ private:
+  std::optional<PoolSize> size_;
 };
 
 TEST_P(Pool, ReusesAReturnedConnection) {
@@ -75,6 +68,19 @@ TEST_P(Pool, KeepsAtMostThePoolSizeIdle) {
   EXPECT_EQ(idle(), 1u);
 }
 
+// A temporary table is seen by the connection that made it alone, so it tells connections apart.
+TEST_P(Pool, ASizeOfZeroLendsNoIdleConnection) {
+  {
+    auto lent = db::borrow(connectionString());
+    lent->execute("CREATE TEMPORARY TABLE pooled_mark (x INTEGER)");
+  }
+  ASSERT_EQ(idle(), 1u);
+  PoolSize off("0");
+  auto lent = db::borrow(connectionString());
+  EXPECT_THROW(lent->query("SELECT x FROM pooled_mark"), orvane::Error);
+  EXPECT_EQ(idle(), 0u);
+}
+
 TEST_P(Pool, ASizeThatDoesNotReadFailsTheBorrowing) {
   PoolSize size("four");
   try {
@@ -86,14 +92,25 @@ TEST_P(Pool, ASizeThatDoesNotReadFailsTheBorrowing) {
   }
 }
 
-TEST_P(Pool, RollsBackWhatAConnectionLeftOpen) {
+// The next loan of the same connection finds nothing of the work left open: neither the row nor
+// the transaction, so its own statements commit on their own.
+TEST_P(Pool, RollsBackWhatAConnectionLeftOpenBeforeLendingItAgain) {
+  db::Connection* first = nullptr;
   {
     auto lent = db::borrow(connectionString());
+    first = &*lent;
     lent->execute("BEGIN");
     lent->execute("INSERT INTO lookup_type (lookup_type_code) VALUES ('X')");
   }
-  EXPECT_EQ(idle(), 1u);
-  EXPECT_EQ(count("lookup_type"), 0);
+  ASSERT_EQ(idle(), 1u);
+  {
+    auto again = db::borrow(connectionString());
+    ASSERT_EQ(&*again, first);
+    EXPECT_EQ(again->query("SELECT count(*) FROM lookup_type")->field(0).toLong(), 0);
+    again->execute("INSERT INTO lookup_type (lookup_type_code) VALUES ('Y')");
+  }
+  db::clearThreadPool();
+  EXPECT_EQ(count("lookup_type", "lookup_type_code = 'Y'"), 1);
 }
 
 TEST_P(Pool, DropsDiscardedConnections) {

@@ -77,6 +77,23 @@ TEST_P(SiteSettings, GetGlobalSettingFailsOnTextOfAnotherType) {
   }
 }
 
+// Within the span of one form builder a setting is read once; the span's end forgets it, nested
+// spans included, so the next call reads what the site holds then.
+TEST_P(SiteSettings, ASettingIsReadOnceWithinOneCallOnly) {
+  setting("flag", "True");
+  {
+    const orvane::general::SettingsReadOnce call;
+    EXPECT_EQ(GetGlobalSetting("flag", 4), Variant(true));
+    exec("UPDATE web_config SET setting = 'False' WHERE global_config = 'flag'");
+    {
+      const orvane::general::SettingsReadOnce nested;
+      EXPECT_EQ(GetGlobalSetting("flag", 4), Variant(true));
+    }
+    EXPECT_EQ(GetGlobalSetting("flag", 3), Variant("True"));
+  }
+  EXPECT_EQ(GetGlobalSetting("flag", 4), Variant(false));
+}
+
 TEST_P(SiteSettings, GetWebTextPicksTheThreadsTextSet) {
   label("General", "Town", 1, "'Town:'");
   label("General", "Town", 2, "'Ville :'");

@@ -3,17 +3,14 @@
 // columns on update.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "db/pool.hpp"
 #include "fixtures/database_fixture.hpp"
 #include "fixtures/failure.hpp"
 #include "fixtures/named_call.hpp"
-#include "frame/thread_state.hpp"
+#include "fixtures/simultaneous.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
 
@@ -295,28 +292,10 @@ TEST_P(TelephoneNumbers, HostileTextIsStoredAsGivenAndRunsNothing) {
 // the person ends every round with exactly one main telephone number.
 TEST_P(TelephoneNumbers, TwoRequestsAtOnceLeaveOneMainNumber) {
   constexpr int kRounds = 15;
-  const std::string database = connectionString();
-  std::atomic<int> ready{0};
-  std::atomic<int> round{-1};
-  const auto request = [&](int rounds) {
-    orvane::frame::state().CurrentConnectionString = database;
-    const orvane::ObjectRef own = orvane::create("Orvane.address");
-    for (int i = 0; i < rounds; ++i) {
-      ++ready;
-      while (round < i) std::this_thread::yield();
-      callNamed(own, "InsertTelephoneNumber",
-                {{"TeleType", kHome}, {"individualRef", 1}, {"Number", "496"}, {"Main", "Y"}});
-    }
-    orvane::db::clearThreadPool();
-  };
-  std::thread other(request, kRounds);
-  std::thread one(request, kRounds);
-  for (int i = 0; i < kRounds; ++i) {
-    while (ready < 2 * (i + 1)) std::this_thread::yield();
-    round = i;
-  }
-  one.join();
-  other.join();
+  orvane::test::runTogether(connectionString(), kRounds, [](int) {
+    callNamed(orvane::create("Orvane.address"), "InsertTelephoneNumber",
+              {{"TeleType", kHome}, {"individualRef", 1}, {"Number", "496"}, {"Main", "Y"}});
+  });
   EXPECT_EQ(mainNumbers("t.individual_ref = 1", false), 1);
   EXPECT_EQ(count("telephone", "individual_ref = 1"), 3 + 2 * kRounds);
 }

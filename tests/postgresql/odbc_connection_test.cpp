@@ -149,17 +149,65 @@ TEST_P(PostgresqlOdbc, SignInFailuresComeAtOnceWithTheDriversMessage) {
   }
 }
 
+// Whether the connection had run the statement before (so that it holds it prepared) or not, a
+// pooled connection that the server ended is replaced for the call.
 TEST_P(PostgresqlOdbc, AConnectionTheServerEndedWhileIdleIsReplacedUnnoticed) {
-  long first = 0;
-  {
+  const std::string statement = "SELECT 'still here'";
+  for (int runsBefore : {0, 2}) {
+    long first = 0;
+    {
+      auto lent = db::borrow(connectionString());
+      first = backendPid(*lent);
+      for (int i = 0; i < runsBefore; ++i) lent->query(statement);
+    }
+    ASSERT_EQ(db::idleConnections(connectionString()), 1u);
+    terminate(first);
+    EXPECT_EQ(general::LookupValue(statement, ""), Variant("still here")) << runsBefore;
     auto lent = db::borrow(connectionString());
-    first = backendPid(*lent);
+    EXPECT_NE(backendPid(*lent), first) << runsBefore;
   }
-  ASSERT_EQ(db::idleConnections(connectionString()), 1u);
-  terminate(first);
-  EXPECT_EQ(general::LookupValue("SELECT 'still here'", ""), Variant("still here"));
-  auto lent = db::borrow(connectionString());
-  EXPECT_NE(backendPid(*lent), first);
+}
+
+// The server parses and plans a statement the connection runs again once: from its second run
+// it is a prepared statement of the session, and it stays one, whatever values its rows give.
+TEST_P(PostgresqlOdbc, AStatementRunAgainIsPreparedOnce) {
+  exec("INSERT INTO lookup_type (lookup_type_code) VALUES ('A')");
+  auto connection = db::openConnection(connectionString());
+  const std::string statement = "SELECT lookup_type_code FROM lookup_type";
+  const std::string prepared =
+      "SELECT count(*) FROM pg_prepared_statements WHERE statement = '" + statement + "'";
+  for (const char* expected : {"A", "B", "B"}) {
+    EXPECT_EQ(connection->query(statement)->field(0), Variant(expected));
+    exec("UPDATE lookup_type SET lookup_type_code = 'B'");
+  }
+  EXPECT_EQ(connection->query(prepared)->field(0), Variant(1));
+}
+
+// A connection keeps a bounded number of statements: a page that runs ever new texts (values
+// written into them) does not make it grow without end.
+TEST_P(PostgresqlOdbc, AConnectionKeepsABoundedNumberOfStatements) {
+  db::odbc::OdbcConnection connection(connectionString());
+  for (std::size_t i = 0; i < db::odbc::kKeptStatements + 20; ++i) {
+    const std::string statement = "SELECT " + std::to_string(i);
+    for (int run = 0; run < 2; ++run) {
+      EXPECT_EQ(connection.query(statement)->field(0), Variant(static_cast<std::int32_t>(i)));
+    }
+  }
+  EXPECT_EQ(connection.keptStatements(), db::odbc::kKeptStatements);
+}
+
+// A table changed under a statement the connection holds prepared: the statement still runs and
+// gives the table's columns as they now are.
+TEST_P(PostgresqlOdbc, AKeptStatementFollowsAChangedTable) {
+  exec("INSERT INTO lookup_type (lookup_type_code) VALUES ('A')");
+  auto connection = db::openConnection(connectionString());
+  const std::string statement = "SELECT * FROM lookup_type";
+  const int before = connection->query(statement)->fieldCount();
+  connection->query(statement);
+  exec("ALTER TABLE lookup_type ADD COLUMN added_later integer DEFAULT 7");
+  auto rows = connection->query(statement);
+  EXPECT_EQ(rows->fieldCount(), before + 1);
+  EXPECT_EQ(rows->field("added_later"), Variant(7));
 }
 
 TEST_P(PostgresqlOdbc, AConnectionLostDuringACallFailsItAndIsDiscarded) {

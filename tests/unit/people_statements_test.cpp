@@ -63,6 +63,8 @@ struct Case {
   Variant result;
   // The statement left in LastSql; none to check when empty.
   std::string lastSql;
+  // The arguments the call writes back, with their values; every other stays as given.
+  Arguments writtenBack = {};
 };
 
 class PeopleStatements : public testing::Test {
@@ -89,7 +91,120 @@ TEST_F(PeopleStatements, SendTheSitesOwnTexts) {
       "UPDATE telephone SET individual_ref = Null, organisation_ref = 501, type = 21, main_number "
       "= 'Y' WHERE telephone_ref = 5001";
 
+  const std::string person =
+      "INSERT INTO individual (individual_status, title, forenames, initials, surname, honours, "
+      "known_as, salutation, label_name, date_of_birth, gender, comments, previous_surname, "
+      "overseas, exclude_direct_m, type, ni_number) VALUES (70, 'Mrs', 'Mary Ann', 'M A', "
+      "'O''Brien', Null, 'Mary', 'Dear Mary', 'Mrs O''Brien', '01/02/1980', 'F', Null, Null, "
+      "'N', 'N', 2, '')";
+  const std::string personMember =
+      "INSERT INTO member (individual_ref, account_name) VALUES (31,'Mrs O''Brien')";
+  const std::string nobody =
+      "INSERT INTO individual (individual_status, title, forenames, initials, surname, honours, "
+      "known_as, salutation, label_name, date_of_birth, gender, comments, previous_surname, "
+      "overseas, exclude_direct_m, type, ni_number) VALUES (Null, Null, Null, Null, Null, Null, "
+      "Null, Null, Null, Null, Null, Null, Null, Null, Null, Null, Null)";
+  const std::string acme =
+      "INSERT INTO organisation (type, company_name, trading_as, label_name, overseas, "
+      "head_office, comments, status, exclude_direct_m) VALUES (50, 'Acme Ltd', 'Acme Ltd', "
+      "'Acme Ltd', 'Y', Null, Null, 60, Null)";
+  const std::string acmeMember =
+      "INSERT INTO member (organisation_ref, account_name) VALUES (41, 'Acme Ltd')";
+  const std::string mainContacts =
+      "SELECT count(*) AS cnt FROM contact WHERE (valid_from IS null OR valid_from < getDate()) "
+      "AND (valid_to IS null OR valid_to >= getDate()) AND  main_contact = 'Y' AND "
+      "organisation_ref = 501";
+  const std::string mainOrganisations =
+      "SELECT count(*) AS cnt FROM contact WHERE (valid_from IS null OR valid_from < getDate()) "
+      "AND (valid_to IS null OR valid_to >= getDate()) AND main_organisation = 'Y' AND "
+      "individual_ref = 9";
+  const std::string contact =
+      "INSERT INTO contact (organisation_ref, individual_ref, job_title, display_name, "
+      "contact_status, type, valid_from, valid_to, main_contact, main_organisation, "
+      "exclude_direct_m, rank) VALUES (501, 9, 'Director of R&D', 'Mr G L Jones', 85, Null, "
+      "GetDate(), '31/12/2026', 'Y', 'Y', 'N', 2)";
+  const std::vector<std::string> contactResets{
+      "UPDATE contact SET main_organisation = null WHERE main_organisation = 'Y' AND "
+      "individual_ref = 9",
+      "UPDATE contact SET main_contact = null WHERE main_contact= 'Y' AND organisation_ref = 501"};
+  const Arguments contactArguments{{"organisationRef", 501},
+                                   {"individualRef", 9},
+                                   {"DisplayName", ""},
+                                   {"JobTitle", "Director of R&D"},
+                                   {"ContactStatus", 85},
+                                   {"ValidFrom", "GETDATE()"},
+                                   {"ValidTo", "31/12/2026"},
+                                   {"MainContact", "y"},
+                                   {"MainOrganisation", ""},
+                                   {"ExcludeDirectM", "y"},
+                                   {"Rank", Variant(std::int16_t{2})}};
   const Case cases[] = {
+      {"a person with the site's known-as template",
+       "AddIndividual",
+       {{"Title", "Mrs"},
+        {"Forenames", "Mary Ann"},
+        {"Surname", "O'Brien"},
+        {"Gender", ""},
+        {"DateOfBirth", "01/02/1980"},
+        {"Status", 70},
+        {"Overseas", "N"},
+        {"ExlcudeDirectMailing", "N"},
+        {"IndividualType", 2},
+        {"Salutation", "Dear Mary"}},
+       {{"SELECT value FROM app_profile WHERE section = 'LabelName' AND entry = 'KnownAs'",
+         Table::value("<Forename1>")},
+        {kIdentityBatch, Table::value(31, "IDENT")}},
+       {"SELECT value FROM app_profile WHERE section = 'LabelName' AND entry = 'KnownAs'",
+        "SELECT value FROM app_profile WHERE section = 'LabelName' AND entry = 'Label'",
+        "BEGIN TRANSACTION", identityBatch(person), personMember, "COMMIT"},
+       Variant(31),
+       personMember,
+       {{"Gender", "F"}}},
+      {"nobody at all, refused",
+       "AddIndividual",
+       {},
+       {},
+       {"BEGIN TRANSACTION", identityBatch(nobody), "ROLLBACK"},
+       Variant(0),
+       nobody},
+      {"an organisation named only by its company",
+       "AddOrganisation",
+       {{"CompanyName", "Acme Ltd"},
+        {"OrganisationType", 50},
+        {"OrganisationStatus", 60},
+        {"Overseas", "Y"},
+        {"HeadOffice", "y"}},
+       {{kIdentityBatch, Table::value(41, "IDENT")}},
+       {"BEGIN TRANSACTION", identityBatch(acme), acmeMember, "COMMIT"},
+       Variant(41),
+       acmeMember},
+      {"a contact taking both flags",
+       "AddContact",
+       contactArguments,
+       {{mainContacts, Table::value(1)},
+        {"SELECT label_name FROM individual", Table::value("Mr G L Jones")},
+        {kIdentityBatch, Table::value(801, "IDENT")}},
+       {"BEGIN TRANSACTION", lockOf("organisation", "organisation_ref", 501),
+        lockOf("individual", "individual_ref", 9), mainContacts, mainOrganisations,
+        contactResets[0], contactResets[1],
+        "SELECT label_name FROM individual WHERE individual_ref = 9", identityBatch(contact),
+        "COMMIT"},
+       Variant(801),
+       contact,
+       {{"MainOrganisation", "Y"}, {"DisplayName", "Mr G L Jones"}}},
+      {"a refused contact leaves the flags",
+       "AddContact",
+       contactArguments,
+       {{mainContacts, Table::value(1)},
+        {"SELECT label_name FROM individual", Table::value("Mr G L Jones")}},
+       {"BEGIN TRANSACTION", lockOf("organisation", "organisation_ref", 501),
+        lockOf("individual", "individual_ref", 9), mainContacts, mainOrganisations,
+        contactResets[0], contactResets[1],
+        "SELECT label_name FROM individual WHERE individual_ref = 9", identityBatch(contact),
+        "ROLLBACK"},
+       Variant(0),
+       contact,
+       {{"MainOrganisation", "Y"}, {"DisplayName", "Mr G L Jones"}}},
       {"a person's main home number",
        "InsertTelephoneNumber",
        {{"TeleType", 20},
@@ -226,8 +341,12 @@ TEST_F(PeopleStatements, SendTheSitesOwnTexts) {
     if (!c.lastSql.empty()) {
       EXPECT_EQ(a->get("LastSql").toString(), c.lastSql);
     }
-    // Neither method writes back into its arguments.
-    for (const auto& [name, value] : c.args) EXPECT_EQ(call[name], value) << name;
+    for (auto [name, value] : c.args) {
+      for (const auto& [changed, after] : c.writtenBack) {
+        if (changed == name) value = after;
+      }
+      EXPECT_EQ(call[name], value) << name;
+    }
   }
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "fixtures/named_call.hpp"
 #include "fixtures/sql_server_fixture.hpp"
 #include "orvane/address.hpp"
+#include "orvane/catalogue.hpp"
 
 namespace {
 
@@ -31,6 +33,57 @@ TEST_F(SqlServerStatements, TheCountryListSendsTheSitesOwnStatements) {
   EXPECT_NE(std::find(sent.begin(), sent.end(), home), sent.end());
   EXPECT_NE(std::find(sent.begin(), sent.end(), countries), sent.end());
   EXPECT_EQ(countryRef, "False");
+}
+
+TEST_F(SqlServerStatements, TheTelephoneFragmentReadsTheRecordInTheSitesOwnStatements) {
+  const std::string typeCode =
+      "SELECT l.lookup_code AS lookup_code FROM lookup l, telephone t WHERE l.lookup_ref = "
+      "t.type AND t.telephone_ref =5001";
+  const std::string parts =
+      "SELECT isNull(std_code,'') + '|' + isNull(number,'') + '|' +  isNull(extension,'') + "
+      "'|' +  isNull(main_number,'') FROM telephone WHERE telephone_ref = 5001";
+  server.answerExact(typeCode, orvane::test::Table::value(orvane::Variant("FAXWORK")));
+  server.answerExact(parts, orvane::test::Table::value(orvane::Variant("0113|2345678|22|N")));
+  const auto stored = orvane::test::callNamed(orvane::create("Orvane.address"), "BuildTelephone",
+                                              {{"TelephoneRef", orvane::Variant(5001)}});
+  const std::string html = stored.result.toString();
+  EXPECT_NE(html.find("Fax:&nbsp;&nbsp;"), std::string::npos) << html;
+  EXPECT_NE(html.find("value=\"0113 2345678\""), std::string::npos) << html;
+  EXPECT_NE(html.find("<input type=\"checkbox\" id=\"main\""), std::string::npos) << html;
+  EXPECT_EQ(server.statementsStartingWith("SELECT l.lookup_code").size(), 1u);
+  EXPECT_EQ(server.statementsStartingWith("SELECT isNull(std_code").size(), 1u);
+
+  server.clearStatements();
+  orvane::test::callNamed(orvane::create("Orvane.address"), "BuildTelephone",
+                          {{"TelephoneRef", orvane::Variant(5001)},
+                           {"IsNew", orvane::Variant(true)},
+                           {"AddType", orvane::Variant(24)}});
+  EXPECT_EQ(server.statementsStartingWith("SELECT lookup_code FROM lookup WHERE lookup_ref = 24"),
+            std::vector<std::string>{"SELECT lookup_code FROM lookup WHERE lookup_ref = 24"});
+  EXPECT_TRUE(server.statementsStartingWith("SELECT isNull(std_code").empty())
+      << "a new number reads no record";
+}
+
+// A trapped failure returns the rows built before it.
+TEST_F(SqlServerStatements, ATrappedEmailFragmentGivesTheRowsBuiltSoFar) {
+  server.fail(
+      "SELECT web_text FROM web_text WHERE web_text_area = 'General' AND web_text_label = "
+      "'EmailDefault'",
+      orvane::Error(-2147217900, "label table unavailable", "server"));
+  orvane::frame::state().CurrentSysDebug = true;
+  const auto object = orvane::create("Orvane.address");
+  const auto outcome =
+      orvane::test::callNamed(object, "BuildEmail", {{"sfEmail", orvane::Variant("a@b.c")}});
+  EXPECT_EQ(outcome.result.toString(),
+            "<tr>\r\n"
+            "   <td class=\"Text\">Email:&nbsp;&nbsp;   </td>\r\n"
+            "   <td class=\"Text\"><input class=\"AnswerText\" type=\"text\" id=\"Email\" "
+            "name=\"Email\" maxlength=200 size=40 value=\"a@b.c\">   </td>\r\n"
+            "</tr>\r\n"
+            "<input type=\"hidden\" id=\"EmailType\" name=\"EmailType\" value=\"0\"> \r\n");
+  EXPECT_TRUE(object->get("LastError")
+                  .toString()
+                  .starts_with("-2147217900: label table unavailable\r\nsfEmail: a@b.c\r\n"));
 }
 
 }  // namespace

@@ -14,6 +14,45 @@ namespace orvane::db::odbc {
 
 namespace {
 
+// The library file behind each driver registered with unixODBC, by driver name.
+struct RegisteredDriver {
+  std::string name;
+  std::string library;
+};
+
+// Read once per process: the driver manager reads its configuration files again for every listing,
+// and every new connection asks for its driver's family.
+const std::vector<RegisteredDriver>& registeredDrivers() {
+  static const std::vector<RegisteredDriver> drivers = [] {
+    std::vector<RegisteredDriver> found;
+    SQLCHAR description[256];
+    SQLCHAR attributes[4096];
+    SQLSMALLINT descriptionLength = 0;
+    SQLSMALLINT attributesLength = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    while (succeeded(SQLDrivers(environment(), direction, description, sizeof description,
+                                &descriptionLength, attributes, sizeof attributes,
+                                &attributesLength))) {
+      direction = SQL_FETCH_NEXT;
+      RegisteredDriver& driver =
+          found.emplace_back(RegisteredDriver{reinterpret_cast<const char*>(description), {}});
+      // The attributes are "key=value" entries, each ended by a NUL, the list by another.
+      const char* entry = reinterpret_cast<const char*>(attributes);
+      const char* end = entry + std::min<std::size_t>(attributesLength, sizeof attributes - 1);
+      while (entry < end && *entry != '\0') {
+        std::string_view text(entry);
+        if (startsWithIdentifier(text, "Driver=")) {
+          driver.library = text;
+          break;
+        }
+        entry += text.size() + 1;
+      }
+    }
+    return found;
+  }();
+  return drivers;
+}
+
 // unixODBC's registration of the driver names the library behind it, whatever name the site
 // registered it under: FreeTDS is libtdsodbc, psqlODBC psqlodbca or psqlodbcw.
 DriverFamily registeredFamily(std::string_view driverName) {
@@ -23,25 +62,8 @@ DriverFamily registeredFamily(std::string_view driverName) {
     return DriverFamily::Other;
   };
   if (DriverFamily named = familyOfLibrary(driverName); named != DriverFamily::Other) return named;
-  SQLCHAR description[256];
-  SQLCHAR attributes[4096];
-  SQLSMALLINT descriptionLength = 0;
-  SQLSMALLINT attributesLength = 0;
-  SQLUSMALLINT direction = SQL_FETCH_FIRST;
-  while (
-      succeeded(SQLDrivers(environment(), direction, description, sizeof description,
-                           &descriptionLength, attributes, sizeof attributes, &attributesLength))) {
-    direction = SQL_FETCH_NEXT;
-    if (!sameIdentifier(reinterpret_cast<const char*>(description), driverName)) continue;
-    // The attributes are "key=value" entries, each ended by a NUL, the list by another.
-    const char* entry = reinterpret_cast<const char*>(attributes);
-    const char* end = entry + std::min<std::size_t>(attributesLength, sizeof attributes - 1);
-    while (entry < end && *entry != '\0') {
-      std::string_view text(entry);
-      if (startsWithIdentifier(text, "Driver=")) return familyOfLibrary(text);
-      entry += text.size() + 1;
-    }
-    return DriverFamily::Other;
+  for (const RegisteredDriver& driver : registeredDrivers()) {
+    if (sameIdentifier(driver.name, driverName)) return familyOfLibrary(driver.library);
   }
   return DriverFamily::Other;
 }
@@ -69,6 +91,7 @@ OdbcConnection::OdbcConnection(std::string_view connectionString)
 }
 
 OdbcConnection::~OdbcConnection() {
+  statements_.clear();
   if (dbc_.get() != SQL_NULL_HANDLE) SQLDisconnect(dbc_.get());
 }
 
@@ -109,35 +132,99 @@ void OdbcConnection::connect() {
     }
   }
 
+  statements_.clear();
   if (dbc_.get() != SQL_NULL_HANDLE) SQLDisconnect(dbc_.get());
   dbc_ = std::move(dbc);
   lost_ = false;
   openTransaction_ = false;
 }
 
-Handle OdbcConnection::newStatement() { return Handle(SQL_HANDLE_STMT, dbc_.get()); }
-
 void OdbcConnection::failOn(const Handle& handle, long number) {
   Error error = diagnosticError(number, handle, secrets_);
+  if (!isConnectionLost(error.sqlState) && connectionDead()) {
+    // The PostgreSQL driver reports a server gone during a prepared statement's run as a general
+    // error; the state of a lost link lets callers, and the retry after the pool, tell it.
+    error.sqlState = "08S01";
+  }
   if (isConnectionLost(error.sqlState)) lost_ = true;
   throw error;
 }
 
-Handle OdbcConnection::runStatement(std::string_view sql) {
-  Handle statement = newStatement();
-  std::u16string text = wide(sql);
-  SQLRETURN rc = SQLExecDirectW(statement.get(), reinterpret_cast<SQLWCHAR*>(text.data()),
-                                static_cast<SQLINTEGER>(text.size()));
-  if (!succeeded(rc) && rc != SQL_NO_DATA) failOn(statement, err::StatementRejected);
+bool OdbcConnection::connectionDead() const {
+  SQLUINTEGER dead = SQL_CD_FALSE;
+  return succeeded(SQLGetConnectAttrW(dbc_.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+         dead == SQL_CD_TRUE;
+}
+
+// The kept statement of the text, or a new one: kept after its run when `keep` is set, freed
+// otherwise.
+StatementLease OdbcConnection::statementFor(std::string_view text, bool keep) {
+  if (std::unique_ptr<Statement> kept = statements_.take(text)) {
+    return StatementLease(std::move(kept), &statements_);
+  }
+  return StatementLease(
+      std::make_unique<Statement>(std::string(text), Handle(SQL_HANDLE_STMT, dbc_.get())),
+      keep ? &statements_ : nullptr);
+}
+
+// Runs the statement's text: directly the first time, prepared once it has run before on the
+// handle. A failure frees the statement.
+void OdbcConnection::run(StatementLease& statement) {
+  SQLHSTMT s = statement->get();
+  const auto prepareAndRun = [&] {
+    std::u16string text = wide(statement->text());
+    SQLRETURN rc = SQLPrepareW(s, reinterpret_cast<SQLWCHAR*>(text.data()),
+                               static_cast<SQLINTEGER>(text.size()));
+    if (!succeeded(rc)) return rc;
+    statement->prepared = true;
+    return SQLExecute(s);
+  };
+  SQLRETURN rc = SQL_SUCCESS;
+  if (statement->prepared) {
+    rc = SQLExecute(s);
+    // A table changed under the prepared statement (PostgreSQL refuses to run a plan whose columns
+    // have changed). Outside a transaction the refused run changed nothing, so the statement is
+    // prepared anew and run once more; inside one the server has aborted the transaction.
+    if (!succeeded(rc) && rc != SQL_NO_DATA && !openTransaction_ &&
+        diagnosticError(err::StatementRejected, statement->handle(), secrets_).sqlState ==
+            "0A000") {
+      SQLFreeStmt(s, SQL_CLOSE);
+      statement->columns.reset();
+      rc = prepareAndRun();
+    }
+  } else if (statement->ranBefore) {
+    rc = prepareAndRun();
+  } else {
+    std::u16string text = wide(statement->text());
+    statement->ranBefore = true;
+    rc = SQLExecDirectW(s, reinterpret_cast<SQLWCHAR*>(text.data()),
+                        static_cast<SQLINTEGER>(text.size()));
+  }
+  if (!succeeded(rc) && rc != SQL_NO_DATA) {
+    statement.discard();
+    failOn(statement->handle(), err::StatementRejected);
+  }
+}
+
+StatementLease OdbcConnection::runStatement(std::string_view sql) {
+  const bool keep = statements_.contains(sql) ||
+                    (transactionControl(sql) == TransactionControl::None && !isBatch(sql));
+  StatementLease statement = statementFor(sql, keep);
+  run(statement);
   return statement;
 }
 
-Handle OdbcConnection::runCall(const ProcedureCall& call, BoundCall& bound) {
-  Handle statement = newStatement();
-  SQLHSTMT s = statement.get();
+StatementLease OdbcConnection::runCall(const ProcedureCall& call, BoundCall& bound) {
+  StatementLease statement = statementFor(
+      dialect_->procedureCall(call.name, call.parameters.size(), call.returnName.has_value()),
+      true);
+  SQLHSTMT s = statement->get();
   SQLUSMALLINT position = 1;
   auto check = [&](SQLRETURN rc) {
-    if (!succeeded(rc)) failOn(statement, err::StatementRejected);
+    if (!succeeded(rc)) {
+      statement.discard();
+      failOn(statement->handle(), err::StatementRejected);
+    }
   };
   if (call.returnName) {
     check(SQLBindParameter(s, position++, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
@@ -171,12 +258,20 @@ Handle OdbcConnection::runCall(const ProcedureCall& call, BoundCall& bound) {
         break;
     }
   }
-  std::u16string text =
-      wide(dialect_->procedureCall(call.name, call.parameters.size(), call.returnName.has_value()));
-  SQLRETURN rc = SQLExecDirectW(s, reinterpret_cast<SQLWCHAR*>(text.data()),
-                                static_cast<SQLINTEGER>(text.size()));
-  if (!succeeded(rc) && rc != SQL_NO_DATA) failOn(statement, err::StatementRejected);
+  run(statement);
   return statement;
+}
+
+// Passes over every result left, so that the failure of a later statement of a batch surfaces.
+void OdbcConnection::drain(StatementLease statement) {
+  for (;;) {
+    SQLRETURN rc = SQLMoreResults(statement->get());
+    if (rc == SQL_NO_DATA) return;
+    if (!succeeded(rc)) {
+      statement.discard();
+      failOn(statement->handle(), err::StatementRejected);
+    }
+  }
 }
 
 void OdbcConnection::endTransaction(SQLSMALLINT completion) {
@@ -226,14 +321,14 @@ void OdbcConnection::execute(std::string_view sql) {
   guarded([&] {
     TransactionControl control = transactionControl(sql);
     if (openTransaction_ || control != TransactionControl::None || !isBatch(sql)) {
-      drainResults(runStatement(sql), secrets_);
+      drain(runStatement(sql));
       if (control == TransactionControl::Begin) openTransaction_ = true;
       if (control == TransactionControl::End) openTransaction_ = false;
       return;
     }
     setAutocommit(false);
     try {
-      drainResults(runStatement(sql), secrets_);
+      drain(runStatement(sql));
       endTransaction(SQL_COMMIT);
     } catch (const Error&) {
       // The batch's own failure is the one to report; a rollback or mode switch that fails
@@ -253,7 +348,7 @@ void OdbcConnection::execute(std::string_view sql) {
 std::unique_ptr<Rows> OdbcConnection::callRows(const ProcedureCall& call) {
   return guarded([&]() -> std::unique_ptr<Rows> {
     auto bound = std::make_shared<BoundCall>();
-    Handle statement = runCall(call, *bound);
+    StatementLease statement = runCall(call, *bound);
     return std::make_unique<OdbcRows>(std::move(statement), secrets_, bound);
   });
 }
@@ -261,8 +356,8 @@ std::unique_ptr<Rows> OdbcConnection::callRows(const ProcedureCall& call) {
 Variant OdbcConnection::callExecute(const ProcedureCall& call) {
   return guarded([&]() -> Variant {
     BoundCall bound;
-    Handle statement = runCall(call, bound);
-    drainResults(statement, secrets_);
+    StatementLease statement = runCall(call, bound);
+    drain(std::move(statement));
     if (!call.returnName) return Variant();
     if (bound.returnIndicator == SQL_NULL_DATA) return Variant::null();
     return Variant(bound.returnValue);
@@ -274,19 +369,14 @@ bool OdbcConnection::reset() {
   if (lost_) return false;
   try {
     if (openTransaction_) {
-      drainResults(runStatement("ROLLBACK"), secrets_);
+      drain(runStatement("ROLLBACK"));
       openTransaction_ = false;
     }
     endTransaction(SQL_ROLLBACK);
   } catch (const Error&) {
     return false;
   }
-  SQLUINTEGER dead = SQL_CD_FALSE;
-  if (succeeded(SQLGetConnectAttrW(dbc_.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
-      dead == SQL_CD_TRUE) {
-    return false;
-  }
-  return true;
+  return !connectionDead();
 }
 
 std::unique_ptr<Connection> openConnection(std::string_view connectionString) {

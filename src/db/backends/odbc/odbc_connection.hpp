@@ -7,6 +7,7 @@
 
 #include "db/backend.hpp"
 #include "db/backends/odbc/odbc_handle.hpp"
+#include "db/backends/odbc/odbc_statement.hpp"
 
 namespace orvane::db::odbc {
 
@@ -14,7 +15,16 @@ namespace orvane::db::odbc {
 // answer fails the call instead of hanging it.
 inline constexpr SQLULEN kLoginTimeoutSeconds = 5;
 
-// A connection through unixODBC. Its dialect follows the server the driver reports.
+// How many statement texts one connection keeps prepared; each holds a handle on the client and
+// may hold a prepared statement on the server.
+inline constexpr std::size_t kKeptStatements = 64;
+
+// A connection through unixODBC. Its dialect follows the server the driver reports. A single
+// statement (or procedure call) that the connection has run before is prepared on a handle it
+// keeps, so that the server parses and plans the text once and its columns are described once;
+// a text seen the first time runs directly, which spares the statements that never come again
+// (inserts with their values written in) a round trip. Batches and transaction control always
+// run directly.
 class OdbcConnection final : public Connection {
  public:
   // Connects with the ODBC form of the string (see toOdbc); fails with -2147467259 and the
@@ -42,24 +52,31 @@ class OdbcConnection final : public Connection {
 
   // The DBMS name the driver reports ("PostgreSQL", "Microsoft SQL Server" ...).
   const std::string& dbmsName() const { return dbmsName_; }
+  // How many statement texts are idle in the connection's keeping (for tests).
+  std::size_t keptStatements() const { return statements_.size(); }
 
  private:
   struct BoundCall;
 
   void connect();
-  Handle newStatement();
-  Handle runStatement(std::string_view sql);
-  Handle runCall(const ProcedureCall& call, BoundCall& bound);
+  StatementLease statementFor(std::string_view text, bool keep);
+  void run(StatementLease& statement);
+  StatementLease runStatement(std::string_view sql);
+  StatementLease runCall(const ProcedureCall& call, BoundCall& bound);
+  void drain(StatementLease statement);
   void endTransaction(SQLSMALLINT completion);
   void setAutocommit(bool on);
   bool isBatch(std::string_view sql) const;
   [[noreturn]] void failOn(const Handle& handle, long number);
+  bool connectionDead() const;
   template <class Operation>
   auto guarded(Operation operation);
 
   std::string odbcString_;
   std::vector<std::string> secrets_;
   Handle dbc_;
+  // Freed before the connection handle disconnects, which frees its statements with it.
+  StatementCache statements_{kKeptStatements};
   const Dialect* dialect_ = nullptr;
   std::string dbmsName_;
   bool openTransaction_ = false;

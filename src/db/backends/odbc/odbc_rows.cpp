@@ -29,24 +29,30 @@ bool isTextType(SQLSMALLINT type) {
 
 }  // namespace
 
-OdbcRows::OdbcRows(Handle statement, const std::vector<std::string>& secrets,
+OdbcRows::OdbcRows(StatementLease statement, const std::vector<std::string>& secrets,
                    std::shared_ptr<const void> keepAlive)
-    : statement_(std::move(statement)), secrets_(secrets), keepAlive_(std::move(keepAlive)) {
+    : statement_(std::move(statement)), secrets_(&secrets), keepAlive_(std::move(keepAlive)) {
+  SQLSMALLINT count = 0;
   for (;;) {
-    SQLSMALLINT count = 0;
-    if (!succeeded(SQLNumResultCols(statement_.get(), &count))) fail();
+    if (!succeeded(SQLNumResultCols(statement_->get(), &count))) fail();
     if (count > 0) break;
-    SQLRETURN rc = SQLMoreResults(statement_.get());
+    SQLRETURN rc = SQLMoreResults(statement_->get());
     if (rc == SQL_NO_DATA) return;
     if (!succeeded(rc)) fail();
   }
-  describe();
+  // Asking the driver again is cheap; the count guards against a text whose columns changed
+  // (a table altered) since it was described.
+  if (!statement_->columns || statement_->columns->size() != static_cast<std::size_t>(count)) {
+    describe(count);
+  }
+  columns_ = &*statement_->columns;
   fetch();
 }
 
-void OdbcRows::describe() {
-  SQLSMALLINT count = 0;
-  if (!succeeded(SQLNumResultCols(statement_.get(), &count))) fail();
+void OdbcRows::describe(SQLSMALLINT count) {
+  SQLHSTMT s = statement_->get();
+  std::vector<Column> columns;
+  columns.reserve(static_cast<std::size_t>(count));
   for (SQLUSMALLINT i = 1; i <= static_cast<SQLUSMALLINT>(count); ++i) {
     SQLWCHAR name[256];
     SQLSMALLINT nameLength = 0;
@@ -54,38 +60,37 @@ void OdbcRows::describe() {
     SQLULEN size = 0;
     SQLSMALLINT digits = 0;
     SQLSMALLINT nullable = 0;
-    if (!succeeded(SQLDescribeColW(statement_.get(), i, name,
-                                   static_cast<SQLSMALLINT>(std::size(name)), &nameLength, &type,
-                                   &size, &digits, &nullable))) {
+    if (!succeeded(SQLDescribeColW(s, i, name, static_cast<SQLSMALLINT>(std::size(name)),
+                                   &nameLength, &type, &size, &digits, &nullable))) {
       fail();
     }
-    Kind kind = Kind::Text;
+    ColumnKind kind = ColumnKind::Text;
     switch (type) {
       case SQL_BIT:
-        kind = Kind::Boolean;
+        kind = ColumnKind::Boolean;
         break;
       case SQL_TINYINT:
       case SQL_SMALLINT:
       case SQL_INTEGER:
       case SQL_BIGINT:
-        kind = Kind::Integer;
+        kind = ColumnKind::Integer;
         break;
       case SQL_DECIMAL:
       case SQL_NUMERIC:
       case SQL_REAL:
       case SQL_FLOAT:
       case SQL_DOUBLE:
-        kind = Kind::Number;
+        kind = ColumnKind::Number;
         break;
       case SQL_TYPE_TIMESTAMP:
       case SQL_DATETIME:
-        kind = Kind::Timestamp;
+        kind = ColumnKind::Timestamp;
         break;
       case SQL_TYPE_DATE:
-        kind = Kind::Date;
+        kind = ColumnKind::Date;
         break;
       case SQL_TYPE_TIME:
-        kind = Kind::Time;
+        kind = ColumnKind::Time;
         break;
       default:
         break;
@@ -94,20 +99,21 @@ void OdbcRows::describe() {
     if (isTextType(type)) {
       SQLWCHAR typeName[64] = {};
       SQLSMALLINT typeNameLength = 0;
-      if (succeeded(SQLColAttributeW(statement_.get(), i, SQL_DESC_TYPE_NAME, typeName,
-                                     sizeof typeName, &typeNameLength, nullptr)) &&
+      if (succeeded(SQLColAttributeW(s, i, SQL_DESC_TYPE_NAME, typeName, sizeof typeName,
+                                     &typeNameLength, nullptr)) &&
           narrow(typeName, std::min<std::size_t>(typeNameLength / sizeof(SQLWCHAR),
                                                  std::size(typeName) - 1)) == "bool") {
-        kind = Kind::Boolean;
+        kind = ColumnKind::Boolean;
       }
     }
     std::size_t used = std::min<std::size_t>(nameLength, std::size(name) - 1);
-    columns_.push_back({narrow(name, used), kind});
+    columns.push_back({narrow(name, used), kind});
   }
+  statement_->columns = std::move(columns);
 }
 
 void OdbcRows::fetch() {
-  SQLRETURN rc = SQLFetch(statement_.get());
+  SQLRETURN rc = SQLFetch(statement_->get());
   if (rc == SQL_NO_DATA) {
     eof_ = true;
     values_.clear();
@@ -116,9 +122,9 @@ void OdbcRows::fetch() {
   if (!succeeded(rc)) fail();
   eof_ = false;
   values_.clear();
-  values_.reserve(columns_.size());
-  for (std::size_t i = 0; i < columns_.size(); ++i) {
-    values_.push_back(read(static_cast<SQLUSMALLINT>(i + 1), columns_[i].kind));
+  values_.reserve(columns_->size());
+  for (std::size_t i = 0; i < columns_->size(); ++i) {
+    values_.push_back(read(static_cast<SQLUSMALLINT>(i + 1), (*columns_)[i].kind));
   }
 }
 
@@ -129,7 +135,7 @@ void OdbcRows::next() {
 
 std::string OdbcRows::fieldName(int index) const {
   if (index < 0 || index >= fieldCount()) throw err::standard(err::ItemNotFound);
-  return columns_[static_cast<std::size_t>(index)].name;
+  return (*columns_)[static_cast<std::size_t>(index)].name;
 }
 
 Variant OdbcRows::field(int index) const {
@@ -138,8 +144,8 @@ Variant OdbcRows::field(int index) const {
   return values_[static_cast<std::size_t>(index)];
 }
 
-Variant OdbcRows::read(SQLUSMALLINT position, Kind kind) {
-  SQLHSTMT s = statement_.get();
+Variant OdbcRows::read(SQLUSMALLINT position, ColumnKind kind) {
+  SQLHSTMT s = statement_->get();
   SQLLEN indicator = 0;
   auto got = [&](SQLRETURN rc) {
     if (!succeeded(rc)) fail();
@@ -147,7 +153,7 @@ Variant OdbcRows::read(SQLUSMALLINT position, Kind kind) {
   };
   char text[40];
   switch (kind) {
-    case Kind::Integer: {
+    case ColumnKind::Integer: {
       std::int64_t value = 0;
       if (!got(SQLGetData(s, position, SQL_C_SBIGINT, &value, 0, &indicator))) break;
       if (value < std::numeric_limits<std::int32_t>::min() ||
@@ -156,36 +162,36 @@ Variant OdbcRows::read(SQLUSMALLINT position, Kind kind) {
       }
       return Variant(static_cast<std::int32_t>(value));
     }
-    case Kind::Number: {
+    case ColumnKind::Number: {
       double value = 0;
       if (!got(SQLGetData(s, position, SQL_C_DOUBLE, &value, 0, &indicator))) break;
       return Variant(value);
     }
-    case Kind::Boolean: {
+    case ColumnKind::Boolean: {
       unsigned char value = 0;
       if (!got(SQLGetData(s, position, SQL_C_BIT, &value, 0, &indicator))) break;
       return Variant(value != 0);
     }
-    case Kind::Timestamp: {
+    case ColumnKind::Timestamp: {
       SQL_TIMESTAMP_STRUCT t{};
       if (!got(SQLGetData(s, position, SQL_C_TYPE_TIMESTAMP, &t, sizeof t, &indicator))) break;
       std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u", t.year, t.month, t.day,
                     t.hour, t.minute, t.second);
       return Variant(std::string(text));
     }
-    case Kind::Date: {
+    case ColumnKind::Date: {
       SQL_DATE_STRUCT d{};
       if (!got(SQLGetData(s, position, SQL_C_TYPE_DATE, &d, sizeof d, &indicator))) break;
       std::snprintf(text, sizeof text, "%04d-%02u-%02u", d.year, d.month, d.day);
       return Variant(std::string(text));
     }
-    case Kind::Time: {
+    case ColumnKind::Time: {
       SQL_TIME_STRUCT t{};
       if (!got(SQLGetData(s, position, SQL_C_TYPE_TIME, &t, sizeof t, &indicator))) break;
       std::snprintf(text, sizeof text, "%02u:%02u:%02u", t.hour, t.minute, t.second);
       return Variant(std::string(text));
     }
-    case Kind::Text:
+    case ColumnKind::Text:
       return readText(position);
   }
   return Variant::null();
@@ -199,7 +205,7 @@ Variant OdbcRows::readText(SQLUSMALLINT position) {
   for (;;) {
     SQLLEN indicator = 0;
     SQLRETURN rc =
-        SQLGetData(statement_.get(), position, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
+        SQLGetData(statement_->get(), position, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
     if (rc == SQL_NO_DATA) break;
     if (!succeeded(rc)) fail();
     if (indicator == SQL_NULL_DATA) return Variant::null();
@@ -214,14 +220,9 @@ Variant OdbcRows::readText(SQLUSMALLINT position) {
   return Variant(text::toUtf8(value));
 }
 
-void OdbcRows::fail() const { throw diagnosticError(err::StatementRejected, statement_, secrets_); }
-
-void drainResults(const Handle& statement, const std::vector<std::string>& secrets) {
-  for (;;) {
-    SQLRETURN rc = SQLMoreResults(statement.get());
-    if (rc == SQL_NO_DATA) return;
-    if (!succeeded(rc)) throw diagnosticError(err::StatementRejected, statement, secrets);
-  }
+void OdbcRows::fail() {
+  statement_.discard();
+  throw diagnosticError(err::StatementRejected, statement_->handle(), *secrets_);
 }
 
 }  // namespace orvane::db::odbc

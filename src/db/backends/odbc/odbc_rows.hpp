@@ -6,6 +6,7 @@
 
 #include "db/backend.hpp"
 #include "db/backends/odbc/odbc_handle.hpp"
+#include "db/backends/odbc/odbc_statement.hpp"
 
 namespace orvane::db::odbc {
 
@@ -16,42 +17,38 @@ namespace orvane::db::odbc {
 class OdbcRows final : public Rows {
  public:
   // Takes over an executed statement and moves to the first row of its first result that has
-  // columns, passing over the row counts of statements before it. `keepAlive` holds whatever the
-  // statement's bound parameters point into. Failures are -2147217900 with the driver's message.
-  OdbcRows(Handle statement, const std::vector<std::string>& secrets,
+  // columns, passing over the row counts of statements before it. The columns are described
+  // unless the statement knows them from an earlier run. `keepAlive` holds whatever the
+  // statement's bound parameters point into; `secrets` belong to the connection, which outlives
+  // its rows. Failures are -2147217900 with the driver's message.
+  OdbcRows(StatementLease statement, const std::vector<std::string>& secrets,
            std::shared_ptr<const void> keepAlive = nullptr);
 
   // As Rows: each row's columns are read once, when next() moves to it, so fields can be read
   // in any order and any number of times.
   bool eof() const override { return eof_; }
   void next() override;
-  int fieldCount() const override { return static_cast<int>(columns_.size()); }
+  int fieldCount() const override {
+    return columns_ == nullptr ? 0 : static_cast<int>(columns_->size());
+  }
   std::string fieldName(int index) const override;
   Variant field(int index) const override;
 
  private:
-  enum class Kind { Integer, Number, Boolean, Timestamp, Date, Time, Text };
-  struct Column {
-    std::string name;
-    Kind kind;
-  };
-
-  void describe();
+  void describe(SQLSMALLINT count);
   void fetch();
-  Variant read(SQLUSMALLINT position, Kind kind);
+  Variant read(SQLUSMALLINT position, ColumnKind kind);
   Variant readText(SQLUSMALLINT position);
-  [[noreturn]] void fail() const;
+  // Fails with the statement's diagnostics; the statement is freed rather than run again.
+  [[noreturn]] void fail();
 
-  Handle statement_;
-  std::vector<std::string> secrets_;
+  StatementLease statement_;
+  const std::vector<std::string>* secrets_;
   std::shared_ptr<const void> keepAlive_;
-  std::vector<Column> columns_;
+  // The statement's columns; none for a statement without a result that has columns.
+  const std::vector<Column>* columns_ = nullptr;
   std::vector<Variant> values_;
   bool eof_ = true;
 };
-
-// Runs SQLMoreResults until the statement has no results left, so that failures of later
-// statements of a batch surface; they fail with -2147217900.
-void drainResults(const Handle& statement, const std::vector<std::string>& secrets);
 
 }  // namespace orvane::db::odbc

@@ -48,31 +48,14 @@ void Batch::rewind() {
   }
 }
 
-StatementCache::StatementCache(sqlite3* db, std::size_t capacity) : db_(db), capacity_(capacity) {}
-
 std::unique_ptr<Batch> StatementCache::take(std::string_view text) {
-  auto found = byText_.find(text);
-  if (found == byText_.end()) return std::make_unique<Batch>(db_, std::string(text));
-  std::unique_ptr<Batch> batch = std::move(*found->second);
-  entries_.erase(found->second);
-  byText_.erase(found);
-  return batch;
+  if (std::unique_ptr<Batch> idle = idle_.take(text)) return idle;
+  return std::make_unique<Batch>(db_, std::string(text));
 }
 
 void StatementCache::give(std::unique_ptr<Batch> batch) {
   batch->rewind();
-  if (byText_.contains(batch->text())) return;
-  entries_.push_front(std::move(batch));
-  byText_.emplace(entries_.front()->text(), entries_.begin());
-  if (entries_.size() > capacity_) {
-    byText_.erase(entries_.back()->text());
-    entries_.pop_back();
-  }
-}
-
-void StatementCache::clear() {
-  byText_.clear();
-  entries_.clear();
+  idle_.give(std::move(batch));
 }
 
 }  // namespace orvane::db::sqlite

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "db/text_keyed_cache.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -48,23 +48,20 @@ class Batch {
 // while its rows are still being read gets a batch of its own.
 class StatementCache {
  public:
-  StatementCache(sqlite3* db, std::size_t capacity);
+  StatementCache(sqlite3* db, std::size_t capacity) : db_(db), idle_(capacity) {}
 
   // The idle batch of that text, or a new one.
   std::unique_ptr<Batch> take(std::string_view text);
   // Takes a batch back, rewound, for the next use of its text.
   void give(std::unique_ptr<Batch> batch);
   // How many batches are idle in the cache.
-  std::size_t size() const { return byText_.size(); }
+  std::size_t size() const { return idle_.size(); }
   // Finalizes every idle batch.
-  void clear();
+  void clear() { idle_.clear(); }
 
  private:
-  using Entries = std::list<std::unique_ptr<Batch>>;
   sqlite3* db_;
-  std::size_t capacity_;
-  Entries entries_;  // most recently used first
-  std::unordered_map<std::string_view, Entries::iterator> byText_;
+  TextKeyedCache<Batch> idle_;
 };
 
 // A batch lent by a cache for as long as its statements run or its rows are read.

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+namespace orvane::db {
+
+// The idle entries of one connection keyed by their statement text, the least recently used
+// dropped beyond a capacity: the prepared statements of a backend. An entry lent out is not in the
+// cache, so a text run again while its rows are still being read gets an entry of its own. An
+// Entry gives its key through `text()`, which must not change while the entry is cached.
+template <class Entry>
+class TextKeyedCache {
+ public:
+  explicit TextKeyedCache(std::size_t capacity) : capacity_(capacity) {}
+
+  // The idle entry of that text, taken out of the cache; nullptr when there is none.
+  std::unique_ptr<Entry> take(std::string_view text) {
+    auto found = byText_.find(text);
+    if (found == byText_.end()) return nullptr;
+    std::unique_ptr<Entry> entry = std::move(*found->second);
+    entries_.erase(found->second);
+    byText_.erase(found);
+    return entry;
+  }
+
+  // Keeps an entry, ready for the next use of its text, as the most recently used; dropped when
+  // an entry of the same text is idle already.
+  void give(std::unique_ptr<Entry> entry) {
+    if (byText_.contains(entry->text())) return;
+    entries_.push_front(std::move(entry));
+    byText_.emplace(entries_.front()->text(), entries_.begin());
+    if (entries_.size() > capacity_) {
+      byText_.erase(entries_.back()->text());
+      entries_.pop_back();
+    }
+  }
+
+  // Whether an entry of that text is idle in the cache.
+  bool contains(std::string_view text) const { return byText_.contains(text); }
+
+  // How many entries are idle in the cache.
+  std::size_t size() const { return byText_.size(); }
+
+  // Drops every idle entry.
+  void clear() {
+    byText_.clear();
+    entries_.clear();
+  }
+
+ private:
+  using Entries = std::list<std::unique_ptr<Entry>>;
+  std::size_t capacity_;
+  Entries entries_;  // most recently used first
+  std::unordered_map<std::string_view, typename Entries::iterator> byText_;
+};
+
+}  // namespace orvane::db
