@@ -38,19 +38,7 @@ void applyInvoiceRule(const OwnerKind& kind, std::int32_t ownerRef, bool& IsInvo
   }
 }
 
-}  // namespace
-
-void reportRefusal(address& self, const Error& refused, const std::string& step) {
-  if (!frame::state().CurrentSysDebug) return;
-  self.LastError = step.empty() ? frame::numberAndDescription(refused)
-                                : frame::describeWithStep(refused, step, " of 6");
-}
-
-<<<<<<< HEAD
-std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& request) {
-=======
 std::int32_t storeAddress(address& self, const OwnerKind& kind, InsertRequest& request) {
->>>>>>> main
   std::int32_t result = 0;
   std::string step;
   const auto body = [&] {
@@ -144,6 +132,12 @@ std::int32_t storeLink(address& self, const OwnerKind& kind, LinkRequest& reques
 }
 
 }  // namespace
+
+void reportRefusal(address& self, const Error& refused, const std::string& step) {
+  if (!frame::state().CurrentSysDebug) return;
+  self.LastError = step.empty() ? frame::numberAndDescription(refused)
+                                : frame::describeWithStep(refused, step, " of 6");
+}
 
 std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& request) {
   return request.fields.entryPoint([&] { return storeAddress(self, kind, request); },

@@ -225,25 +225,6 @@ std::int32_t address::AddContact(std::int32_t& organisationRef, std::int32_t& in
               "");
         }
 
-<<<<<<< HEAD
-  const std::string contact = insertInto(
-      "contact", {{"organisation_ref", positiveOrNull(organisationRef, kNull)},
-                  {"individual_ref", positiveOrNull(individualRef, kNull)},
-                  {"job_title", literalOrNull(JobTitle)},
-                  {"display_name", literalOrNull(DisplayName)},
-                  {"contact_status", positiveOrNull(ContactStatus, kNull)},
-                  {"type", positiveOrNull(ContactType, kNull)},
-                  {"valid_from", validFrom},
-                  {"valid_to", validTo},
-                  {"main_contact", isYes(MainContact) ? "'Y'" : std::string(kNull)},
-                  {"main_organisation", isYes(MainOrganisation) ? "'Y'" : std::string(kNull)},
-                  {"exclude_direct_m", flagOr(ExcludeDirectM, "'N'")},
-                  {"rank", decimal(Rank)}});
-  const std::int32_t key = insertedKey(*this, contact);
-  if (key != 0) work.commit();
-  LastSql = contact;
-  return key;
-=======
         const std::string contact = insertInto(
             "contact", {{"organisation_ref", positiveOrNull(organisationRef, kNull)},
                         {"individual_ref", positiveOrNull(individualRef, kNull)},
@@ -257,14 +238,13 @@ std::int32_t address::AddContact(std::int32_t& organisationRef, std::int32_t& in
                         {"main_organisation", isYes(MainOrganisation) ? "'Y'" : std::string(kNull)},
                         {"exclude_direct_m", flagOr(ExcludeDirectM, "'N'")},
                         {"rank", decimal(Rank)}});
-        const std::int32_t key = keyOf(general::InsertReturningIdentity(contact, ""));
+        const std::int32_t key = insertedKey(*this, contact);
         if (key != 0) work.commit();
         LastSql = contact;
         return key;
       },
       DisplayName, JobTitle, ValidFrom, ValidTo, MainContact, MainOrganisation, ExcludeDirectM,
       connectionString);
->>>>>>> main
 }
 
 }  // namespace orvane
