@@ -5,12 +5,16 @@
 #include <cstdio>
 #include <utility>
 
+#include "orvane/error.hpp"
 #include "orvane/variant.hpp"
 #include "text/string_helpers.hpp"
 
 namespace orvane::general {
 
 std::string SqlEscape(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) {
+    throw err::invalidArgument("a text holds a NUL character, which no database can store");
+  }
   return text::replaceAll(std::string(text), "'", "''");
 }
 

@@ -11,7 +11,9 @@
 // databases. Text work only; nothing here reaches a database.
 namespace orvane::general {
 
-// The text with every single quote doubled, for use between single quotes in a statement.
+// The text with every single quote doubled, for use between single quotes in a statement. A text
+// holding a NUL fails with 5: no database stores one (PostgreSQL refuses it, SQLite ends the
+// statement at it), so it is refused before any statement is written with it.
 std::string SqlEscape(std::string_view text);
 
 // The text as a string literal of a statement: between single quotes, its own quotes doubled.

@@ -18,6 +18,7 @@
 #include "frame/thread_state.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
+#include "text/string_helpers.hpp"
 
 namespace {
 
@@ -29,15 +30,39 @@ using Arguments = std::vector<std::pair<std::string, Variant>>;
 using Owner = orvane::test::AddressOwner;
 const auto& kOwners = orvane::test::kAddressOwners;
 
-// A NUL inside a text is a statement both databases refuse: SQLite reads a statement up to it,
-// PostgreSQL takes no NUL in text at all.
-const std::string kRefused("a\0b", 3);
+// A text the database refuses in the address tables, as it refuses a row that breaks one of its
+// own rules: a trigger fails every location and link that holds it.
+const std::string kRefused = "refused by the database";
 
 class AddressWork : public orvane::test::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
     a = orvane::create("Orvane.address");
+    refuseMarkedRows();
+  }
+
+  void refuseMarkedRows() {
+    const bool postgresql = GetParam() == "postgresql";
+    if (postgresql) {
+      exec(
+          "CREATE FUNCTION refuse_row() RETURNS trigger LANGUAGE plpgsql AS "
+          "$$ BEGIN RAISE EXCEPTION 'the row is refused'; END $$");
+    }
+    const std::pair<const char*, const char*> columns[] = {
+        {"location", "address1, town"},
+        {"individual_loc", "differentiator, comments"},
+        {"organisation_loc", "differentiator, comments"},
+        {"contact_loc", "differentiator, comments"}};
+    for (const auto& [table, marked] : columns) {
+      const std::string holds =
+          "'" + kRefused + "' IN (NEW." + orvane::text::replaceAll(marked, ", ", ", NEW.") + ")";
+      exec(postgresql
+               ? std::string("CREATE TRIGGER refuse_") + table + " BEFORE INSERT ON " + table +
+                     " FOR EACH ROW WHEN (" + holds + ") EXECUTE FUNCTION refuse_row()"
+               : std::string("CREATE TRIGGER refuse_") + table + " BEFORE INSERT ON " + table +
+                     " WHEN " + holds + " BEGIN SELECT RAISE(ABORT, 'the row is refused'); END");
+    }
   }
 
   // Owner 1 of the kind with location 100 as its main address through link 100.
