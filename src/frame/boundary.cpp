@@ -22,16 +22,18 @@ Error standardFailure(const std::exception& failure) {
   return err::standard(err::InvalidProcedureCall);
 }
 
-void requireUtf8(const std::string& text) {
-  if (!text::isUtf8(text)) throw err::standard(err::InvalidProcedureCall);
+void requireText(const std::string& text) {
+  if (!text::isUtf8(text) || text.find('\0') != std::string::npos) {
+    throw err::standard(err::InvalidProcedureCall);
+  }
 }
 
-void requireUtf8(const Optional<std::string>& text) {
-  if (text.given) requireUtf8(text.value);
+void requireText(const Optional<std::string>& text) {
+  if (text.given) requireText(text.value);
 }
 
-void requireUtf8(const Variant& value) {
-  if (const std::string* text = value.getIf<std::string>()) requireUtf8(*text);
+void requireText(const Variant& value) {
+  if (const std::string* text = value.getIf<std::string>()) requireText(*text);
 }
 
 }  // namespace orvane::frame

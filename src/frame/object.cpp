@@ -39,7 +39,7 @@ Variant Object::invoke(std::string_view member, std::span<Variant* const> argume
     }
   }
   for (const Variant* argument : arguments) {
-    if (argument != nullptr) frame::requireUtf8(*argument);
+    if (argument != nullptr) frame::requireText(*argument);
   }
   return frame::entryPoint([&] { return info->call(*this, arguments); });
 }
@@ -55,7 +55,9 @@ void Object::put(std::string_view property, const Variant& value) {
     throw err::standard(err::NoSuchMember);
   }
   if (!info->put) throw err::standard(err::WrongArguments);
-  frame::entryPoint([&] { info->put(*this, value); });
+  // An assigned text is checked as an argument is: a property holds it until a later call
+  // stores it.
+  frame::entryPoint([&] { info->put(*this, value); }, value);
 }
 
 std::string Object::progId() const { return "Orvane." + classInfo().name(); }

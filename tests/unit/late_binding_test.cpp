@@ -160,22 +160,27 @@ TEST(LateBinding, StandardExceptionsReachCallersAsLibraryErrors) {
   }
 }
 
-// SQLite would store ill-formed text as it came and PostgreSQL as U+FFFD, so it is refused before
-// the member runs or converts anything.
-TEST(LateBinding, TextThatIsNotUtf8IsRefusedBeforeTheMemberRuns) {
+// SQLite would store ill-formed text as it came and PostgreSQL as U+FFFD, and no database stores a
+// NUL, so such text is refused before the member runs or converts anything; so is such a text
+// assigned to a property, which holds it until a later call stores it.
+TEST(LateBinding, TextThatIsNotUtf8OrHoldsANulIsRefusedBeforeTheMemberRuns) {
   Probe probe;
-  for (const char* illFormed : {"\xFF", "a\xC3\x28", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-                                "abc\xE2\x82", "\x80"}) {
+  for (const std::string& illFormed :
+       {std::string("\xFF"), std::string("a\xC3\x28"), std::string("\xC0\xAF"),
+        std::string("\xED\xA0\x80"), std::string("\xF4\x90\x80\x80"), std::string("abc\xE2\x82"),
+        std::string("\x80"), std::string("a\0b", 3)}) {
     Variant text(illFormed);
     Variant count(1);
     Error e = failureOf([&] { call(probe, "Twice", {&text, &count}); });
     EXPECT_EQ(e.number, orvane::err::InvalidProcedureCall) << illFormed;
     EXPECT_EQ(text, Variant(illFormed));
     EXPECT_EQ(count, Variant(1));
+    EXPECT_EQ(failureOf([&] { probe.put("Note", text); }).number,
+              orvane::err::InvalidProcedureCall);
+    EXPECT_EQ(probe.get("Note"), Variant(""));
   }
   for (const std::string& wellFormed :
-       {std::string("\xEF\xBF\xBD"), std::string("\xF0\x9F\x98\x80"), std::string("a\0b", 3),
-        std::string("caf\xC3\xA9")}) {
+       {std::string("\xEF\xBF\xBD"), std::string("\xF0\x9F\x98\x80"), std::string("caf\xC3\xA9")}) {
     Variant text(wellFormed);
     EXPECT_EQ(call(probe, "ByValue", {&text}), Variant("changed"));
   }
