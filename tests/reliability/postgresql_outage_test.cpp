@@ -3,9 +3,11 @@
 // and once it is back the same threads' calls succeed again, with nothing they reported lost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <thread>
@@ -67,20 +69,40 @@ TEST(PostgresqlOutage, CallsFailAtOnceWhileTheServerIsDownAndSucceedWhenItIsBack
       orvane::db::clearThreadPool();
     });
   }
-  Outage outage;
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  outage.goingDown = Clock::now();
-  cluster.down();
-  outage.down = Clock::now();
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  outage.comingUp = Clock::now();
-  cluster.up();
-  outage.up = Clock::now();
+  // ORVANE_FAULT_ROUNDS / 100 outages, at least one, each of 3 s after 2 s of service.
+  const char* rounds = std::getenv("ORVANE_FAULT_ROUNDS");
+  const int outageCount = std::max(1, (rounds == nullptr ? 0 : std::atoi(rounds)) / 100);
+  std::vector<Outage> outages(static_cast<std::size_t>(outageCount));
+  for (Outage& outage : outages) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    outage.goingDown = Clock::now();
+    cluster.down();
+    outage.down = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    outage.comingUp = Clock::now();
+    cluster.up();
+    outage.up = Clock::now();
+  }
   std::this_thread::sleep_for(std::chrono::seconds(2));
   stop = true;
   for (std::thread& thread : threads) thread.join();
 
-  long before_ = 0, during = 0, after = 0, spanning = 0;
+  // A call made wholly while the server was up must succeed, one made wholly while it was down
+  // must fail; one that a stop or a start cut through may do either.
+  const auto whileDown = [&](const Call& call) {
+    return std::any_of(outages.begin(), outages.end(), [&](const Outage& outage) {
+      return call.start > outage.down && call.end < outage.comingUp;
+    });
+  };
+  const auto whileUp = [&](const Call& call) {
+    Clock::time_point upFrom{};
+    for (const Outage& outage : outages) {
+      if (call.start > upFrom && call.end < outage.goingDown) return true;
+      upFrom = outage.up;
+    }
+    return call.start > upFrom;
+  };
+  long served = 0, during = 0, spanning = 0;
   std::map<std::string, int> reasons;
   const double slowest = orvane::db::odbc::kLoginTimeoutSeconds + 2.0;
   for (int t = 0; t < kThreads; ++t) {
@@ -88,24 +110,21 @@ TEST(PostgresqlOutage, CallsFailAtOnceWhileTheServerIsDownAndSucceedWhenItIsBack
     for (const Call& call : calls[static_cast<std::size_t>(t)]) {
       const double seconds = std::chrono::duration<double>(call.end - call.start).count();
       EXPECT_LT(seconds, slowest) << "a call waited " << seconds << " s: " << call.failure;
-      if (call.end < outage.goingDown) {
-        ++before_;
-        EXPECT_EQ(call.failure, "") << "before the outage";
-      } else if (call.start > outage.down && call.end < outage.comingUp) {
+      if (whileUp(call)) {
+        ++served;
+        EXPECT_EQ(call.failure, "") << "with the server up";
+        if (call.start > outages.back().up && call.failure.empty()) ++succeededAfter;
+      } else if (whileDown(call)) {
         ++during;
         EXPECT_NE(call.failure, "") << "a call succeeded with the server down";
         ++reasons[call.failure.substr(0, 300)];
-      } else if (call.start > outage.up) {
-        ++after;
-        EXPECT_EQ(call.failure, "") << "after the server came back";
-        if (call.failure.empty()) ++succeededAfter;
       } else if (!call.failure.empty()) {
         ++spanning;
       }
     }
     EXPECT_GT(succeededAfter, 0) << "thread " << t << " never worked again";
   }
-  EXPECT_GT(during, kThreads) << "too few calls met the outage";
+  EXPECT_GT(during, kThreads * outageCount) << "too few calls met an outage";
   for (const auto& [reason, times] : reasons) {
     // The driver's own words: the server's socket is gone.
     EXPECT_NE(reason.find("connection to server on socket"), std::string::npos)
@@ -120,9 +139,9 @@ TEST(PostgresqlOutage, CallsFailAtOnceWhileTheServerIsDownAndSucceedWhenItIsBack
   EXPECT_LE(differing, spanning) << invariants.rowsReport(before, all);
   EXPECT_EQ(invariants.rowsMissing(before, all), 0) << invariants.rowsReport(before, all);
   std::printf(
-      "figures: outage: %d threads, %ld calls before, %ld while down (all failed), %ld after, "
-      "%ld cut off\n",
-      kThreads, before_, during, after, spanning);
+      "figures: outage: %d outages, %d threads, %ld calls with the server up (all succeeded), "
+      "%ld while down (all failed), %ld cut off\n",
+      outageCount, kThreads, served, during, spanning);
   orvane::db::clearThreadPool();
 }
 
