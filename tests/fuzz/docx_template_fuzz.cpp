@@ -34,7 +34,7 @@ const std::filesystem::path& scratchFolder() {
 
 // The input as a template file in the scratch folder.
 std::string templateFile(std::string_view input) {
-  const std::string path = (scratchFolder() / "template.dotx").string();
+  std::string path = (scratchFolder() / "template.dotx").string();
   if (input.starts_with("PK\x03\x04")) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << input;
     return path;

@@ -1,5 +1,5 @@
 // GetInitials walks a name byte by byte around its separators; whatever name it is given it must
-// answer well-formed UTF-8, or refuse malformed input with 5.
+// answer well-formed UTF-8, or refuse malformed input (or a NUL) with 5.
 #include <string>
 
 #include "fuzz/fuzz_input.hpp"
@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const orvane::Variant initials = names.GetInitials(input);
     require(orvane::text::isUtf8(initials.toString()), "the initials are well-formed UTF-8");
   } catch (const orvane::Error& e) {
-    require(e.number == orvane::err::InvalidProcedureCall && !orvane::text::isUtf8(input),
+    const bool malformed = !orvane::text::isUtf8(input) || input.find('\0') != std::string::npos;
+    require(e.number == orvane::err::InvalidProcedureCall && malformed,
             "only malformed text is refused");
   }
   return 0;

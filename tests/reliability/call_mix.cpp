@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "db/backend.hpp"
@@ -49,6 +51,12 @@ std::vector<std::int32_t> keys(db::Connection& connection, const std::string& qu
 
 Variant mask(int bits) { return Variant(static_cast<std::int16_t>(bits)); }
 
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text += part;
+  return text;
+}
+
 bool isWholeNumber(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -60,27 +68,29 @@ LoadScale loadScale() {
 }
 
 SharedOwners prepareLoad(const std::string& connectionString, int threads) {
+  constexpr std::string_view kCaption =
+      "INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES ("
+      "'General', 'Country', ";
+  constexpr std::string_view kReport =
+      "INSERT INTO report (report_ref, report_name, report_file_name_old, report_file_name_new, "
+      "report_status, asp_file_name_new) VALUES (";
+  constexpr std::string_view kDefinition =
+      "INSERT INTO report_parameter_definition (report_parameter_definition_ref, report_ref, "
+      "parameter_name, parameter_pass_name, parameter_default_value, parameter_value_type, "
+      "parameter_order, parameter_prompt) VALUES (";
+  constexpr std::string_view kPage =
+      "INSERT INTO report_page_instance (report_ref, page_name, page_report_ref, "
+      "page_report_status, context_user) VALUES (";
   db::PooledConnection connection = db::borrow(connectionString);
   for (int t = 0; t < threads; ++t) {
     const std::string id = std::to_string(textIdOf(t));
     const std::string report = std::to_string(reportOf(t));
+    connection->execute(joined({kCaption, id, ", '", countryCaption(t), "')"}));
+    connection->execute(joined({kReport, report, ", 'Load report ", id,
+                                "', 'load.rpt', 'load.rpt', 1, '/reports/render')"}));
     connection->execute(
-        "INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES "
-        "('General', 'Country', " +
-        id + ", '" + countryCaption(t) + "')");
-    connection->execute(
-        "INSERT INTO report (report_ref, report_name, report_file_name_old, "
-        "report_file_name_new, report_status, asp_file_name_new) VALUES (" +
-        report + ", 'Load report " + id + "', 'load.rpt', 'load.rpt', 1, '/reports/render')");
-    connection->execute(
-        "INSERT INTO report_parameter_definition (report_parameter_definition_ref, report_ref, "
-        "parameter_name, parameter_pass_name, parameter_default_value, parameter_value_type, "
-        "parameter_order, parameter_prompt) VALUES (" +
-        report + ", " + report + ", 'Town', 'town', '[/NULL]', 3, 1, 'Town')");
-    connection->execute(
-        "INSERT INTO report_page_instance (report_ref, page_name, page_report_ref, "
-        "page_report_status, context_user) VALUES (" +
-        report + ", 'First page', 1, 1, 'load')");
+        joined({kDefinition, report, ", ", report, ", 'Town', 'town', '[/NULL]', 3, 1, 'Town')"}));
+    connection->execute(joined({kPage, report, ", 'First page', 1, 1, 'load')"}));
   }
   return {keys(*connection, "SELECT individual_ref FROM individual ORDER BY individual_ref"),
           keys(*connection, "SELECT organisation_ref FROM organisation ORDER BY organisation_ref")};
@@ -316,7 +326,7 @@ std::string CallMix::personalForms() {
                         {"connectionString", connectionString_}})
                  .result.toString();
   }
-  if (html.find("<") == std::string::npos) return "no form rows";
+  if (html.find('<') == std::string::npos) return "no form rows";
   return {};
 }
 

@@ -14,7 +14,6 @@
 #include "orvane/error.hpp"
 #include "orvane/iniprefs.hpp"
 #include "orvane/oledb.hpp"
-#include "orvane/worddoc.hpp"
 #include "reliability/hostile_texts.hpp"
 #include "text/code_page.hpp"
 #include "utilities/file_bytes.hpp"
@@ -71,19 +70,12 @@ TEST(HostileFiles, AnIniEntryHoldsAnyTextAsItsFileCanAndNothingMore) {
 // Every text but a refused one becomes the bookmark's text, never markup of its own.
 TEST(HostileFiles, ABookmarkHoldsAnyTextAsTextAndNoMarkup) {
   const orvane::test::TempFolder folder;
-  std::string templateFile = orvane::test::sampleTemplate();
   std::vector<HostileText> texts = hostileTexts();
   texts.push_back({"markup", "</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>bold]]>&amp;"});
-  std::string saved = folder.file("statement.docx");
-  // Fills the bookmark and saves; false when the value was refused.
+  const std::string saved = folder.file("statement.docx");
   const auto fill = [&](const std::string& text) {
     std::remove(saved.c_str());
-    orvane::WordDoc document;
-    std::string bookmark = "memberName", value = text;
-    orvane::Optional<std::uint8_t> unprotected;
-    document.SetOptions(templateFile);
-    document.AddBookmarkField(bookmark, value);
-    return document.ClearOptions(saved, unprotected);
+    return orvane::test::saveSampleWith(saved, "memberName", text);
   };
   ASSERT_TRUE(fill("plain"));
   const std::size_t templateBold =

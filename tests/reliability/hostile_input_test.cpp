@@ -43,8 +43,9 @@ struct Target {
 };
 
 // Reads `column` of the row of `table` whose `key` is the call's result.
-std::function<std::string(const CallOutcome&)> byResult(std::string table, std::string key,
-                                                        std::string column) {
+std::function<std::string(const CallOutcome&)> byResult(const std::string& table,
+                                                        const std::string& key,
+                                                        const std::string& column) {
   return [=](const CallOutcome& call) {
     return "SELECT " + column + " FROM " + table + " WHERE " + key + " = " +
            std::to_string(call.result.toLong());
@@ -52,8 +53,9 @@ std::function<std::string(const CallOutcome&)> byResult(std::string table, std::
 }
 
 // Reads `column` of a fixed row.
-std::function<std::string(const CallOutcome&)> fixedRow(std::string table, std::string where,
-                                                        std::string column) {
+std::function<std::string(const CallOutcome&)> fixedRow(const std::string& table,
+                                                        const std::string& where,
+                                                        const std::string& column) {
   return
       [=](const CallOutcome&) { return "SELECT " + column + " FROM " + table + " WHERE " + where; };
 }
@@ -162,11 +164,11 @@ std::vector<Target> targets() {
        {std::pair{"STD", "std_code"}, std::pair{"Number", "number"},
         std::pair{"Extension", "extension"}, std::pair{"Comments", "comments"}}) {
     Arguments insertArgs = {{"TeleType", 20}, {"individualRef", 1}, {"Number", "496 0000"}};
-    all.push_back(
-        {"InsertTelephoneNumber", argument, insertArgs, [column](const CallOutcome& call) {
-           return "SELECT " + std::string(column) +
-                  " FROM telephone WHERE telephone_ref = " + call.result.toString();
-         }});
+    all.push_back({"InsertTelephoneNumber", argument, insertArgs,
+                   [stored = std::string(column)](const CallOutcome& call) {
+                     return "SELECT " + stored +
+                            " FROM telephone WHERE telephone_ref = " + call.result.toString();
+                   }});
     Arguments updateArgs = {
         {"TelephoneRef", 5001}, {"TeleType", -1}, {"individualRef", -1}, {"organisationRef", -1}};
     for (const char* text :

@@ -38,9 +38,10 @@ std::vector<Check> checks(const std::string& now) {
                                   owner + ", " + family + " HAVING count(*) > 1"});
   for (const auto& [flag, owner] : {std::pair{"main_contact", "organisation_ref"},
                                     std::pair{"main_organisation", "individual_ref"}}) {
-    all.push_back({flag, std::string("SELECT ") + owner + " FROM contact WHERE " + flag +
-                             " = 'Y' AND " + started + " AND " + current + " GROUP BY " + owner +
-                             " HAVING count(*) > 1"});
+    std::string query = "SELECT ";
+    query.append(owner).append(" FROM contact WHERE ").append(flag).append(" = 'Y' AND ");
+    query.append(started).append(" AND ").append(current).append(" GROUP BY ").append(owner);
+    all.push_back({flag, query.append(" HAVING count(*) > 1")});
   }
   all.push_back({"page_report_ref",
                  "SELECT report_ref, page_report_ref FROM report_page_instance GROUP BY "

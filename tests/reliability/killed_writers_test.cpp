@@ -16,7 +16,6 @@
 #include "fixtures/word_files.hpp"
 #include "orvane/iniprefs.hpp"
 #include "orvane/object.hpp"
-#include "orvane/worddoc.hpp"
 #include "reliability/child_process.hpp"
 #include "utilities/file_bytes.hpp"
 #include "utilities/ini_file.hpp"
@@ -99,15 +98,9 @@ TEST(KilledWriters, AnIniFileIsAlwaysTheOldOneOrTheNewOne) {
 
 TEST(KilledWriters, ASavedDocumentIsAlwaysTheOldOneOrTheNewOne) {
   const orvane::test::TempFolder folder;
-  std::string saved = folder.file("statement.docx");
-  std::string templateFile = orvane::test::sampleTemplate();
+  const std::string saved = folder.file("statement.docx");
   const auto save = [&](const std::string& name) {
-    orvane::WordDoc document;
-    std::string bookmark = "memberName", value = name;
-    orvane::Optional<std::uint8_t> unprotected;
-    document.SetOptions(templateFile);
-    document.AddBookmarkField(bookmark, value);
-    return document.ClearOptions(saved, unprotected);
+    return orvane::test::saveSampleWith(saved, "memberName", name);
   };
   ASSERT_TRUE(save("generation initial"));
   const std::regex written("generation (initial|[0-9]+-[0-9]+ complete)");

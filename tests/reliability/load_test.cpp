@@ -41,6 +41,7 @@ TEST_P(Load, ThreadsOfMixedCallsLoseNothingAndKeepEveryMainFlagUnique) {
   const bool postgresql = GetParam() == "postgresql";
   std::vector<ThreadResult> results(static_cast<std::size_t>(scale.threads));
   std::vector<std::thread> threads;
+  threads.reserve(results.size());
   const auto start = std::chrono::steady_clock::now();
   for (int t = 0; t < scale.threads; ++t) {
     threads.emplace_back([&, t] {

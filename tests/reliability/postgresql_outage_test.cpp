@@ -56,6 +56,7 @@ TEST(PostgresqlOutage, CallsFailAtOnceWhileTheServerIsDownAndSucceedWhenItIsBack
   std::vector<std::vector<Call>> calls(kThreads);
   std::vector<orvane::test::Written> written(kThreads);
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       orvane::test::CallMix mix(t, orvane::test::threadConnectionString(database, t), owners);

@@ -190,7 +190,7 @@ void visitSite(Seen& seen, const std::string& connection) {
   }
   orvane::test::killChild(server);
   std::string rest;
-  for (ssize_t n; (n = read(output[0], &c, 1)) == 1;) rest += c;
+  while (read(output[0], &c, 1) == 1) rest += c;
   seen.add("orvane serve", rest);
   close(output[0]);
 }

@@ -153,7 +153,8 @@ TEST_P(SqliteFaults, AFullDiskRefusesWritesWithItsReasonAndKeepsWhatWasWritten) 
   const orvane::test::Invariants invariants(connectionString());
   const orvane::test::RowCounts before = invariants.rows();
   const std::string connection = connectionString();
-  const auto limit = static_cast<rlim_t>(std::filesystem::file_size(path_) + 64 * 1024);
+  const auto limit =
+      static_cast<rlim_t>(std::filesystem::file_size(path_) + std::uintmax_t{64} * 1024);
   const orvane::test::ChildResult child = orvane::test::inChild([&] {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit size{limit, limit};
