@@ -103,7 +103,7 @@ Variant address::BuildCompany(
     std::int32_t& iHeadCount) {
   readOnly = forms::readOnlyText(readOnly);
   general::applyConnectionString(connectionString);
-  const general::SettingsReadOnce readOnce;
+  const general::BuilderCall builderCall;
   const forms::FieldMasks masks{.mandatory = mandatorybitwise,
                                 .readonly = readonlybitwise,
                                 .rule = forms::LockRule::UnlessRequiredAndEmpty};

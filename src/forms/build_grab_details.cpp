@@ -61,7 +61,7 @@ Variant address::BuildGrabDetails(
     std::string& connectionString, std::string& sfSalutation, std::string& sfHonours,
     std::int16_t& detailsbitwise1, std::int16_t& emptybitwise1) {
   general::applyConnectionString(connectionString);
-  const general::SettingsReadOnce readOnce;
+  const general::BuilderCall builderCall;
   const MaskPair first{detailsbitwise, emptybitwise};
   const MaskPair second{detailsbitwise1, emptybitwise1};
 

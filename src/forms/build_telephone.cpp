@@ -78,7 +78,7 @@ Variant address::BuildTelephone(std::int32_t& TelephoneRef, bool& IsNew, std::in
                                 std::string& connectionString, std::string& HTMLNameDifferentiator,
                                 bool& mainTurnOffTickBoxOption) {
   general::applyConnectionString(connectionString);
-  const general::SettingsReadOnce readOnce;
+  const general::BuilderCall builderCall;
   const NumberRecord record = readNumber(TelephoneRef, IsNew, AddType, IsMain);
   const bool separate = forms::separateDiallingCode();
   // The differentiator only extends field names; encoded, it cannot end the attribute, and the

@@ -38,7 +38,7 @@ void MailMerge::addMergeField(Variant& Description, Variant& MergeField) {
 void MailMerge::addSqlField(Variant& sql, Variant& MergeField) { mergeSql_.add(MergeField, sql); }
 
 std::string MailMerge::ReturnMergeOptionsList() {
-  const general::SettingsReadOnce readOnce;
+  const general::BuilderCall builderCall;
   std::string options;
   for (const auto& [field, description] : mergeFields_) {
     const std::string key = field.toString();

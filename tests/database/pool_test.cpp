@@ -113,6 +113,28 @@ TEST_P(Pool, RollsBackWhatAConnectionLeftOpenBeforeLendingItAgain) {
   EXPECT_EQ(count("lookup_type", "lookup_type_code = 'Y'"), 1);
 }
 
+// The look-ups of one builder call share the connection of the call's first loan, which goes back
+// to the pool when the call ends; a string the call did not start with gets loans of its own.
+TEST_P(Pool, TheLoansOfOneCallShareItsConnection) {
+  db::Connection* shared = nullptr;
+  {
+    const db::CallConnection call;
+    auto first = db::borrow(connectionString());
+    shared = &*first;
+    auto second = db::borrow(connectionString());
+    EXPECT_EQ(&*second, shared);
+    {
+      const db::CallConnection nested;
+      EXPECT_EQ(&*db::borrow(connectionString()), shared);
+    }
+    const std::string other = otherDatabase();
+    EXPECT_NE(&*db::borrow(other), shared);
+    EXPECT_EQ(idle(), 0u);
+  }
+  EXPECT_EQ(idle(), 1u);
+  EXPECT_EQ(&*db::borrow(connectionString()), shared);
+}
+
 TEST_P(Pool, DropsDiscardedConnections) {
   {
     auto lent = db::borrow(connectionString());

@@ -16,7 +16,6 @@ namespace orvane::db::sqlite {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
-constexpr std::size_t kCachedTexts = 64;
 
 bool isInMemory(const std::string& path) { return path == ":memory:"; }
 
@@ -108,7 +107,7 @@ void bindByName(sqlite3_stmt* statement, const ProcedureCall& call) {
 }  // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path, FileMode mode)
-    : path_(path), db_(openFile(path, mode)), cache_(db_, kCachedTexts) {
+    : path_(path), db_(openFile(path, mode)), cache_(db_, kCachedStatements) {
   if (!isInMemory(path_)) identity_ = fileIdentity(path_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,11 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace orvane::db::sqlite {
+
+// How many statement texts one connection keeps prepared. A form with the list of every country
+// runs some three hundred texts (a caption look-up per country), all of which must stay prepared
+// for the next form; a prepared statement costs a few kilobytes.
+inline constexpr std::size_t kCachedStatements = 512;
 
 // Whether opening may create the database file. Only init-db creates databases: a mistyped path
 // must fail rather than open an empty new file that has no tables.
