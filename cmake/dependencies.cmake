@@ -41,3 +41,13 @@ if(ORVANE_BUILD_PYTHON)
   find_package(Python3 REQUIRED COMPONENTS Interpreter Development.Module)
   find_package(pybind11 CONFIG REQUIRED)
 endif()
+
+# The reference web site (web/, `orvane serve`) alone needs these; the library does not link them.
+# The site's programs link ORVANE_WEB_DEPENDENCIES besides the library's list.
+set(ORVANE_WEB_DEPENDENCIES)
+
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+list(APPEND ORVANE_WEB_DEPENDENCIES PkgConfig::HTTPLIB)
+
+# Password hashes (PBKDF2), session tokens and constant-time comparison.
+list(APPEND ORVANE_WEB_DEPENDENCIES OpenSSL::Crypto)

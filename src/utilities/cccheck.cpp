@@ -1,6 +1,5 @@
 #include "orvane/cccheck.hpp"
 
-#include <ranges>
 #include <string_view>
 
 #include "frame/boundary.hpp"
@@ -55,8 +54,10 @@ bool anyEntry(std::string_view list, Match matches) {
 bool luhnPasses(std::string_view digits) {
   unsigned total = 0;
   bool doubled = false;
-  for (const char c : digits | std::views::reverse) {
-    unsigned digit = static_cast<unsigned>(c - '0');
+  // An index walk: clang 14 cannot compile the reverse view of libstdc++ 12, and the fuzz
+  // targets are built with clang.
+  for (std::size_t pos = digits.size(); pos-- > 0;) {
+    unsigned digit = static_cast<unsigned>(digits[pos] - '0');
     if (doubled) digit = digit * 2 > 9 ? digit * 2 - 9 : digit * 2;
     total += digit;
     doubled = !doubled;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ranges>
 #include <system_error>
 
 #include "settings/settings.hpp"
@@ -162,7 +161,10 @@ void IniDocument::erase(std::string_view section, std::string_view key) {
 
 void IniDocument::eraseSection(std::string_view section) {
   const std::vector<Range> found = sections(section);
-  for (const Range& range : found | std::views::reverse) {
+  // Last first, so the earlier ranges keep their line numbers; an index walk because clang 14
+  // cannot compile the reverse view of libstdc++ 12.
+  for (std::size_t i = found.size(); i-- > 0;) {
+    const Range& range = found[i];
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range.header),
                  lines_.begin() + static_cast<std::ptrdiff_t>(range.end));
     changed_ = true;

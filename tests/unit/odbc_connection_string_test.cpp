@@ -163,4 +163,13 @@ TEST(OdbcConnectionString, MasksOnlyWholeWordsOfAShortPassword) {
   }
 }
 
+// A password made of the mask's own characters must not be found again in the masks written for
+// it: twelve of them would otherwise multiply a message past any memory.
+TEST(OdbcConnectionString, MasksWrittenAreNotMaskedAgain) {
+  std::string connectionString;
+  for (int i = 0; i < 12; ++i) connectionString += "PWD=*;Password=**;";
+  EXPECT_EQ(odbc::withoutSecrets("failed: * and ** or *x", odbc::secretsOf(connectionString)),
+            "failed: **** and **** or *x");
+}
+
 }  // namespace

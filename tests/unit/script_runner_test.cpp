@@ -267,6 +267,8 @@ struct MalformedCase {
 TEST(ScriptRunner, MalformedScriptsNameTheStepAtFault) {
   const MalformedCase cases[] = {
       {"steps: []", "not JSON"},
+      {R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"call":"h.x","args":[1e99999]}]})",
+       "not JSON: [json.exception.out_of_range.406] number overflow"},
       {"[]", R"("steps" array)"},
       {"{}", R"("steps" array)"},
       {R"({"steps":{}})", R"("steps" array)"},

@@ -11,6 +11,7 @@
 #include "init_db_command.hpp"
 #include "orvane/version.hpp"
 #include "script_runner.hpp"
+#include "serve_command.hpp"
 
 namespace {
 
@@ -21,6 +22,10 @@ constexpr std::string_view kUsage =
     "                   create the schema, and with --sample the sample data\n"
     "  script [FILE|-]  run a JSON script of late-bound calls (standard input by default)\n"
     "                   and print the results as JSON\n"
+    "  serve --db CONNECTION [--port 8080] [--bind 127.0.0.1] [--users FILE] [--threads 8]\n"
+    "                   run the reference web site; another address than a loopback one\n"
+    "                   needs --users, and then every page asks for a sign-in\n"
+    "  passwd FILE USER write USER with a salted hash of a password into the users file\n"
     "  --version        print the program's version\n"
     "  --help           print this message\n";
 
@@ -74,6 +79,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {"init-db", orvane::tool::initDbCommand},
     {"script", scriptCommand},
+    {"serve", orvane::tool::serveCommand},
+    {"passwd", orvane::tool::passwdCommand},
     {"--version", versionCommand},
     {"--help", helpCommand},
 };

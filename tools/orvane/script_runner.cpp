@@ -326,7 +326,11 @@ ordered_json runScript(const json& script) {
   return Runner().run(steps);
 }
 
-ordered_json runScriptText(std::string_view text) {
+void checkScript(const json& script) { StepReader().read(script); }
+
+ordered_json runScriptText(std::string_view text) { return runScript(parseScriptText(text)); }
+
+json parseScriptText(std::string_view text) {
   // A step's values nest five levels deep at most. The reader builds any depth without recursing,
   // but values are written back recursively, so a deeper script is refused while it is read,
   // naming the step it reached.
@@ -350,10 +354,11 @@ ordered_json runScriptText(std::string_view text) {
   json script;
   try {
     script = json::parse(text, limitDepth);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // A syntax error, or a number too large for a double.
     throw MalformedScript(std::string("not JSON: ") + e.what());
   }
-  return runScript(script);
+  return script;
 }
 
 }  // namespace orvane::tool

@@ -15,4 +15,12 @@ nlohmann::ordered_json runScript(const nlohmann::json& script);
 // Reads the script text as JSON and runs it; MalformedScript also when the text is no JSON.
 nlohmann::ordered_json runScriptText(std::string_view text);
 
+// The script text as JSON, values nested deeper than results can be written refused while it is
+// read; MalformedScript when the text is no JSON or nests too deep, naming the step it reached.
+nlohmann::json parseScriptText(std::string_view text);
+
+// Checks every step as runScript does before the first one runs, and runs none: a script that
+// passes is one runScript accepts. MalformedScript names the step at fault.
+void checkScript(const nlohmann::json& script);
+
 }  // namespace orvane::tool

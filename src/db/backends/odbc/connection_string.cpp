@@ -256,22 +256,27 @@ std::string maskPasswordValues(std::string_view text) {
 }
 
 std::string withoutSecrets(std::string_view text, const std::vector<std::string>& secrets) {
-  std::string masked = maskPasswordValues(text);
-  for (const std::string& secret : secrets) {
-    if (secret.empty()) continue;
-    std::string result;
-    std::size_t copied = 0;
-    for (std::size_t found = masked.find(secret); found != std::string::npos;
-         found = masked.find(secret, found + 1)) {
-      if (found < copied || !standsAlone(masked, found, secret.size())) continue;
-      result.append(masked, copied, found - copied);
-      result += "****";
-      copied = found + secret.size();
+  const std::string masked = maskPasswordValues(text);
+  // One pass over the text, the longest secret first at each place: a mask written for one
+  // secret is never searched for the next, so secrets made of the mask's own characters cannot
+  // multiply it.
+  std::string result;
+  for (std::size_t pos = 0; pos < masked.size();) {
+    std::size_t longest = 0;
+    for (const std::string& secret : secrets) {
+      if (secret.size() > longest && masked.compare(pos, secret.size(), secret) == 0 &&
+          standsAlone(masked, pos, secret.size())) {
+        longest = secret.size();
+      }
     }
-    result.append(masked, copied, std::string::npos);
-    masked = std::move(result);
+    if (longest == 0) {
+      result += masked[pos++];
+    } else {
+      result += "****";
+      pos += longest;
+    }
   }
-  return masked;
+  return result;
 }
 
 }  // namespace orvane::db::odbc

@@ -1,0 +1,143 @@
+// Browser tests of the reference site: one headless Chromium (the system's) against a site that
+// serves a fresh sample database on a free loopback port. Each test walks a page as a person
+// would; a screenshot of each main page goes to ORVANE_SCREENSHOTS.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { randomBytes } from 'node:crypto';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const program = process.env.ORVANE_PROGRAM;
+const screenshots = process.env.ORVANE_SCREENSHOTS || join(tmpdir(), 'orvane-screenshots');
+const chromiumPath = process.env.ORVANE_CHROMIUM || '/usr/bin/chromium';
+
+let folder;
+let server;
+let browser;
+let page;
+let site;
+
+async function loadPlaywright() {
+  try {
+    return await import('playwright-core');
+  } catch (failure) {
+    throw new Error('playwright-core is not installed in tests/web: run scripts/install-deps');
+  }
+}
+
+// Starts `orvane serve` and waits for the address it prints.
+function startSite(database) {
+  return new Promise((resolve, reject) => {
+    server = spawn(program, ['serve', '--db', 'sqlite:' + database, '--port', '0', '--threads', '4'], {
+      env: { ...process.env, ORVANE_REPORT_HASH_KEY: randomBytes(32).toString('hex') },
+      stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    let output = '';
+    server.stdout.on('data', (chunk) => {
+      output += chunk;
+      const found = output.match(/the site is at (http:\/\/127\.0\.0\.1:\d+)\//);
+      if (found) resolve(found[1]);
+    });
+    server.on('exit', (code) => reject(new Error('orvane serve ended with ' + code + ': ' + output)));
+  });
+}
+
+async function shoot(name) {
+  await page.screenshot({ path: join(screenshots, name + '.png'), fullPage: true });
+}
+
+before(async () => {
+  assert.ok(program, 'ORVANE_PROGRAM names the orvane program');
+  const { chromium } = await loadPlaywright();
+  folder = mkdtempSync(join(tmpdir(), 'orvane-browser-'));
+  mkdirSync(screenshots, { recursive: true });
+  const database = join(folder, 'site.db');
+  execFileSync(program, ['init-db', '--db', 'sqlite:' + database, '--sample']);
+  site = await startSite(database);
+  browser = await chromium.launch({ executablePath: chromiumPath, headless: true });
+  const context = await browser.newContext({ viewport: { width: 1200, height: 900 } });
+  page = await context.newPage();
+  page.setDefaultTimeout(10000);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill('SIGTERM');
+  if (folder) rmSync(folder, { recursive: true, force: true });
+});
+
+test('a changed address replaces the old one, which is shown as ended', async () => {
+  await page.goto(site + '/people');
+  await shoot('people');
+  await page.fill('#q', 'whitfield');
+  await page.click('form.search button');
+  await page.click('text=Mrs M A Whitfield');
+  await page.waitForURL(/\/people\/1$/);
+  await shoot('person');
+  await page.click('section.addresses table >> text=Change');
+  await page.waitForURL(/\/people\/1\/address\?link=2002$/);
+  await shoot('address-form');
+  await page.fill('#DisplayName', '');
+  await page.fill('#Add1', '16 Larkspur Close');
+  await page.click('button:has-text("Save address")');
+  await page.waitForURL(/\/people\/1$/);
+  assert.match(await page.textContent('.flash'), /The address is saved\./);
+  const [current, ended] = await page.$$eval('section.addresses table.list',
+                                             (tables) => tables.map((t) => t.textContent));
+  assert.match(current, /16 Larkspur Close/);
+  assert.doesNotMatch(current, /14 Larkspur Close/);
+  assert.match(ended, /14 Larkspur Close/);
+});
+
+test('a required field left empty shows the message of the amendment', async () => {
+  await page.goto(site + '/people/3/address');
+  await page.fill('#PostCode', 'CF11 9HB');
+  await page.click('button:has-text("Save address")');
+  const errors = await page.textContent('.form-errors');
+  assert.match(errors, /Address line 1: is a mandatory field\./);
+  assert.match(errors, /Town\/City: is a mandatory field\./);
+  assert.equal(await page.inputValue('#PostCode'), 'CF11 9HB');
+});
+
+test('the address finder fills the form from the house number and postcode', async () => {
+  await page.goto(site + '/people/3/address');
+  // The images the library's markup names are the site's own and load.
+  const tick = await page.$eval('img[src="../custom/tickbox_on.gif"]', (image) => image.naturalWidth)
+    .catch(() => null);
+  if (tick !== null) assert.ok(tick > 0);
+  await page.fill('#Add1', '12');
+  await page.fill('#PostCode', 'ls6 3qt');
+  await page.click('#PafButton');
+  await page.waitForFunction(() => document.querySelector('#Add1').value === '12 Larkspur Close');
+  assert.equal(await page.inputValue('#Add2'), 'Headingley');
+  assert.equal(await page.inputValue('#Town'), 'Leeds');
+  assert.equal(await page.inputValue('#PostCode'), 'LS6 3QT');
+});
+
+test('label display mode shows the label names', async () => {
+  await page.goto(site + '/settings');
+  await shoot('settings');
+  await page.check('#globalShowLabel');
+  await page.click('button:has-text("Save settings")');
+  await page.waitForURL(/\/settings$/);
+  await page.goto(site + '/people/1/address?link=2002');
+  assert.match(await page.textContent('table.form'), /\(General\/Address1\)/);
+  await page.goto(site + '/settings');
+  await page.uncheck('#globalShowLabel');
+  await page.click('button:has-text("Save settings")');
+  await page.goto(site + '/people/1/address?link=2002');
+  assert.doesNotMatch(await page.textContent('table.form'), /\(General\/Address1\)/);
+});
+
+test('a form posted without its token is refused', async () => {
+  await page.goto(site + '/settings');
+  await page.$eval('input[name="_token"]', (token) => token.remove());
+  const [response] = await Promise.all([
+    page.waitForNavigation(),
+    page.click('button:has-text("Save settings")'),
+  ]);
+  assert.equal(response.status(), 403);
+  assert.match(await page.textContent('main'), /did not come from this site/);
+});

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvane::web {
+
+// A file the site serves as it is.
+struct Asset {
+  std::string body;
+  std::string contentType;
+};
+
+// The asset at that path: the site's style sheet and script under /static/, and the files the
+// library's markup names relative to its page ("../custom/padlock.gif", "../custom/tickbox_on.gif",
+// "../common/paf.js"), served below any folder, since the page that holds the markup may lie at
+// any depth. Nothing for any other path.
+std::optional<Asset> findAsset(std::string_view path);
+
+// The images of the library's markup, drawn by the site: a padlock beside locked fields and a
+// ticked box for flags that are set.
+std::string padlockGif();
+std::string tickboxOnGif();
+
+}  // namespace orvane::web

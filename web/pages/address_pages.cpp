@@ -1,0 +1,243 @@
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "orvane/variant.hpp"
+#include "web/late_bound.hpp"
+#include "web/pages/pages.hpp"
+#include "web/pages/parts.hpp"
+#include "web/site.hpp"
+
+// The address form of a person, an organisation or a contact: built by address.BuildAddress and
+// saved by address.AmmendLocation, with the validator the form itself posts back.
+namespace orvane::web::pages {
+
+namespace {
+
+// Shown: display name, differentiator, lines 2 and 3, town, county, postcode, the country list
+// and comments (line 1 always is). Required: town and postcode.
+constexpr std::int16_t kShownFields = 4 | 8 | 16 | 32 | 64 | 128 | 512 | 1024 | 2048;
+constexpr std::int16_t kRequiredFields = 64 | 512;
+
+// The values of the form's fields, read from a stored link or from what was posted.
+struct AddressValues {
+  std::string displayName, differentiator, address1, address2, address3, town, county, postcode,
+      country, countryRef, main, comments;
+  std::int32_t type = 0;
+};
+
+struct AddressTarget {
+  const OwnerKind* kind;
+  std::int32_t owner;
+  std::string ownerName;
+  // The link being changed; 0 for a new address.
+  std::int32_t link;
+};
+
+AddressTarget target(Page& page, std::int32_t link) {
+  const OwnerKind* kind = ownerKindOfPath(page.pathText(1));
+  const std::int32_t owner = page.pathNumber(2);
+  AddressTarget found{kind, owner, ownerName(page.options().connectionString, *kind, owner), link};
+  if (link != 0 && !addressLink(page.options().connectionString, *kind, owner, link)) {
+    throw notFound("The " + std::string(kind->noun) + " has no address link number " +
+                   std::to_string(link) + ".");
+  }
+  return found;
+}
+
+// The address types a link may have, as the comma list the form builder takes.
+std::string addressTypes(const std::string& connection) {
+  std::string list;
+  for (const Record& row : selectRows(
+           connection,
+           "SELECT l.lookup_ref AS ref FROM lookup l INNER JOIN lookup_type t ON "
+           "t.lookup_type_ref = l.lookup_type_ref WHERE t.lookup_type_code = 'ADDT' ORDER BY "
+           "l.lookup_ref")) {
+    if (!list.empty()) list += ",";
+    list += row["ref"];
+  }
+  return list;
+}
+
+bool hasCurrentMainAddress(const std::vector<Record>& links) {
+  for (const Record& link : links) {
+    if (link.number("ended") == 0 && link["main_location"] == "Y") return true;
+  }
+  return false;
+}
+
+AddressValues storedValues(Page& page, const AddressTarget& where, const std::string& types) {
+  const std::string& connection = page.options().connectionString;
+  AddressValues values;
+  if (where.link == 0) {
+    // A new address starts as the first type; it becomes the main one only when the owner has
+    // none yet.
+    values.type = std::stoi(types.substr(0, types.find(',')));
+    values.main =
+        hasCurrentMainAddress(addressLinks(connection, *where.kind, where.owner)) ? "N" : "Y";
+    return values;
+  }
+  const Record link = *addressLink(connection, *where.kind, where.owner, where.link);
+  values = {link["display_name"],  link["differentiator"],
+            link["address1"],      link["address2"],
+            link["address3"],      link["town"],
+            link["county"],        link["postcode"],
+            link["country"],       link["country_ref"] == "0" ? std::string() : link["country_ref"],
+            link["main_location"], link["comments"]};
+  values.type = link.number("type");
+  return values;
+}
+
+AddressValues postedValues(const Page& page) {
+  AddressValues values{page.form("DisplayName"), page.form("Differentiator"), page.form("Add1"),
+                       page.form("Add2"),        page.form("Add3"),           page.form("Town"),
+                       page.form("County"),      page.form("Postcode"),       page.form("Country"),
+                       page.form("Cref"),        page.form("main_loc"),       page.form("Comm")};
+  values.type = page.number(page.form("LocType"));
+  return values;
+}
+
+void showForm(Page& page, const AddressTarget& where, const AddressValues& values,
+              const std::vector<std::string>& messages, int status) {
+  const std::string types = addressTypes(page.options().connectionString);
+  LibraryObject address("Orvane.address");
+  Arguments arguments{kShownFields,
+                      kRequiredFields,
+                      values.displayName,
+                      values.differentiator,
+                      values.address1,
+                      values.address2,
+                      values.address3,
+                      values.town,
+                      values.county,
+                      values.postcode,
+                      values.country,
+                      values.countryRef,
+                      values.type,
+                      types,
+                      values.main,
+                      true,
+                      where.kind->entityType,
+                      where.owner,
+                      where.link,
+                      "",
+                      values.comments,
+                      ""};
+  const Markup fields = Markup::fromLibrary(address.call("BuildAddress", arguments).toString());
+
+  Markup errors;
+  if (!messages.empty()) {
+    Markup items;
+    for (const std::string& message : messages) items += element("li", message);
+    errors = element("ul", {{"class", "form-errors"}, {"role", "alert"}}, items);
+  }
+  const std::string back = ownerPath(*where.kind, where.owner);
+  const std::string title = where.link == 0 ? "New address" : "Change address";
+  page.show(
+      title + " – " + where.ownerName,
+      renderTemplate(
+          "address_form",
+          {{"intro", Markup::text(where.link == 0 ? "A new address for " + where.ownerName + "."
+                                                  : "The address of " + where.ownerName +
+                                                        " as it stands; change what is wrong.")},
+           {"messages", errors},
+           {"action", Markup::text(page.path())},
+           {"token", page.tokenField()},
+           {"fields", fields},
+           {"choices", where.link == 0 ? Markup() : renderTemplate("save_choice", {})},
+           {"back", Markup::text(back)}}),
+      status);
+}
+
+// The validation messages of a failed amendment: its message list, "|" before each.
+std::vector<std::string> messageList(const std::string& text) {
+  std::vector<std::string> messages;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find('|', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) messages.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return messages;
+}
+
+}  // namespace
+
+void addressForm(Page& page) {
+  const AddressTarget where = target(page, page.number(page.query("link")));
+  showForm(page, where, storedValues(page, where, addressTypes(page.options().connectionString)),
+           {}, 200);
+}
+
+void saveAddress(Page& page) {
+  const AddressTarget where = target(page, page.number(page.form("LocRef")));
+  const AddressValues values = postedValues(page);
+  const std::int32_t action = page.number(page.form("OverrideAction"));
+  if (action < 0 || action > 2) throw badRequest("There is no such way of saving an address.");
+
+  LibraryObject address("Orvane.address");
+  Arguments arguments{std::string(where.kind->entityType),
+                      where.owner,
+                      where.link,
+                      values.displayName,
+                      values.differentiator,
+                      values.address1,
+                      values.address2,
+                      values.address3,
+                      values.town,
+                      values.county,
+                      values.postcode,
+                      values.country,
+                      page.number(values.countryRef),
+                      values.main,
+                      values.type,
+                      page.form("AddValidate"),
+                      false,
+                      false,
+                      0,
+                      0,
+                      0,
+                      action,
+                      values.comments,
+                      ""};
+  const std::int32_t result = address.call("AmmendLocation", arguments).toLong();
+  if (result == -1) {
+    showForm(page, where, values, messageList(address.get("LastError").toString()), 422);
+    return;
+  }
+  page.flash(result == 0 && where.link != 0 ? "Nothing had changed; the address is as it was."
+                                            : "The address is saved.");
+  page.redirect(ownerPath(*where.kind, where.owner));
+}
+
+void postcodeAddresses(Page& page) {
+  // Postcodes are kept without spaces in capitals, so "ls6 3qt" finds "LS6 3QT".
+  std::string postcode;
+  for (const char c : page.query("postcode")) {
+    if (c == ' ') continue;
+    postcode += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  nlohmann::json addresses = nlohmann::json::array();
+  if (!postcode.empty() && postcode.size() <= 10) {
+    for (const Record& row : selectRows(
+             page.options().connectionString,
+             "SELECT COALESCE(building_number, '') AS number, COALESCE(building_name, '') AS "
+             "name, COALESCE(address1, '') AS address1, COALESCE(address2, '') AS address2, "
+             "COALESCE(address3, '') AS address3, COALESCE(town, '') AS town, COALESCE(county, "
+             "'') AS county, postcode FROM paf_address WHERE postcode_key = " +
+                 sqlText(postcode) + " ORDER BY paf_address_ref")) {
+      nlohmann::json address = nlohmann::json::object();
+      for (const char* field :
+           {"number", "name", "address1", "address2", "address3", "town", "county", "postcode"}) {
+        address[field] = row[field];
+      }
+      addresses.push_back(std::move(address));
+    }
+  }
+  page.send(nlohmann::json{{"addresses", addresses}}.dump(-1, ' ', false,
+                                                          nlohmann::json::error_handler_t::replace),
+            "application/json; charset=utf-8");
+}
+
+}  // namespace orvane::web::pages

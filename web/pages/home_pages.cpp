@@ -1,0 +1,58 @@
+#include "web/pages/pages.hpp"
+#include "web/site.hpp"
+#include "web/users.hpp"
+
+namespace orvane::web::pages {
+
+namespace {
+
+// Where to go after signing in: a path of this site only, never another site's address.
+std::string localPath(const std::string& next) {
+  const bool local = next.size() > 1 && next[0] == '/' && next[1] != '/' && next[1] != '\\';
+  return local ? next : "/";
+}
+
+void showSignIn(Page& page, const std::string& next, const std::string& user,
+                const std::string& failure, int status) {
+  const Markup message =
+      failure.empty() ? Markup() : element("p", {{"class", "form-errors"}}, Markup::text(failure));
+  page.show("Sign in",
+            renderTemplate("sign_in", {{"token", page.tokenField()},
+                                       {"next", Markup::text(next)},
+                                       {"user", Markup::text(user)},
+                                       {"message", message}}),
+            status);
+}
+
+}  // namespace
+
+void home(Page& page) { page.show("Welcome", renderTemplate("home", {})); }
+
+void signInForm(Page& page) {
+  if (page.site().users.empty()) {
+    page.redirect("/");
+    return;
+  }
+  showSignIn(page, localPath(page.query("next")), "", "", 200);
+}
+
+void signIn(Page& page) {
+  const std::string next = localPath(page.form("next"));
+  const std::string user = page.form("user");
+  if (page.site().users.empty() || !page.site().users.verify(user, page.form("password"))) {
+    showSignIn(page, next, user, "Unknown user name or wrong password.", 401);
+    return;
+  }
+  Session signedIn = page.site().sessions.renew(page.session());
+  signedIn.user = user;
+  page.session() = signedIn;
+  page.redirect(next);
+}
+
+void signOut(Page& page) {
+  page.site().sessions.remove(page.session().id);
+  page.session() = page.site().sessions.create();
+  page.redirect(page.site().users.empty() ? "/" : "/login");
+}
+
+}  // namespace orvane::web::pages

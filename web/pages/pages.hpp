@@ -1,0 +1,31 @@
+#pragma once
+
+#include "web/page.hpp"
+
+// The handlers of the site's pages, listed with their addresses in web/routes.cpp.
+namespace orvane::web::pages {
+
+// Home and sign-in.
+void home(Page& page);
+void signInForm(Page& page);
+void signIn(Page& page);
+void signOut(Page& page);
+
+// People, organisations and contacts.
+void people(Page& page);
+void person(Page& page);
+void organisations(Page& page);
+void organisation(Page& page);
+void contact(Page& page);
+
+// The address form of a person, an organisation or a contact, and its saving.
+void addressForm(Page& page);
+void saveAddress(Page& page);
+// Addresses found by postcode, as JSON for the address finder.
+void postcodeAddresses(Page& page);
+
+// The site settings.
+void settings(Page& page);
+void saveSettings(Page& page);
+
+}  // namespace orvane::web::pages

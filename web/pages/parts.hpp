@@ -1,0 +1,38 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "web/database.hpp"
+#include "web/markup.hpp"
+#include "web/owners.hpp"
+#include "web/page.hpp"
+
+// Pieces that several pages write.
+namespace orvane::web::pages {
+
+// A table with a head row of column names and the rows as given (each row a list of cells).
+Markup table(std::initializer_list<std::string_view> head,
+             const std::vector<std::vector<Markup>>& rows, std::string_view emptyText);
+
+// A list of labelled values ("Surname: Whitfield"); empty values are left out.
+Markup details(std::initializer_list<std::pair<std::string_view, std::string>> items);
+
+// The address links of an owner as a table, the current or the ended ones; current addresses
+// link to the address form that changes them.
+Markup addressTable(const std::vector<Record>& links, const OwnerKind& kind, std::int32_t owner,
+                    bool current);
+
+// Links to the previous and next page of a list, keeping its search.
+Markup pager(std::string_view path, const std::string& search, int pageNumber, bool more);
+
+// One line of an address, its non-empty parts joined by ", ".
+std::string addressLine(const Record& link);
+
+// The page number of a list from the query string (1 when absent).
+int listPage(const Page& page);
+
+}  // namespace orvane::web::pages

@@ -1,0 +1,243 @@
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "web/late_bound.hpp"
+#include "web/pages/pages.hpp"
+#include "web/pages/parts.hpp"
+#include "web/site.hpp"
+
+// The settings page: the rows of web_config that the library reads, and the session's text set.
+namespace orvane::web::pages {
+
+namespace {
+
+enum class Kind { Switch, Choice, Number, Text };
+
+using Choices = std::vector<std::pair<std::string, std::string>>;
+
+struct Setting {
+  std::string name;
+  std::string label;
+  Kind kind;
+  Choices choices;
+};
+
+struct Group {
+  std::string title;
+  std::vector<Setting> settings;
+};
+
+const Choices kLocationUpdate{{"0", "decided by the number of changed fields"},
+                              {"1", "corrected in place"},
+                              {"2", "ended and replaced by a new address"}};
+
+// The settings the library reads, grouped as the page shows them; one address-update setting
+// per address type of the database.
+std::vector<Group> settingGroups(const std::string& connection) {
+  std::vector<Group> groups{
+      {"Labels",
+       {{"globalShowLabel",
+         "Label display mode: show each label's name beside its text",
+         Kind::Switch,
+         {}},
+        {"globalLabelsMyIPOnly",
+         "Label display mode for one client address only",
+         Kind::Switch,
+         {}},
+        {"globalLablesIPAddress", "That client address", Kind::Text, {}}}},
+      {"Addresses",
+       {{"globalEnablePaf", "Address finder on the address form", Kind::Switch, {}},
+        {"globalDisplayAsReadOnly",
+         "Display name of an address",
+         Kind::Choice,
+         {{"0", "read-only, cleared when an address is saved"}, {"1", "editable and kept"}}},
+        {"globalNewUpdate",
+         "Changed fields from which a changed address becomes a new one",
+         Kind::Number,
+         {}}}},
+      {"Telephone and e-mail",
+       {{"globalTelNoDisp",
+         "Telephone numbers",
+         Kind::Choice,
+         {{"0", "in one box"}, {"1", "dialling code and number in separate boxes"}}},
+        {"globalEmailUpd",
+         "E-mail on the forms of existing records",
+         Kind::Choice,
+         {{"0", "not offered"}, {"1", "offered"}}},
+        {"globalTeleUpd",
+         "Telephone numbers on the forms of existing records",
+         Kind::Choice,
+         {{"0", "not offered"}, {"1", "offered"}}}}},
+  };
+  for (const Record& type : selectRows(
+           connection,
+           "SELECT l.lookup_ref AS ref, COALESCE(l.lookup_full_desc, '') AS name FROM lookup l "
+           "INNER JOIN lookup_type t ON t.lookup_type_ref = l.lookup_type_ref WHERE "
+           "t.lookup_type_code = 'ADDT' ORDER BY l.lookup_ref")) {
+    groups[1].settings.push_back({"globalLocationUpdate_" + type["ref"],
+                                  "A changed address of type " + type["name"], Kind::Choice,
+                                  kLocationUpdate});
+  }
+  return groups;
+}
+
+std::map<std::string, std::string> storedSettings(const std::string& connection) {
+  std::map<std::string, std::string> stored;
+  for (const Record& row :
+       selectRows(connection,
+                  "SELECT global_config AS name, COALESCE(setting, '') AS setting FROM "
+                  "web_config ORDER BY web_config_ref")) {
+    stored.emplace(row["name"], row["setting"]);
+  }
+  return stored;
+}
+
+bool isTrue(const std::string& value) {
+  std::string lower;
+  for (const char c : value) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return lower == "true" || (!lower.empty() && lower != "false" && lower != "0" &&
+                             lower.find_first_not_of("0123456789-") == std::string::npos);
+}
+
+Markup control(const Setting& setting, const std::string& value) {
+  switch (setting.kind) {
+    case Kind::Switch: {
+      // An unticked box posts nothing, so a hidden "False" comes first and a ticked box's
+      // "True" after it.
+      Markup box =
+          voidElement("input", {{"type", "hidden"}, {"name", setting.name}, {"value", "False"}});
+      box += isTrue(value) ? voidElement("input", {{"type", "checkbox"},
+                                                   {"id", setting.name},
+                                                   {"name", setting.name},
+                                                   {"value", "True"},
+                                                   {"checked", "checked"}})
+                           : voidElement("input", {{"type", "checkbox"},
+                                                   {"id", setting.name},
+                                                   {"name", setting.name},
+                                                   {"value", "True"}});
+      return box + element("label", {{"for", setting.name}}, Markup::text(setting.label));
+    }
+    case Kind::Choice: {
+      Markup options;
+      const std::string current = value.empty() ? "0" : value;
+      for (const auto& [choice, text] : setting.choices) {
+        options += choice == current
+                       ? element("option", {{"value", choice}, {"selected", "selected"}},
+                                 Markup::text(text))
+                       : element("option", {{"value", choice}}, Markup::text(text));
+      }
+      return element("label", {{"for", setting.name}}, Markup::text(setting.label)) +
+             element("select", {{"id", setting.name}, {"name", setting.name}}, options);
+    }
+    case Kind::Number:
+    case Kind::Text:
+      return element("label", {{"for", setting.name}}, Markup::text(setting.label)) +
+             voidElement("input", {{"id", setting.name},
+                                   {"name", setting.name},
+                                   {"value", value},
+                                   {"type", setting.kind == Kind::Number ? "number" : "text"}});
+  }
+  return {};
+}
+
+Markup textSetControl(std::int32_t textId) {
+  Markup choices;
+  for (const auto& [value, text] : std::vector<std::pair<std::string, std::string>>{
+           {"1", "1 – the membership office"}, {"2", "2 – members editing their own details"}}) {
+    const Markup radio =
+        value == std::to_string(textId)
+            ? voidElement(
+                  "input",
+                  {{"type", "radio"}, {"name", "textId"}, {"value", value}, {"checked", "checked"}})
+            : voidElement("input", {{"type", "radio"}, {"name", "textId"}, {"value", value}});
+    choices += element("label", {}, radio + Markup::text(" " + text));
+  }
+  return element(
+      "div", {{"class", "setting"}},
+      element("span", {{"class", "setting-label"}}, Markup::text("Text set of the labels")) +
+          choices);
+}
+
+// The value to store for a posted setting (its last value: a ticked box after its hidden
+// "False"), nothing when the form does not hold it; 400 when it is not one the setting takes.
+std::optional<std::string> postedValue(const Page& page, const Setting& setting) {
+  const std::vector<std::string> values = page.formValues(setting.name);
+  if (values.empty()) return std::nullopt;
+  const std::string& value = values.back();
+  switch (setting.kind) {
+    case Kind::Switch:
+      if (value != "True" && value != "False")
+        throw badRequest(setting.label + " is True or False.");
+      return value;
+    case Kind::Choice:
+      for (const auto& choice : setting.choices) {
+        if (choice.first == value) return value;
+      }
+      throw badRequest("\"" + value + "\" is not a choice of " + setting.label + ".");
+    case Kind::Number: {
+      const std::int32_t number = page.number(value);
+      if (number < 0 || number > 99) throw badRequest(setting.label + " is a number from 0 to 99.");
+      return std::to_string(number);
+    }
+    case Kind::Text:
+      if (value.size() > 100) throw badRequest(setting.label + " is at most 100 characters.");
+      return value;
+  }
+  return value;
+}
+
+}  // namespace
+
+void settings(Page& page) {
+  const std::string& connection = page.options().connectionString;
+  const std::map<std::string, std::string> stored = storedSettings(connection);
+  Markup groups;
+  bool first = true;
+  for (const Group& group : settingGroups(connection)) {
+    Markup rows;
+    if (first) rows += textSetControl(page.session().textId);
+    first = false;
+    for (const Setting& setting : group.settings) {
+      const auto value = stored.find(setting.name);
+      rows += element("div", {{"class", "setting"}},
+                      control(setting, value == stored.end() ? std::string() : value->second));
+    }
+    groups += element("fieldset", {}, element("legend", group.title) + rows);
+  }
+  page.show("Settings",
+            renderTemplate("settings", {{"token", page.tokenField()}, {"groups", groups}}));
+}
+
+void saveSettings(Page& page) {
+  const std::string& connection = page.options().connectionString;
+  const std::int32_t textId = page.number(page.form("textId"), page.session().textId);
+  if (textId != 1 && textId != 2) throw badRequest("The text set is 1 or 2.");
+  const std::map<std::string, std::string> stored = storedSettings(connection);
+  // Every value is checked before the first is written, so a refused form changes nothing; a
+  // setting the form does not hold keeps its value.
+  std::vector<std::pair<std::string, std::string>> changes;
+  for (const Group& group : settingGroups(connection)) {
+    for (const Setting& setting : group.settings) {
+      if (std::optional<std::string> value = postedValue(page, setting)) {
+        changes.emplace_back(setting.name, std::move(*value));
+      }
+    }
+  }
+  for (const auto& [name, value] : changes) {
+    const auto current = stored.find(name);
+    if (current == stored.end()) {
+      executeStatement(connection, "INSERT INTO web_config (global_config, setting) VALUES (" +
+                                       sqlText(name) + ", " + sqlText(value) + ")");
+    } else if (current->second != value) {
+      executeStatement(connection, "UPDATE web_config SET setting = " + sqlText(value) +
+                                       " WHERE global_config = " + sqlText(name));
+    }
+  }
+  page.session().textId = textId;
+  page.flash("The settings are saved.");
+  page.redirect("/settings");
+}
+
+}  // namespace orvane::web::pages
