@@ -263,6 +263,10 @@ Site::Site(SiteOptions options) : impl_(std::make_unique<Impl>()) {
   const std::size_t threads = site.options.threads;
   site.server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   site.server.set_keep_alive_max_count(100);
+  // The headers and the body of a response leave in separate writes; with Nagle's rule a client
+  // that keeps its connection open would wait for its delayed acknowledgement (some 40 ms) before
+  // every page after the first.
+  site.server.set_tcp_nodelay(true);
   site.server.set_payload_max_length(kBodyLimit);
   site.server.Get(".*", [&site](const httplib::Request& request, httplib::Response& response) {
     site.answer(request, response, {});
