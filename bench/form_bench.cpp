@@ -1,7 +1,8 @@
 // What a form costs through the library against the bare cost of the statements it runs: every
 // caption, setting and list is a look-up of its own on a pooled connection. The floor runs the
-// same statements, recorded from one form, with SQLite alone: each prepared once, every row
-// stepped and every column read as text.
+// same statements, recorded from one form, with SQLite alone, each as a look-up of its own: each
+// prepared once, every row stepped and every column read as text. The form reads them all in one
+// read transaction (db::CallConnection), which spares it the locking of each look-up.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

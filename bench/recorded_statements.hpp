@@ -64,13 +64,13 @@ std::vector<std::string> statementsOf(const std::string& path, Call&& call) {
   return sink;
 }
 
-// The statements run with SQLite alone: each distinct text prepared once, then every run steps
-// each statement through all its rows and reads every column as text.
+// The statements run with SQLite alone, each as a look-up of its own: each distinct text prepared
+// once, then every run steps each statement through all its rows and reads every column as text.
 class BareStatements {
  public:
   BareStatements(const std::string& path, std::vector<std::string> texts)
       : texts_(std::move(texts)) {
-    sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     for (const std::string& text : texts_) {
       auto [entry, fresh] = prepared_.try_emplace(text, nullptr);
       if (fresh) sqlite3_prepare_v2(db_, text.c_str(), -1, &entry->second, nullptr);

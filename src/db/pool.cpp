@@ -63,6 +63,7 @@ CallConnection::~CallConnection() {
   if (!outermost_) return;
   HeldForCall& held = heldForCall();
   held.active = false;
+  if (held.loan) (*held.loan)->endCallReads();
   held.loan.reset();
   held.connectionString.clear();
 }
@@ -93,6 +94,7 @@ PooledConnection borrow(const std::string& connectionString) {
   }
   call.loan.emplace(lend(connectionString));
   call.connectionString = connectionString;
+  (**call.loan).beginCallReads();
   return PooledConnection(**call.loan);
 }
 
