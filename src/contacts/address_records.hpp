@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "contacts/owner_kind.hpp"
+#include "frame/boundary.hpp"
 #include "orvane/address.hpp"
+#include "orvane/error.hpp"
 
 // The insert, link, update and invalidation families of `address`, each written once over the
 // owner kind. The public members of the three kinds and the location amendment all come here, so
@@ -29,6 +32,14 @@ struct AddressFields {
   std::int16_t& Region2;
   std::string& Main;
   std::string& Comments;
+
+  // frame::entryPoint for a public method that takes these arguments: the texts among them and
+  // `more` are checked before `body` runs.
+  template <class Body, class... More>
+  decltype(auto) entryPoint(Body&& body, const More&... more) const {
+    return frame::entryPoint(std::forward<Body>(body), Display, Differentiator, Address1, Address2,
+                             Address3, Town, County, Postcode, Country, Main, Comments, more...);
+  }
 };
 
 // A new location and its first link. IsInvoiceAddress is ignored for contacts.
@@ -64,6 +75,9 @@ struct UpdateRequest {
   std::string& connectionString;
 };
 
+// The three families below are the boundary of the public methods that reach them
+// (frame::entryPoint): their text arguments are checked before anything runs.
+
 // Stores a new location linked to its owner, in one transaction that holds the owner first; the
 // location key. When the database refuses the location the result is 0, nothing is written and,
 // with the debug switch on, LastError holds the reason; any later failure rolls the location back
@@ -80,5 +94,10 @@ std::int32_t updateAddress(address& self, const OwnerKind& kind, UpdateRequest& 
 
 // Ends the link of that key when the key is above 0; the link stays as history.
 void endLink(const OwnerKind& kind, std::int32_t linkRef);
+
+// For a statement the database refused where the method's result is 0 rather than a failure: with
+// the debug switch on, the database's reason goes where the page reads it, as the trap would write
+// it: with the step reached (of 6) for a method that counts steps, else number and description.
+void reportRefusal(address& self, const Error& refused, const std::string& step);
 
 }  // namespace orvane::contacts
