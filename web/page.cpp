@@ -100,6 +100,8 @@ struct NavigationEntry {
 constexpr NavigationEntry kNavigation[] = {
     {"/people", "People"},
     {"/organisations", "Organisations"},
+    {"/duplicates", "Duplicate search"},
+    {"/mailmerge", "Mail merge"},
     {"/settings", "Settings"},
 };
 

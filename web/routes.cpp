@@ -19,6 +19,9 @@ std::span<const Route> routes() {
       {"GET", "/(people|organisations|contacts)/(\\d+)/address", addressForm},
       {"POST", "/(people|organisations|contacts)/(\\d+)/address", saveAddress},
       {"GET", "/postcodes", postcodeAddresses},
+      {"GET", "/duplicates", duplicates},
+      {"GET", "/mailmerge", mailMerge},
+      {"POST", "/mailmerge", mergeMail},
       {"GET", "/settings", settings},
       {"POST", "/settings", saveSettings},
   };

@@ -24,6 +24,13 @@ void saveAddress(Page& page);
 // Addresses found by postcode, as JSON for the address finder.
 void postcodeAddresses(Page& page);
 
+// The duplicate search by surname and postcode.
+void duplicates(Page& page);
+
+// The mail merge: a group's fields, recipients, a text, and the merged text of each recipient.
+void mailMerge(Page& page);
+void mergeMail(Page& page);
+
 // The site settings.
 void settings(Page& page);
 void saveSettings(Page& page);
