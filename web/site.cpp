@@ -217,7 +217,9 @@ void Site::Impl::answer(const httplib::Request& request, httplib::Response& resp
 
   const std::string cookie = cookieValue(request, kSessionCookie);
   std::optional<Session> session = cookie.empty() ? std::nullopt : sessions.find(cookie);
+  const std::size_t question = request.target.find('?');
   Page page(context, session ? *session : sessions.create(), request.method, request.path,
+            question == std::string::npos ? std::string() : request.target.substr(question + 1),
             toFormValues(request.params), form, std::move(parts));
 
   if (route == nullptr && otherMethod) {

@@ -17,7 +17,8 @@ TEST_P(MergeAndSearchPages, TheDuplicateSearchListsTheMembersItFinds) {
     const char* summary;
     const char* member;
   } cases[] = {
-      {"surname=Whitfield&postcode=LS6%203QT", "One member matches.", "/people/1\">Mrs M A Whitfield"},
+      {"surname=Whitfield&postcode=LS6%203QT", "One member matches.",
+       "/people/1\">Mrs M A Whitfield"},
       {"surname=whitfield", "One member matches.", "/people/1\">"},
       // An ended address counts: the sample's Otley address was hers until 2021.
       {"surname=Whitfield&postcode=LS21%201BN", "One member matches.", "/people/1\">"},
@@ -66,7 +67,7 @@ TEST_P(MergeAndSearchPages, TheMergedTextOfEachRecipientNamesThem) {
   EXPECT_EQ(nobody->status, 400);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, MergeAndSearchPages,
-                         testing::ValuesIn(orvane::test::backends()), orvane::test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, MergeAndSearchPages, testing::ValuesIn(orvane::test::backends()),
+                         orvane::test::backendName);
 
 }  // namespace

@@ -58,10 +58,10 @@ void duplicates(Page& page) {
   if (!surname.empty()) {
     const std::vector<Record> members =
         duplicateMembers(page.options().connectionString, surname, postcode);
-    const std::string summary = members.empty()     ? "No member matches."
-                                : members.size() == 1 ? "One member matches."
-                                                      : std::to_string(members.size()) +
-                                                            " members match.";
+    const std::string summary = members.empty() ? "No member matches."
+                                : members.size() == 1
+                                    ? "One member matches."
+                                    : std::to_string(members.size()) + " members match.";
     result = element("p", {{"class", "result-summary"}}, Markup::text(summary)) +
              (members.empty() ? Markup() : duplicateTable(members));
   }

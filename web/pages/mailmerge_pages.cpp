@@ -30,10 +30,10 @@ Markup groupOptions(const std::vector<std::string>& groups, std::int32_t chosen)
   Markup options;
   for (const std::string& group : groups) {
     const std::string text = "Group " + group;
-    options += group == std::to_string(chosen)
-                   ? element("option", {{"value", group}, {"selected", "selected"}},
-                             Markup::text(text))
-                   : element("option", {{"value", group}}, Markup::text(text));
+    options +=
+        group == std::to_string(chosen)
+            ? element("option", {{"value", group}, {"selected", "selected"}}, Markup::text(text))
+            : element("option", {{"value", group}}, Markup::text(text));
   }
   return options;
 }
@@ -59,8 +59,9 @@ Markup recipientChoices(const std::string& connection, const std::set<std::int32
                                     {"name", "recipient"},
                                     {"value", row["ref"]},
                                     {"checked", "checked"}})
-            : voidElement("input",
-                          {{"type", "checkbox"}, {"id", id}, {"name", "recipient"}, {"value", row["ref"]}});
+            : voidElement(
+                  "input",
+                  {{"type", "checkbox"}, {"id", id}, {"name", "recipient"}, {"value", row["ref"]}});
     items += element("li", box + element("label", {{"for", id}},
                                          Markup::text(name + " <" + row["address"] + ">")));
   }
@@ -119,9 +120,9 @@ void mergeMail(Page& page) {
     arguments.add(body).add(reference).add(group).omit().add("");
     const std::string merged = merge.call("BuildEmailText", arguments).toString();
     const std::string mergedBody = arguments[0].toString();
-    Markup card = element("h3", address.empty() ? "Record " + std::to_string(reference) +
-                                                      ": no valid e-mail address"
-                                                : "To: " + address);
+    Markup card = element(
+        "h3", address.empty() ? "Record " + std::to_string(reference) + ": no valid e-mail address"
+                              : "To: " + address);
     if (merged.empty() && !mergedBody.empty()) {
       card += element("p", {{"class", "form-errors"}},
                       Markup::text("A merge field had no value for this recipient, so the "

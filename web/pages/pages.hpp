@@ -31,6 +31,23 @@ void duplicates(Page& page);
 void mailMerge(Page& page);
 void mergeMail(Page& page);
 
+// Reports: the list, a report's page instances, creating one, editing its parameters, its render
+// link, and the report page the link opens.
+void reports(Page& page);
+void report(Page& page);
+void createPageInstance(Page& page);
+void pageParameters(Page& page);
+void savePageParameters(Page& page);
+void renderLink(Page& page);
+void reportPage(Page& page);
+
+// A member's CPD statement as a .docx document.
+void cpdStatement(Page& page);
+
+// The utilities: card check, digest, order number.
+void tools(Page& page);
+void useTool(Page& page);
+
 // The site settings.
 void settings(Page& page);
 void saveSettings(Page& page);

@@ -165,11 +165,26 @@ void person(Page& page) {
                           role["job_title"].empty() ? "Contact" : role["job_title"]),
                      Markup::text(role["main"] == "Y" ? "Main organisation" : "")});
   }
+  std::vector<std::vector<Markup>> programmes;
+  for (const Record& programme : selectRows(
+           connection,
+           "SELECT p.ind_prog_ref AS ref, COALESCE(c.description, '') AS name, " +
+               sql.date("p.start_date") + " AS start_date, " + sql.date("p.end_date") +
+               " AS end_date FROM ind_programme p LEFT JOIN cpd_programme c ON c.programme_ref = "
+               "p.programme_ref WHERE p.individual_ref = " +
+               number(key) + " ORDER BY p.start_date, p.ind_prog_ref")) {
+    programmes.push_back({Markup::text(programme["name"]),
+                          Markup::text(programme["start_date"] + " – " + programme["end_date"]),
+                          link("/people/" + number(key) + "/cpd/" + programme["ref"] + ".docx",
+                               "CPD statement (.docx)")});
+  }
   const std::string name = row["label_name"].empty() ? row["surname"] : row["label_name"];
   showOwner(
       page, personKind(), key, name, "Personal details", personal,
       numbers(connection, "t.individual_ref = " + number(key), "e.individual_ref = " + number(key)),
-      "Organisations", table({"Organisation", "Role", ""}, roles, "No organisation."));
+      "Organisations and CPD",
+      table({"Organisation", "Role", ""}, roles, "No organisation.") +
+          table({"CPD programme", "Period", ""}, programmes, "No CPD programme."));
 }
 
 void organisations(Page& page) {
