@@ -14,8 +14,17 @@ void signOut(Page& page);
 // People, organisations and contacts.
 void people(Page& page);
 void person(Page& page);
+void newPerson(Page& page);
+void createPerson(Page& page);
+// A person's telephone numbers: a stored one changed or ended, a new one added.
+void saveTelephone(Page& page);
+void addTelephone(Page& page);
 void organisations(Page& page);
 void organisation(Page& page);
+void newOrganisation(Page& page);
+void createOrganisation(Page& page);
+// A contact of a person at the organisation.
+void addContact(Page& page);
 void contact(Page& page);
 
 // The address form of a person, an organisation or a contact, and its saving.
