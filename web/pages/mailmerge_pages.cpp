@@ -111,7 +111,7 @@ void mergeMail(Page& page) {
   Arguments listed{references.size() < 2 ? references + " " : references, ""};
   Markup results = element(
       "section", {{"class", "card"}},
-      element("h2", "Recipients") +
+      element("h2", "Chosen recipients") +
           element("select", {{"multiple", "multiple"}, {"size", "4"}, {"aria-label", "Recipients"}},
                   Markup::fromLibrary(merge.call("GetEmailAddresses", listed).toString())));
   for (const std::int32_t reference : chosen) {
