@@ -20,14 +20,16 @@ class ORVANE_EXPORT address : public FramedObject {
   std::string DisplayAddressName(std::string& Address1, std::string& Town, std::string& County);
   // The initials of a name, separators kept ("john paul" gives "J P").
   Variant GetInitials(std::string& sInput);
-  // The salutation from the site's "Salutation" template.
+  // The salutation from the site's "Salutation" template ("<Title> <Surname>" when the site stores
+  // none or a blank one), trimmed.
   Variant GetSalutationName(std::string& Title, std::string& Surname, std::string& Forenames,
                             std::string& Honour, std::string& Initials,
                             std::string& connectionString);
   // The known-as name from the site's "KnownAs" template; Forenames comes back as its first word.
   Variant GetKnownAsName(std::string& Title, std::string& Surname, std::string& Forenames,
                          std::string& Honour, std::string& Initials, std::string& connectionString);
-  // The label name from the site's "Label" template.
+  // The label name from the site's "Label" template ("<Title> <Surname>" when the site stores none
+  // or a blank one), trimmed.
   Variant GetLabelName(std::string& Title, std::string& Surname, std::string& Forenames,
                        std::string& Honour, std::string& Initials, std::string& connectionString);
   // The first word of sWord (up to the first space, trimmed); sWord is rewritten to it.

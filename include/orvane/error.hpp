@@ -12,10 +12,13 @@ namespace orvane {
 struct ORVANE_EXPORT Error : std::exception {
   long number = 0;
   std::string description;
+  // Who raised it: "Orvane" for the library itself; an engine or host that raises its own names it.
   std::string source;
+  // Empty unless a database driver reported the failure.
   std::string sqlState;
   long nativeError = 0;
 
+  // A failure without SQLSTATE or native code.
   Error(long number, std::string description, std::string source = "Orvane");
   // The description, so that a failure reads well when logged by a caller.
   const char* what() const noexcept override;

@@ -33,6 +33,7 @@ class KeyedList {
  public:
   using Item = std::shared_ptr<T>;
 
+  // The number of entries.
   std::size_t size() const { return items_.size(); }
   // The entries in list order.
   std::span<const Item> items() const { return items_; }

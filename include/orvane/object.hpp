@@ -23,7 +23,9 @@ struct Optional {
   bool given = false;
   T value{};
 
+  // An omitted argument.
   Optional() = default;
+  // A given argument; implicit so that callers pass plain values.
   Optional(T v) : given(true), value(std::move(v)) {}
   // The value, or `fallback` when the caller left the argument out.
   T valueOr(T fallback) const { return given ? value : std::move(fallback); }
@@ -56,6 +58,7 @@ struct MemberInfo {
 class ORVANE_EXPORT ClassInfo {
  public:
   explicit ClassInfo(std::string name);
+  // The class name without "Orvane.", as registered.
   const std::string& name() const { return name_; }
   // Adds a member; a second member of the same name (in any case) replaces nothing and throws.
   void add(MemberInfo member);
@@ -71,6 +74,7 @@ class ORVANE_EXPORT ClassInfo {
 // it: a call from any other thread fails with -2147417842.
 class ORVANE_EXPORT Object : public std::enable_shared_from_this<Object> {
  public:
+  // Binds the object to the calling thread.
   Object();
   virtual ~Object();
   Object(const Object&) = delete;

@@ -29,6 +29,7 @@ class OrderedMap {
     entries_.push_back(Entry{std::move(key), std::move(value)});
   }
 
+  // Whether an entry is held under the key.
   bool contains(const Key& key) const { return find(key) != nullptr; }
 
   // The value stored under the key, or nullptr when the key is not present.
@@ -48,6 +49,7 @@ class OrderedMap {
   // Removes every entry; the same keys may be added again afterwards.
   void clear() { entries_.clear(); }
 
+  // The number of entries.
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   // The entries in the order they were added.

@@ -26,6 +26,7 @@ class ORVANE_EXPORT Report : public Object {
   std::int16_t Report_REF() const { return reportRef_; }
   // The report's name, read as held.
   std::string ReportName;
+  // The report file names of the report's row as stored; empty until a load.
   std::string ReportFileNameOld() const { return fileNameOld_; }
   std::string ReportFileNameNew() const { return fileNameNew_; }
   // A ReportStatusEnum value: 0 on a new report, 99 once cleared for a load.

@@ -22,9 +22,11 @@ class ORVANE_EXPORT ReportParameter : public Object {
   std::int16_t ParameterDefinitionRef = 0;
   // False for a value taken from its definition's default.
   bool ParameterUserDefined = false;
+  // A ReportParameterDataType value of the value itself; rpdtUnknown until set.
   std::int32_t ParameterDataType = rpdtUnknown;
   // The name under which the value is passed in the render URL; read as held.
   std::string ParameterDefPassName;
+  // The definition's default value, type and place among the report's parameters, read as held.
   std::string ParameterDefDefaultValue;
   std::int32_t ParameterDefValueType = rpdtUnknown;
   std::int16_t ParameterDefOrder = 0;
@@ -67,6 +69,7 @@ class ORVANE_EXPORT ReportOriginalParameter : public Object {
 
   // The definition's reference; its key in the report's list.
   std::int16_t ReportParameterDefinitionRef = 0;
+  // The report the definition belongs to.
   std::int16_t ReportRef = 0;
   std::string ParameterName;
   // The name under which the value is passed to the report page.
@@ -74,6 +77,7 @@ class ORVANE_EXPORT ReportOriginalParameter : public Object {
   std::string ParameterDefaultValue;
   // 0 until set: no member of ReportParameterDataType.
   std::int32_t ParameterValueType = 0;
+  // The definition's place among the report's parameters.
   std::int16_t ParameterOrder = 0;
   std::string ParameterPrompt;
 };
@@ -84,6 +88,7 @@ class ORVANE_EXPORT ReportPageInstanceTpParam : public Object {
  public:
   const ClassInfo& classInfo() const override;
 
+  // The key the page looks the value up by, compared without regard to letter case.
   std::string ParameterKey;
   std::string ParameterValue;
 };

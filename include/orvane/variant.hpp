@@ -46,6 +46,7 @@ class ORVANE_EXPORT Variant {
   // The Null value (a database NULL, or "no value" on purpose).
   static Variant null();
 
+  // The kind of value held.
   VarType type() const;
   bool isEmpty() const { return type() == VarType::Empty; }
   bool isNull() const { return type() == VarType::Null; }
@@ -101,6 +102,7 @@ ORVANE_EXPORT Date makeDate(int year, int month, int day, int hour = 0, int minu
 struct DateParts {
   int year, month, day, hour, minute, second;
 };
+// The calendar day and time of day of a date, to the nearest second.
 ORVANE_EXPORT DateParts splitDate(Date value);
 
 }  // namespace orvane

@@ -47,9 +47,7 @@ void reportRefusal(address& self, const Error& refused, const std::string& step)
                                 : frame::describeWithStep(refused, step, " of 6");
 }
 
-}  // namespace
-
-std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& request) {
+std::int32_t storeAddress(address& self, const OwnerKind& kind, InsertRequest& request) {
   std::int32_t result = 0;
   std::string step;
   const auto body = [&] {
@@ -109,7 +107,7 @@ std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& 
   return result;
 }
 
-std::int32_t createLink(address& self, const OwnerKind& kind, LinkRequest& request) {
+std::int32_t storeLink(address& self, const OwnerKind& kind, LinkRequest& request) {
   general::applyConnectionString(request.connectionString);
   // The main flag taken from the owner's other links and the new link are stored together, and
   // the owner is held first so that two links made at the same moment take turns (see
@@ -142,6 +140,18 @@ std::int32_t createLink(address& self, const OwnerKind& kind, LinkRequest& reque
   return linkRef;
 }
 
+}  // namespace
+
+std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& request) {
+  return request.fields.entryPoint([&] { return storeAddress(self, kind, request); },
+                                   request.connectionString);
+}
+
+std::int32_t createLink(address& self, const OwnerKind& kind, LinkRequest& request) {
+  return frame::entryPoint([&] { return storeLink(self, kind, request); }, request.Main,
+                           request.Differentiator, request.connectionString);
+}
+
 }  // namespace orvane::contacts
 
 namespace orvane {
@@ -153,19 +163,14 @@ std::int32_t address::InsertIndividualAddress(
     std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
     std::uint8_t& EditLink, bool& IsInvoiceAddress, std::string& Comments,
     std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> std::int32_t {
-        contacts::InsertRequest request{
-            individualRef,
-            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-             CountryRef, AddressType, Region1, Region2, Main, Comments},
-            EditLink,
-            IsInvoiceAddress,
-            connectionString};
-        return contacts::insertAddress(*this, contacts::kIndividual, request);
-      },
-      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
-      Comments, connectionString);
+  contacts::InsertRequest request{
+      individualRef,
+      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+       CountryRef, AddressType, Region1, Region2, Main, Comments},
+      EditLink,
+      IsInvoiceAddress,
+      connectionString};
+  return contacts::insertAddress(*this, contacts::kIndividual, request);
 }
 
 std::int32_t address::InsertOrganisationAddress(
@@ -175,19 +180,14 @@ std::int32_t address::InsertOrganisationAddress(
     std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
     std::uint8_t& EditLink, bool& IsInvoiceAddress, std::string& Comments,
     std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> std::int32_t {
-        contacts::InsertRequest request{
-            organisationRef,
-            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-             CountryRef, AddressType, Region1, Region2, Main, Comments},
-            EditLink,
-            IsInvoiceAddress,
-            connectionString};
-        return contacts::insertAddress(*this, contacts::kOrganisation, request);
-      },
-      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
-      Comments, connectionString);
+  contacts::InsertRequest request{
+      organisationRef,
+      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+       CountryRef, AddressType, Region1, Region2, Main, Comments},
+      EditLink,
+      IsInvoiceAddress,
+      connectionString};
+  return contacts::insertAddress(*this, contacts::kOrganisation, request);
 }
 
 std::int32_t address::InsertContactAddress(
@@ -196,20 +196,15 @@ std::int32_t address::InsertContactAddress(
     std::string& County, std::string& Postcode, std::string& Country, std::int32_t& CountryRef,
     std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
     std::uint8_t& EditLink, std::string& Comments, std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> std::int32_t {
-        bool notAMember = false;
-        contacts::InsertRequest request{
-            contactRef,
-            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-             CountryRef, AddressType, Region1, Region2, Main, Comments},
-            EditLink,
-            notAMember,
-            connectionString};
-        return contacts::insertAddress(*this, contacts::kContact, request);
-      },
-      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
-      Comments, connectionString);
+  bool notAMember = false;
+  contacts::InsertRequest request{
+      contactRef,
+      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+       CountryRef, AddressType, Region1, Region2, Main, Comments},
+      EditLink,
+      notAMember,
+      connectionString};
+  return contacts::insertAddress(*this, contacts::kContact, request);
 }
 
 std::int32_t address::CreateIndividualLinkAddress(std::int32_t& individualRef,
@@ -218,14 +213,9 @@ std::int32_t address::CreateIndividualLinkAddress(std::int32_t& individualRef,
                                                   std::uint8_t& EditLink, bool& IsInvoiceAddress,
                                                   std::string& Differentiator,
                                                   std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> std::int32_t {
-        contacts::LinkRequest request{individualRef,  LocationRef,     AddressType,
-                                      Main,           EditLink,        IsInvoiceAddress,
-                                      Differentiator, connectionString};
-        return contacts::createLink(*this, contacts::kIndividual, request);
-      },
-      Main, Differentiator, connectionString);
+  contacts::LinkRequest request{individualRef, LocationRef,      AddressType,    Main,
+                                EditLink,      IsInvoiceAddress, Differentiator, connectionString};
+  return contacts::createLink(*this, contacts::kIndividual, request);
 }
 
 std::int32_t address::CreateOrganisationLinkAddress(std::int32_t& organisationRef,
@@ -234,28 +224,19 @@ std::int32_t address::CreateOrganisationLinkAddress(std::int32_t& organisationRe
                                                     std::uint8_t& EditLink, bool& IsInvoiceAddress,
                                                     std::string& Differentiator,
                                                     std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> std::int32_t {
-        contacts::LinkRequest request{
-            organisationRef, LocationRef,      AddressType,    Main,
-            EditLink,        IsInvoiceAddress, Differentiator, connectionString};
-        return contacts::createLink(*this, contacts::kOrganisation, request);
-      },
-      Main, Differentiator, connectionString);
+  contacts::LinkRequest request{organisationRef,  LocationRef,    AddressType,     Main, EditLink,
+                                IsInvoiceAddress, Differentiator, connectionString};
+  return contacts::createLink(*this, contacts::kOrganisation, request);
 }
 
 std::int32_t address::CreateContactLinkAddress(std::int32_t& contactRef, std::int32_t& LocationRef,
                                                std::int32_t& AddressType, std::string& Main,
                                                std::uint8_t& EditLink, std::string& Differentiator,
                                                std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> std::int32_t {
-        bool notAMember = false;
-        contacts::LinkRequest request{contactRef, LocationRef, AddressType,    Main,
-                                      EditLink,   notAMember,  Differentiator, connectionString};
-        return contacts::createLink(*this, contacts::kContact, request);
-      },
-      Main, Differentiator, connectionString);
+  bool notAMember = false;
+  contacts::LinkRequest request{contactRef, LocationRef, AddressType,    Main,
+                                EditLink,   notAMember,  Differentiator, connectionString};
+  return contacts::createLink(*this, contacts::kContact, request);
 }
 
 }  // namespace orvane

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "contacts/owner_kind.hpp"
+#include "frame/boundary.hpp"
 #include "orvane/address.hpp"
 
 // The insert, link, update and invalidation families of `address`, each written once over the
@@ -29,6 +31,14 @@ struct AddressFields {
   std::int16_t& Region2;
   std::string& Main;
   std::string& Comments;
+
+  // frame::entryPoint for a public method that takes these arguments: the texts among them and
+  // `more` are checked before `body` runs.
+  template <class Body, class... More>
+  decltype(auto) entryPoint(Body&& body, const More&... more) const {
+    return frame::entryPoint(std::forward<Body>(body), Display, Differentiator, Address1, Address2,
+                             Address3, Town, County, Postcode, Country, Main, Comments, more...);
+  }
 };
 
 // A new location and its first link. IsInvoiceAddress is ignored for contacts.
@@ -63,6 +73,9 @@ struct UpdateRequest {
   bool& IsInvoiceAddress;
   std::string& connectionString;
 };
+
+// The three families below are the boundary of the public methods that reach them
+// (frame::entryPoint): their text arguments are checked before anything runs.
 
 // Stores a new location linked to its owner, in one transaction that holds the owner first; the
 // location key. When the database refuses the location the result is 0, nothing is written and,

@@ -97,15 +97,19 @@ std::int32_t rewriteFromLink(address& self, const OwnerKind& kind, UpdateRequest
 }  // namespace
 
 std::int32_t updateAddress(address& self, const OwnerKind& kind, UpdateRequest& request) {
-  if (kind.updateFindsLocation) return rewriteFromLink(self, kind, request);
-  general::applyConnectionString(request.connectionString);
-  std::int32_t ownerRef = 0;
-  if (request.linkRef > 0) {
-    ownerRef =
-        general::LookupValue(linkColumn(kind, kind.ownerColumn, request.linkRef), "").toLong();
-  }
-  rewrite(self, kind, request.LocationRef, request.linkRef, ownerRef, request);
-  return request.LocationRef;
+  return request.fields.entryPoint(
+      [&] {
+        if (kind.updateFindsLocation) return rewriteFromLink(self, kind, request);
+        general::applyConnectionString(request.connectionString);
+        std::int32_t ownerRef = 0;
+        if (request.linkRef > 0) {
+          ownerRef = general::LookupValue(linkColumn(kind, kind.ownerColumn, request.linkRef), "")
+                         .toLong();
+        }
+        rewrite(self, kind, request.LocationRef, request.linkRef, ownerRef, request);
+        return request.LocationRef;
+      },
+      request.ValidFrom, request.ValidTo, request.connectionString);
 }
 
 }  // namespace orvane::contacts
@@ -120,21 +124,16 @@ std::int32_t address::UpdateIndividualAddress(
     std::int32_t& Region1, std::int16_t& Region2, std::string& Main, std::string& ValidFrom,
     std::string& ValidTo, bool& IsInvoiceAddress, std::string& Comments,
     std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> std::int32_t {
-        contacts::UpdateRequest request{
-            LocationRef,
-            IndLocRef,
-            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-             CountryRef, AddressType, Region1, Region2, Main, Comments},
-            ValidFrom,
-            ValidTo,
-            IsInvoiceAddress,
-            connectionString};
-        return contacts::updateAddress(*this, contacts::kIndividual, request);
-      },
-      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
-      ValidFrom, ValidTo, Comments, connectionString);
+  contacts::UpdateRequest request{
+      LocationRef,
+      IndLocRef,
+      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+       CountryRef, AddressType, Region1, Region2, Main, Comments},
+      ValidFrom,
+      ValidTo,
+      IsInvoiceAddress,
+      connectionString};
+  return contacts::updateAddress(*this, contacts::kIndividual, request);
 }
 
 std::int32_t address::UpdateOrganisationAddress(
@@ -145,21 +144,16 @@ std::int32_t address::UpdateOrganisationAddress(
     std::int32_t& Region1, std::int16_t& Region2, std::string& Main, std::string& ValidFrom,
     std::string& ValidTo, bool& IsInvoiceAddress, std::string& Comments,
     std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> std::int32_t {
-        contacts::UpdateRequest request{
-            LocationRef,
-            OrgLocRef,
-            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-             CountryRef, AddressType, Region1, Region2, Main, Comments},
-            ValidFrom,
-            ValidTo,
-            IsInvoiceAddress,
-            connectionString};
-        return contacts::updateAddress(*this, contacts::kOrganisation, request);
-      },
-      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
-      ValidFrom, ValidTo, Comments, connectionString);
+  contacts::UpdateRequest request{
+      LocationRef,
+      OrgLocRef,
+      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+       CountryRef, AddressType, Region1, Region2, Main, Comments},
+      ValidFrom,
+      ValidTo,
+      IsInvoiceAddress,
+      connectionString};
+  return contacts::updateAddress(*this, contacts::kOrganisation, request);
 }
 
 std::int32_t address::UpdateContactAddress(
@@ -169,23 +163,18 @@ std::int32_t address::UpdateContactAddress(
     std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
     std::string& ValidFrom, std::string& ValidTo, std::string& Comments,
     std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> std::int32_t {
-        std::int32_t foundFromLink = 0;
-        bool notAMember = false;
-        contacts::UpdateRequest request{
-            foundFromLink,
-            ContLocRef,
-            {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
-             CountryRef, AddressType, Region1, Region2, Main, Comments},
-            ValidFrom,
-            ValidTo,
-            notAMember,
-            connectionString};
-        return contacts::updateAddress(*this, contacts::kContact, request);
-      },
-      Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, Main,
-      ValidFrom, ValidTo, Comments, connectionString);
+  std::int32_t foundFromLink = 0;
+  bool notAMember = false;
+  contacts::UpdateRequest request{
+      foundFromLink,
+      ContLocRef,
+      {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
+       CountryRef, AddressType, Region1, Region2, Main, Comments},
+      ValidFrom,
+      ValidTo,
+      notAMember,
+      connectionString};
+  return contacts::updateAddress(*this, contacts::kContact, request);
 }
 
 }  // namespace orvane

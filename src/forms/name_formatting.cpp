@@ -58,6 +58,15 @@ std::string substituteNames(std::string text, const std::string& Title, const st
   return substitute(std::move(text), "<Initials>", Initials);
 }
 
+// The name the site's `entry` template gives, trimmed of the spaces an empty part leaves.
+std::string templatedName(std::string_view entry, const std::string& Title,
+                          const std::string& Surname, const std::string& Forenames,
+                          const std::string& Honour, const std::string& Initials,
+                          const std::string& connectionString) {
+  const std::string shape = nameTemplate(entry, "<Title> <Surname>", connectionString);
+  return text::trim(substituteNames(shape, Title, Surname, Forenames, Honour, Initials));
+}
+
 }  // namespace
 
 Variant address::GetInitials(std::string& sInput) {
@@ -88,8 +97,8 @@ Variant address::GetSalutationName(std::string& Title, std::string& Surname, std
                                    std::string& connectionString) {
   return frame::entryPoint(
       [&]() -> Variant {
-        const std::string shape = nameTemplate("Salutation", "<Title> <Surname>", connectionString);
-        return text::trim(substituteNames(shape, Title, Surname, Forenames, Honour, Initials));
+        return templatedName("Salutation", Title, Surname, Forenames, Honour, Initials,
+                             connectionString);
       },
       Title, Surname, Forenames, Honour, Initials, connectionString);
 }
@@ -115,8 +124,8 @@ Variant address::GetLabelName(std::string& Title, std::string& Surname, std::str
                               std::string& connectionString) {
   return frame::entryPoint(
       [&]() -> Variant {
-        const std::string shape = nameTemplate("Label", "<Title> <Surname>", connectionString);
-        return text::trim(substituteNames(shape, Title, Surname, Forenames, Honour, Initials));
+        return templatedName("Label", Title, Surname, Forenames, Honour, Initials,
+                             connectionString);
       },
       Title, Surname, Forenames, Honour, Initials, connectionString);
 }

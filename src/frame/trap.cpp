@@ -7,8 +7,8 @@ std::string numberAndDescription(const Error& failure) {
 }
 
 std::string describeWithStep(const Error& failure, std::string_view step, std::string_view suffix) {
-  std::string text = "Description: " + failure.description + "<br>Source: " + failure.source +
-                     "<br>Step: ";
+  std::string text =
+      "Description: " + failure.description + "<br>Source: " + failure.source + "<br>Step: ";
   text.append(step);
   text.append(suffix);
   return text;

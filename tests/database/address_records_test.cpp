@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/pool.hpp"
+#include "fixtures/address_owners.hpp"
 #include "fixtures/database_fixture.hpp"
 #include "fixtures/failure.hpp"
 #include "fixtures/named_call.hpp"
@@ -22,30 +23,8 @@ using orvane::test::DatabaseTest;
 using orvane::test::failureOf;
 using Arguments = std::vector<std::pair<std::string, Variant>>;
 
-// The three owners of address links, as the tests address them.
-struct Kind {
-  const char* name;
-  const char* insert;
-  const char* link;
-  const char* update;
-  const char* ownerArgument;
-  const char* table;
-  const char* key;
-  const char* owner;
-  bool member;
-};
-
-const Kind kKinds[] = {
-    {"individual", "InsertIndividualAddress", "CreateIndividualLinkAddress",
-     "UpdateIndividualAddress", "individualRef", "individual_loc", "ind_loc_ref", "individual_ref",
-     true},
-    {"organisation", "InsertOrganisationAddress", "CreateOrganisationLinkAddress",
-     "UpdateOrganisationAddress", "organisationRef", "organisation_loc", "org_loc_ref",
-     "organisation_ref", true},
-    {"contact", "InsertContactAddress", "CreateContactLinkAddress", "UpdateContactAddress",
-     "contactRef", "contact_loc", "cont_loc_ref", "contact_ref", false},
-};
-
+using Kind = orvane::test::AddressOwner;
+const auto& kKinds = orvane::test::kAddressOwners;
 const Kind& individual = kKinds[0];
 const Kind& organisation = kKinds[1];
 const Kind& contact = kKinds[2];
@@ -65,7 +44,8 @@ class AddressRecords : public DatabaseTest {
       exec("INSERT INTO location (location_ref, display_name, address1, town, postcode) VALUES (" +
            std::to_string(locationRef) + ", 'Old', '1 Old St', 'Leeds', 'LS1 1AA')");
     }
-    exec(std::string("INSERT INTO ") + kind.table + " (" + kind.key + ", " + kind.owner +
+    exec(std::string("INSERT INTO ") + kind.linkTable + " (" + kind.linkKey + ", " +
+         kind.ownerColumn +
          ", location_ref, differentiator, type, valid_from, main_location, edit_link) VALUES (" +
          std::to_string(linkRef) + ", " + std::to_string(ownerRef) + ", " +
          std::to_string(locationRef) + ", 'Home', 3, '2020-01-01 00:00:00', " + main + ", " +
@@ -73,21 +53,21 @@ class AddressRecords : public DatabaseTest {
   }
 
   Variant linkColumn(const Kind& kind, const std::string& column, long linkRef) {
-    return scalar("SELECT " + column + " FROM " + kind.table + " WHERE " + kind.key + " = " +
-                  std::to_string(linkRef));
+    return scalar("SELECT " + column + " FROM " + kind.linkTable + " WHERE " + kind.linkKey +
+                  " = " + std::to_string(linkRef));
   }
   Variant locationColumn(const std::string& column, long locationRef) {
     return scalar("SELECT " + column +
                   " FROM location WHERE location_ref = " + std::to_string(locationRef));
   }
   long mainLinks(const Kind& kind, int ownerRef) {
-    return count(kind.table, std::string(kind.owner) + " = " + std::to_string(ownerRef) +
-                                 " AND main_location = 'Y'");
+    return count(kind.linkTable, std::string(kind.ownerColumn) + " = " + std::to_string(ownerRef) +
+                                     " AND main_location = 'Y'");
   }
   // The newest link of an owner.
   long newestLink(const Kind& kind, int ownerRef) {
-    return scalar(std::string("SELECT max(") + kind.key + ") FROM " + kind.table + " WHERE " +
-                  kind.owner + " = " + std::to_string(ownerRef))
+    return scalar(std::string("SELECT max(") + kind.linkKey + ") FROM " + kind.linkTable +
+                  " WHERE " + kind.ownerColumn + " = " + std::to_string(ownerRef))
         .toLong();
   }
   // The receipt and invoice addresses of the members 100 to 103 that exist, "-" for none.
@@ -255,7 +235,7 @@ TEST_P(AddressRecords, ARefusedLocationLeavesNoLinkAndNoMemberAddress) {
     if (kind.member) invoice.emplace_back("IsInvoiceAddress", true);
     auto call = insert(kind, 1, invoice);
     EXPECT_EQ(call.result, Variant(0)) << kind.name;
-    EXPECT_EQ(count(kind.table), 0) << kind.name;
+    EXPECT_EQ(count(kind.linkTable), 0) << kind.name;
   }
   EXPECT_EQ(members(), "- - ");
 }
@@ -474,7 +454,7 @@ TEST_P(AddressRecords, TextThatIsNotUtf8IsRefusedBeforeAnythingIsWritten) {
             5);
 
   EXPECT_EQ(count("location"), locations);
-  EXPECT_EQ(count(individual.table), 1);
+  EXPECT_EQ(count(individual.linkTable), 1);
   EXPECT_EQ(typed.LastError, "");
   EXPECT_EQ(main, "Y");
 }

@@ -11,6 +11,7 @@
 
 #include "db/gateway.hpp"
 #include "db/pool.hpp"
+#include "fixtures/address_owners.hpp"
 #include "fixtures/database_fixture.hpp"
 #include "fixtures/failure.hpp"
 #include "fixtures/named_call.hpp"
@@ -25,29 +26,8 @@ using orvane::test::callNamed;
 using orvane::test::failureOf;
 using Arguments = std::vector<std::pair<std::string, Variant>>;
 
-// The three owners of address links as these tests reach them.
-struct Owner {
-  const char* name;
-  const char* insert;
-  const char* link;
-  const char* ownerArgument;
-  const char* ownerTable;
-  const char* key;
-  const char* linkTable;
-  const char* linkKey;
-  // Only a person's insert traps its failures, and it counts its steps.
-  bool insertTraps;
-};
-
-const Owner kOwners[] = {
-    {"individual", "InsertIndividualAddress", "CreateIndividualLinkAddress", "individualRef",
-     "individual", "individual_ref", "individual_loc", "ind_loc_ref", true},
-    {"organisation", "InsertOrganisationAddress", "CreateOrganisationLinkAddress",
-     "organisationRef", "organisation", "organisation_ref", "organisation_loc", "org_loc_ref",
-     false},
-    {"contact", "InsertContactAddress", "CreateContactLinkAddress", "contactRef", "contact",
-     "contact_ref", "contact_loc", "cont_loc_ref", false},
-};
+using Owner = orvane::test::AddressOwner;
+const auto& kOwners = orvane::test::kAddressOwners;
 
 // A NUL inside a text is a statement both databases refuse: SQLite reads a statement up to it,
 // PostgreSQL takes no NUL in text at all.
@@ -62,11 +42,13 @@ class AddressWork : public orvane::test::DatabaseTest {
 
   // Owner 1 of the kind with location 100 as its main address through link 100.
   void addMainAddress(const Owner& owner) {
-    exec(std::string("INSERT INTO ") + owner.ownerTable + " (" + owner.key + ") VALUES (1)");
+    exec(std::string("INSERT INTO ") + owner.ownerTable + " (" + owner.ownerColumn +
+         ") VALUES (1)");
     if (count("location", "location_ref = 100") == 0) {
       exec("INSERT INTO location (location_ref, address1) VALUES (100, '1 Old St')");
     }
-    exec(std::string("INSERT INTO ") + owner.linkTable + " (" + owner.linkKey + ", " + owner.key +
+    exec(std::string("INSERT INTO ") + owner.linkTable + " (" + owner.linkKey + ", " +
+         owner.ownerColumn +
          ", location_ref, differentiator, type, valid_from, main_location, edit_link) VALUES "
          "(100, 1, 100, 'Home', 3, '2020-01-01 00:00:00', 'Y', 1)");
   }
@@ -75,8 +57,9 @@ class AddressWork : public orvane::test::DatabaseTest {
   std::string linksOf(const Owner& owner) {
     std::string links;
     auto connection = orvane::db::borrow(connectionString());
-    auto rows = connection->query(std::string("SELECT location_ref, main_location FROM ") +
-                                  owner.linkTable + " WHERE " + owner.key + " = 1 ORDER BY 1");
+    auto rows =
+        connection->query(std::string("SELECT location_ref, main_location FROM ") +
+                          owner.linkTable + " WHERE " + owner.ownerColumn + " = 1 ORDER BY 1");
     for (; !rows->eof(); rows->next()) {
       const Variant main = rows->field(1);
       links += rows->field(0).toString() + (main.isNull() ? "-" : main.toString()) + " ";
@@ -187,8 +170,8 @@ TEST_P(AddressWork, TwoMainAddressesForOneOwnerAtOnceLeaveOneMain) {
   constexpr int kRounds = 20;
   for (const Owner& owner : kOwners) {
     for (int ref = 1; ref <= kRounds; ++ref) {
-      exec(std::string("INSERT INTO ") + owner.ownerTable + " (" + owner.key + ") VALUES (" +
-           std::to_string(ref) + ")");
+      exec(std::string("INSERT INTO ") + owner.ownerTable + " (" + owner.ownerColumn +
+           ") VALUES (" + std::to_string(ref) + ")");
     }
   }
   exec("INSERT INTO location (location_ref, address1) VALUES (100, '1 Shared St')");
@@ -223,7 +206,7 @@ TEST_P(AddressWork, TwoMainAddressesForOneOwnerAtOnceLeaveOneMain) {
     const std::string links(owner.linkTable);
     EXPECT_EQ(count(links), 2 * kRounds) << owner.name;
     EXPECT_EQ(count(links, "main_location = 'Y'"), kRounds) << owner.name;
-    EXPECT_EQ(scalar("SELECT count(DISTINCT " + std::string(owner.key) + ") FROM " + links +
+    EXPECT_EQ(scalar("SELECT count(DISTINCT " + std::string(owner.ownerColumn) + ") FROM " + links +
                      " WHERE main_location = 'Y'"),
               Variant(kRounds))
         << owner.name;

@@ -1,6 +1,6 @@
 // The ciphers turn stored and posted texts into codes and back: the keyed encoder (text and key,
 // one a line) and the library cipher. Whatever they are given they either refuse it with one of
-// their errors or give a text that deciphers to the original.
+// their errors or give a text that deciphers back to the text given.
 #include <cstdlib>
 #include <string>
 #include <vector>

@@ -74,11 +74,19 @@ TEST_F(CardCheck, ExpiryCountsTheCurrentMonthAsValid) {
     const char* year;
     bool valid;
   } cases[] = {
-      {"12", "2025", true}, {"11", "2025", false},  {"1", "2026", true}, {"12", "2024", false},
-      {"", "2027", false},  {"1", "", false},       {"25", "25", false},  // two digits are a year
-                                                                          // long past
-      {"99", "2026", true}, {"abc", "2026", true},  // the month counts only in the current year
-      {"13", "2025", true}, {" 12 ", "2025", true},
+      {"12", "2025", true},
+      {"11", "2025", false},
+      {"1", "2026", true},
+      {"12", "2024", false},
+      {"", "2027", false},
+      {"1", "", false},
+      {"13", "2025", true},
+      {" 12 ", "2025", true},
+      // Two digits are a year long past.
+      {"25", "25", false},
+      // The month counts only in the current year.
+      {"99", "2026", true},
+      {"abc", "2026", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(check("5555555555554444", "M", c.month, c.year),

@@ -79,7 +79,7 @@ TEST_F(SettingsFile, ReadsNumbers) {
 
 TEST_F(SettingsFile, UnreadableFileFails) {
   try {
-    Source(path_.string() + ".missing");
+    [[maybe_unused]] const Source unreadable(path_.string() + ".missing");
     FAIL() << "a missing settings file was accepted";
   } catch (const Error& e) {
     EXPECT_EQ(e.number, 5);

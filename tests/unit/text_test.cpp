@@ -209,7 +209,7 @@ TEST(CodePage, EncodesAndDecodes) {
             "£5 €™");
   EXPECT_EQ(windows1252.charOf(0x80), u"\u20AC");
   for (int byte = 0; byte < 256; ++byte) {
-    const std::u16string c = windows1252.charOf(static_cast<unsigned char>(byte));
+    const std::u16string& c = windows1252.charOf(static_cast<unsigned char>(byte));
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(windows1252.codeOf(c[0]), byte) << "byte " << byte << " round-trips";
   }
