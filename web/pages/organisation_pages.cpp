@@ -186,20 +186,14 @@ void addContact(Page& page) {
   }
   const std::string jobTitle = page.form("jobTitle");
   if (jobTitle.size() > 100) throw badRequest("A job title has at most 100 characters.");
-  const auto lookup = [&connection](std::string_view type, std::string_view code) {
-    const std::optional<Record> row =
-        selectRow(connection,
-                  "SELECT l.lookup_ref AS ref FROM lookup l INNER JOIN lookup_type t ON "
-                  "t.lookup_type_ref = l.lookup_type_ref WHERE t.lookup_type_code = '" +
-                      std::string(type) + "' AND l.lookup_code = '" + std::string(code) + "'");
-    return row ? row->number("ref") : 0;
-  };
+
   LibraryObject address("Orvane.address");
   const std::int32_t key =
       address
           .call("AddContact",
-                {organisation, person, "", jobTitle, lookup("CONS", "CUR"), lookup("CONT", "EMP"),
-                 "getdate()", "", "", "", "N", std::int16_t{0}, ""})
+                {organisation, person, "", jobTitle, lookupByCode(connection, "CONS", "CUR"),
+                 lookupByCode(connection, "CONT", "EMP"), "getdate()", "", "", "", "N",
+                 std::int16_t{0}, ""})
           .toLong();
   if (key == 0) throw PageError(500, "The database refused the contact; nothing was written.");
   page.flash("The contact is added.");

@@ -147,6 +147,16 @@ std::string lookupRefs(const std::string& connection, std::string_view typeCode,
   return list;
 }
 
+std::int32_t lookupByCode(const std::string& connection, std::string_view type,
+                          std::string_view code) {
+  const std::optional<Record> row =
+      selectRow(connection,
+                "SELECT l.lookup_ref AS ref FROM lookup l INNER JOIN lookup_type t ON "
+                "t.lookup_type_ref = l.lookup_type_ref WHERE t.lookup_type_code = '" +
+                    std::string(type) + "' AND l.lookup_code = '" + std::string(code) + "'");
+  return row ? row->number("ref") : 0;
+}
+
 std::int32_t firstOf(const std::string& list) {
   try {
     return std::stoi(list.substr(0, list.find(',')));

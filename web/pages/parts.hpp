@@ -47,6 +47,9 @@ void showOwner(Page& page, const OwnerKind& kind, std::int32_t key, std::string_
 // take, those meeting `codeCondition` (SQL of the site on l.lookup_code, " AND ...") only.
 std::string lookupRefs(const std::string& connection, std::string_view typeCode,
                        std::string_view codeCondition = "");
+// The lookup reference of a code of a lookup type (both literals of the site); 0 when none.
+std::int32_t lookupByCode(const std::string& connection, std::string_view type,
+                          std::string_view code);
 // The first number of a comma list; 0 for an empty one.
 std::int32_t firstOf(const std::string& list);
 

@@ -158,16 +158,6 @@ PersonValues postedPerson(const Page& page) {
   return v;
 }
 
-std::int32_t lookupByCode(const std::string& connection, std::string_view type,
-                          std::string_view code) {
-  const std::optional<Record> row =
-      selectRow(connection,
-                "SELECT l.lookup_ref AS ref FROM lookup l INNER JOIN lookup_type t ON "
-                "t.lookup_type_ref = l.lookup_type_ref WHERE t.lookup_type_code = '" +
-                    std::string(type) + "' AND l.lookup_code = '" + std::string(code) + "'");
-  return row ? row->number("ref") : 0;
-}
-
 void showNewPerson(Page& page, bool quick, const PersonValues& person, const AddressValues& where,
                    const std::vector<std::string>& messages, const std::vector<Record>& matches,
                    int status) {
@@ -277,7 +267,7 @@ void person(Page& page) {
       "SELECT COALESCE(i.title, '') AS title, COALESCE(i.forenames, '') AS forenames, "
       "COALESCE(i.surname, '') AS surname, COALESCE(i.known_as, '') AS known_as, "
       "COALESCE(i.salutation, '') AS salutation, COALESCE(i.label_name, '') AS label_name, "
-      "COALESCE(i.honours, '') AS honours, COALESCE(i.date_of_birth, '') AS date_of_birth, "
+      "COALESCE(i.honours, '') AS honours, i.date_of_birth AS date_of_birth, "
       "COALESCE(i.gender, '') AS gender, COALESCE(i.ni_number, '') AS ni_number, "
       "COALESCE(i.comments, '') AS comments, COALESCE(s.lookup_full_desc, '') AS status, "
       "COALESCE(t.lookup_full_desc, '') AS type_name, COALESCE((SELECT MIN(m.member_ref) FROM "
