@@ -38,15 +38,6 @@ void applyInvoiceRule(const OwnerKind& kind, std::int32_t ownerRef, bool& IsInvo
   }
 }
 
-// A statement the database refused where the method's result is 0 rather than a failure. With
-// the debug switch on, the database's reason goes where the page reads it, as the trap would
-// write it: with the step reached for a method that counts steps, else number and description.
-void reportRefusal(address& self, const Error& refused, const std::string& step) {
-  if (!frame::state().CurrentSysDebug) return;
-  self.LastError = step.empty() ? frame::numberAndDescription(refused)
-                                : frame::describeWithStep(refused, step, " of 6");
-}
-
 std::int32_t storeAddress(address& self, const OwnerKind& kind, InsertRequest& request) {
   std::int32_t result = 0;
   std::string step;
@@ -141,6 +132,12 @@ std::int32_t storeLink(address& self, const OwnerKind& kind, LinkRequest& reques
 }
 
 }  // namespace
+
+void reportRefusal(address& self, const Error& refused, const std::string& step) {
+  if (!frame::state().CurrentSysDebug) return;
+  self.LastError = step.empty() ? frame::numberAndDescription(refused)
+                                : frame::describeWithStep(refused, step, " of 6");
+}
 
 std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& request) {
   return request.fields.entryPoint([&] { return storeAddress(self, kind, request); },

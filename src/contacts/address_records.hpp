@@ -7,6 +7,7 @@
 #include "contacts/owner_kind.hpp"
 #include "frame/boundary.hpp"
 #include "orvane/address.hpp"
+#include "orvane/error.hpp"
 
 // The insert, link, update and invalidation families of `address`, each written once over the
 // owner kind. The public members of the three kinds and the location amendment all come here, so
@@ -93,5 +94,10 @@ std::int32_t updateAddress(address& self, const OwnerKind& kind, UpdateRequest& 
 
 // Ends the link of that key when the key is above 0; the link stays as history.
 void endLink(const OwnerKind& kind, std::int32_t linkRef);
+
+// For a statement the database refused where the method's result is 0 rather than a failure: with
+// the debug switch on, the database's reason goes where the page reads it, as the trap would write
+// it: with the step reached (of 6) for a method that counts steps, else number and description.
+void reportRefusal(address& self, const Error& refused, const std::string& step);
 
 }  // namespace orvane::contacts

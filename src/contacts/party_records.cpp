@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "contacts/address_records.hpp"
 #include "contacts/owner_kind.hpp"
 #include "contacts/record_sql.hpp"
 #include "db/gateway.hpp"
@@ -27,10 +28,17 @@ std::string flagOr(const std::string& value, std::string_view otherwise) {
 
 bool isYes(const std::string& value) { return text::asciiUpper(value) == "Y"; }
 
-// The key an insert gave; 0 when the database refused the row.
-std::int32_t keyOf(const Variant& identity) {
-  const bool* refused = identity.getIf<bool>();
-  return refused != nullptr ? 0 : static_cast<std::int32_t>(identity.toLong());
+// The key of the row an insert wrote; 0 when the database refused the row (or gave no key), its
+// reason then where the page reads it while the thread's debug switch is on: a page that gets 0
+// must be able to tell a full disk from a refused value.
+std::int32_t insertedKey(address& self, const std::string& statement) {
+  try {
+    const Variant identity = db::insertIdentity(statement);
+    return identity.getIf<bool>() != nullptr ? 0 : static_cast<std::int32_t>(identity.toLong());
+  } catch (const Error& refused) {
+    reportRefusal(self, refused, {});
+    return 0;
+  }
 }
 
 // Inserts an owner row and, when the database took it, its membership account, in one
@@ -41,7 +49,7 @@ std::int32_t insertWithMember(address& self, const std::string& ownerInsert,
                               const std::function<std::string(std::int32_t)>& memberInsert) {
   db::Transaction work;
   self.LastSql = ownerInsert;
-  const std::int32_t key = keyOf(general::InsertReturningIdentity(ownerInsert, ""));
+  const std::int32_t key = insertedKey(self, ownerInsert);
   if (key == 0) return 0;
   self.LastSql = memberInsert(key);
   general::ExecuteSql(self.LastSql, "");
@@ -230,7 +238,7 @@ std::int32_t address::AddContact(std::int32_t& organisationRef, std::int32_t& in
                         {"main_organisation", isYes(MainOrganisation) ? "'Y'" : std::string(kNull)},
                         {"exclude_direct_m", flagOr(ExcludeDirectM, "'N'")},
                         {"rank", decimal(Rank)}});
-        const std::int32_t key = keyOf(general::InsertReturningIdentity(contact, ""));
+        const std::int32_t key = insertedKey(*this, contact);
         if (key != 0) work.commit();
         LastSql = contact;
         return key;

@@ -1,7 +1,10 @@
 // Replays kept fuzz inputs without libFuzzer, so that a build with the plain compiler checks every
 // corpus: each argument is a file or a folder of files, passed to the target one at a time in name
 // order. Arguments starting with "-" are libFuzzer options and are passed over. No input at all
-// is a failure, since a corpus that went missing would otherwise pass unnoticed.
+// is a failure, since a corpus that went missing would otherwise pass unnoticed. An input that
+// makes the target ask for more than 2 GiB fails, as the fuzzers' memory limit makes it fail.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +31,15 @@ std::vector<std::filesystem::path> inputsOf(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // AddressSanitizer reserves far more address space than any limit, so a sanitizer build of the
+  // replay runs without one.
+#ifndef __SANITIZE_ADDRESS__
+  const rlimit memory{rlim_t{2} << 30, rlim_t{2} << 30};
+  if (setrlimit(RLIMIT_AS, &memory) != 0) {
+    std::perror("setrlimit");
+    return 1;
+  }
+#endif
   std::size_t replayed = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];

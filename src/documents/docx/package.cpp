@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -118,9 +119,16 @@ Package Package::read(const std::string& path, std::string_view what) {
       throw fileError(what, path,
                       "cannot be read (" + std::string(zip_strerror(archive.get())) + ")");
     }
-    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
-    const zip_int64_t got = zip_fread(entry.get(), bytes.data(), bytes.size());
-    if (got < 0 || static_cast<zip_uint64_t>(got) != stat.size) {
+    // The part grows as its data arrives: the size the archive's directory claims is not trusted
+    // with an allocation, since a damaged file of a few bytes can claim gigabytes.
+    std::string bytes;
+    std::array<char, 65536> chunk;
+    zip_int64_t got = 0;
+    while (bytes.size() <= stat.size &&
+           (got = zip_fread(entry.get(), chunk.data(), chunk.size())) > 0) {
+      bytes.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    if (got < 0 || bytes.size() != stat.size) {
       throw fileError(what, path, "cannot be read (part " + name + " is damaged)");
     }
     package.parts_.emplace_back(name, std::move(bytes));
