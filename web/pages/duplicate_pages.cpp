@@ -43,6 +43,7 @@ std::vector<Record> duplicateMembers(const std::string& connection, const std::s
 
 Markup duplicateTable(const std::vector<Record>& members) {
   std::vector<std::vector<Markup>> rows;
+  rows.reserve(members.size());
   for (const Record& member : members) {
     rows.push_back({Markup::text(member["member_ref"]),
                     link("/people/" + member["individual_ref"], member["name"]),

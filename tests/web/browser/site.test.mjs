@@ -76,6 +76,10 @@ test('a changed address replaces the old one, which is shown as ended', async ()
   await page.click('text=Mrs M A Whitfield');
   await page.waitForURL(/\/people\/1$/);
   await shoot('person');
+  // The padlocks and ticks of the library's markup are the site's own pictures, and they load.
+  const widths = await page.$$eval('img[src$=".gif"]', (images) => images.map((i) => i.naturalWidth));
+  assert.ok(widths.length >= 2);
+  assert.ok(widths.every((width) => width > 0));
   await page.click('section.addresses table >> text=Change');
   await page.waitForURL(/\/people\/1\/address\?link=2002$/);
   await shoot('address-form');
@@ -103,10 +107,6 @@ test('a required field left empty shows the message of the amendment', async () 
 
 test('the address finder fills the form from the house number and postcode', async () => {
   await page.goto(site + '/people/3/address');
-  // The images the library's markup names are the site's own and load.
-  const tick = await page.$eval('img[src="../custom/tickbox_on.gif"]', (image) => image.naturalWidth)
-    .catch(() => null);
-  if (tick !== null) assert.ok(tick > 0);
   await page.fill('#Add1', '12');
   await page.fill('#PostCode', 'ls6 3qt');
   await page.click('#PafButton');
