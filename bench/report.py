@@ -42,6 +42,14 @@ FIGURES = [
      "10,000", "max", 1.1),
 ]
 
+# What a reader needs to know to read a figure.
+NOTES = {
+    "address_form_vs_floor": "the form reads its look-ups in one read transaction; the floor runs "
+    "each look-up on its own, so a value below 1 is what the shared transaction saves",
+    "user_form_vs_floor": "as for the address form",
+    "merge_vs_floor": "the floor runs the merge's recorded statements through the gateway",
+}
+
 # Figures judged only on a machine with at least this many cores.
 CORES_NEEDED = {"site_scaling": 4}
 
@@ -218,6 +226,9 @@ def main():
         for name, compared, value, kind, target, result in rows:
             bound = "at most" if kind == "max" else "at least"
             out.write(f"| {name} | {compared} | {value} | {bound} {target} | {result} |\n")
+        out.write("\n")
+        for name, note in NOTES.items():
+            out.write(f"- {name}: {note}.\n")
         extra = sorted(set(runs) - {f[0] for f in FIGURES})
         if extra:
             out.write("\nAlso measured (no target):\n\n")
