@@ -138,6 +138,33 @@ TEST_F(PeopleStatements, SendTheSitesOwnTexts) {
                                    {"MainOrganisation", ""},
                                    {"ExcludeDirectM", "y"},
                                    {"Rank", Variant(std::int16_t{2})}};
+  // Adding that contact: both owners locked, both flags counted and reset, the name read, the
+  // insert, then the end of the transaction.
+  const auto contactStatements = [&](const char* end) {
+    return std::vector<std::string>{"BEGIN TRANSACTION",
+                                    lockOf("organisation", "organisation_ref", 501),
+                                    lockOf("individual", "individual_ref", 9),
+                                    mainContacts,
+                                    mainOrganisations,
+                                    contactResets[0],
+                                    contactResets[1],
+                                    "SELECT label_name FROM individual WHERE individual_ref = 9",
+                                    identityBatch(contact),
+                                    end};
+  };
+  const Arguments organisationFaxArguments{
+      {"TeleType", 25}, {"organisationRef", 501}, {"Number", "496 0501"}, {"Main", "Y"}};
+  // Adding that fax as the organisation's main one: the type read, the owner locked, the flag
+  // reset, the insert, then the end of the transaction.
+  const auto organisationFaxStatements = [&](const char* end) {
+    return std::vector<std::string>{
+        "SELECT count(lookup_ref) FROM lookup WHERE lookup_ref = 25 AND lookup_code like 'FAX%'",
+        "BEGIN TRANSACTION",
+        lockOf("organisation", "organisation_ref", 501),
+        telephoneReset(kFaxes, "organisation_ref=501"),
+        identityBatch(organisationFax),
+        end};
+  };
   const Case cases[] = {
       {"a person with the site's known-as template",
        "AddIndividual",
@@ -184,11 +211,7 @@ TEST_F(PeopleStatements, SendTheSitesOwnTexts) {
        {{mainContacts, Table::value(1)},
         {"SELECT label_name FROM individual", Table::value("Mr G L Jones")},
         {kIdentityBatch, Table::value(801, "IDENT")}},
-       {"BEGIN TRANSACTION", lockOf("organisation", "organisation_ref", 501),
-        lockOf("individual", "individual_ref", 9), mainContacts, mainOrganisations,
-        contactResets[0], contactResets[1],
-        "SELECT label_name FROM individual WHERE individual_ref = 9", identityBatch(contact),
-        "COMMIT"},
+       contactStatements("COMMIT"),
        Variant(801),
        contact,
        {{"MainOrganisation", "Y"}, {"DisplayName", "Mr G L Jones"}}},
@@ -197,11 +220,7 @@ TEST_F(PeopleStatements, SendTheSitesOwnTexts) {
        contactArguments,
        {{mainContacts, Table::value(1)},
         {"SELECT label_name FROM individual", Table::value("Mr G L Jones")}},
-       {"BEGIN TRANSACTION", lockOf("organisation", "organisation_ref", 501),
-        lockOf("individual", "individual_ref", 9), mainContacts, mainOrganisations,
-        contactResets[0], contactResets[1],
-        "SELECT label_name FROM individual WHERE individual_ref = 9", identityBatch(contact),
-        "ROLLBACK"},
+       contactStatements("ROLLBACK"),
        Variant(0),
        contact,
        {{"MainOrganisation", "Y"}, {"DisplayName", "Mr G L Jones"}}},
@@ -222,12 +241,10 @@ TEST_F(PeopleStatements, SendTheSitesOwnTexts) {
        personHome},
       {"an organisation's main fax",
        "InsertTelephoneNumber",
-       {{"TeleType", 25}, {"organisationRef", 501}, {"Number", "496 0501"}, {"Main", "Y"}},
+       organisationFaxArguments,
        {{"SELECT count(lookup_ref)", Table::value(1)},
         {kIdentityBatch, Table::value(902, "IDENT")}},
-       {"SELECT count(lookup_ref) FROM lookup WHERE lookup_ref = 25 AND lookup_code like 'FAX%'",
-        "BEGIN TRANSACTION", lockOf("organisation", "organisation_ref", 501),
-        telephoneReset(kFaxes, "organisation_ref=501"), identityBatch(organisationFax), "COMMIT"},
+       organisationFaxStatements("COMMIT"),
        Variant("902"),
        organisationFax},
       // Neither person nor organisation named: the contact's own numbers lose the flag.
@@ -258,11 +275,9 @@ TEST_F(PeopleStatements, SendTheSitesOwnTexts) {
        notMain},
       {"a refused main number undoes the reset",
        "InsertTelephoneNumber",
-       {{"TeleType", 25}, {"organisationRef", 501}, {"Number", "496 0501"}, {"Main", "Y"}},
+       organisationFaxArguments,
        {{"SELECT count(lookup_ref)", Table::value(1)}},
-       {"SELECT count(lookup_ref) FROM lookup WHERE lookup_ref = 25 AND lookup_code like 'FAX%'",
-        "BEGIN TRANSACTION", lockOf("organisation", "organisation_ref", 501),
-        telephoneReset(kFaxes, "organisation_ref=501"), identityBatch(organisationFax), "ROLLBACK"},
+       organisationFaxStatements("ROLLBACK"),
        Variant("False"),
        organisationFax},
       {"no Number at all",

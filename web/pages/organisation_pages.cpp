@@ -1,4 +1,3 @@
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,8 +71,8 @@ Markup organisationForm(const std::string& connection, const OrganisationValues&
 void organisation(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t key = page.pathNumber(1);
-  const std::optional<Record> found = selectRow(
-      connection,
+  const Record row = ownerRecord(
+      connection, organisationKind(), key,
       "SELECT COALESCE(o.company_name, '') AS name, COALESCE(o.trading_as, '') AS trading_as, "
       "COALESCE(o.label_name, '') AS label_name, COALESCE(t.lookup_full_desc, '') AS type_name, "
       "COALESCE(s.lookup_full_desc, '') AS status, COALESCE(o.type, 0) AS type, "
@@ -82,10 +81,7 @@ void organisation(Page& page) {
       "COALESCE((SELECT MIN(m.member_ref) FROM member m WHERE m.organisation_ref = "
       "o.organisation_ref AND m.individual_ref IS NULL), 0) AS member FROM organisation o LEFT "
       "JOIN lookup t ON t.lookup_ref = o.type LEFT JOIN lookup s ON s.lookup_ref = o.status "
-      "WHERE o.organisation_ref = " +
-          number(key));
-  if (!found) throw notFound("There is no organisation number " + number(key) + ".");
-  const Record& row = *found;
+      "WHERE o.organisation_ref = {key}");
   OrganisationValues values;
   values.name = row["name"];
   values.type = row["type_name"];

@@ -262,8 +262,8 @@ void person(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t key = page.pathNumber(1);
   const SqlPieces sql(connection);
-  const std::optional<Record> found = selectRow(
-      connection,
+  const Record row = ownerRecord(
+      connection, personKind(), key,
       "SELECT COALESCE(i.title, '') AS title, COALESCE(i.forenames, '') AS forenames, "
       "COALESCE(i.surname, '') AS surname, COALESCE(i.known_as, '') AS known_as, "
       "COALESCE(i.salutation, '') AS salutation, COALESCE(i.label_name, '') AS label_name, "
@@ -273,10 +273,7 @@ void person(Page& page) {
       "COALESCE(t.lookup_full_desc, '') AS type_name, COALESCE((SELECT MIN(m.member_ref) FROM "
       "member m WHERE m.individual_ref = i.individual_ref), 0) AS member FROM individual i LEFT "
       "JOIN lookup s ON s.lookup_ref = i.individual_status LEFT JOIN lookup t ON t.lookup_ref = "
-      "i.type WHERE i.individual_ref = " +
-          number(key));
-  if (!found) throw notFound("There is no person number " + number(key) + ".");
-  const Record& row = *found;
+      "i.type WHERE i.individual_ref = {key}");
   PersonValues values;
   values.title = row["title"];
   values.forenames = row["forenames"];

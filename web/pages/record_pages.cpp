@@ -106,8 +106,8 @@ void contact(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t key = page.pathNumber(1);
   const SqlPieces sql(connection);
-  const std::optional<Record> found = selectRow(
-      connection,
+  const Record row = ownerRecord(
+      connection, contactKind(), key,
       "SELECT COALESCE(c.display_name, i.label_name, '') AS name, COALESCE(c.job_title, '') AS "
       "job_title, COALESCE(c.individual_ref, 0) AS person, COALESCE(i.label_name, '') AS "
       "person_name, COALESCE(c.organisation_ref, 0) AS organisation, COALESCE(o.company_name, "
@@ -118,10 +118,7 @@ void contact(Page& page) {
           " AS valid_to FROM contact c LEFT JOIN individual i ON i.individual_ref = "
           "c.individual_ref LEFT JOIN organisation o ON o.organisation_ref = c.organisation_ref "
           "LEFT JOIN lookup t ON t.lookup_ref = c.type LEFT JOIN lookup s ON s.lookup_ref = "
-          "c.contact_status WHERE c.contact_ref = " +
-          number(key));
-  if (!found) throw notFound("There is no contact number " + number(key) + ".");
-  const Record& row = *found;
+          "c.contact_status WHERE c.contact_ref = {key}");
   const Markup facts = details({{"Name", row["name"]},
                                 {"Job title", row["job_title"]},
                                 {"Type", row["type_name"]},
