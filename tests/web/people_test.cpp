@@ -88,6 +88,33 @@ TEST_P(PeoplePages, ANewPersonKeepsTheirNumbersAndEmail) {
   EXPECT_NE(page.find("03-02-1990"), std::string::npos);
 }
 
+// The organisation's number and e-mail are stored against the organisation, not a person.
+TEST_P(PeoplePages, ANewOrganisationKeepsItsNumberAndEmail) {
+  Visitor visitor(port());
+  ASSERT_TRUE(visitor.get("/organisations/new"));
+  const httplib::Result created =
+      visitor.post("/organisations/new", {{"CompanyName", "Larkspur Surveyors Ltd"},
+                                          {"Telephone", "496 0777"},
+                                          {"TelephoneStd", "0113"},
+                                          {"TelephoneExt", "12"},
+                                          {"TelephoneType", "20"},
+                                          {"Email", "office@larkspur.example"},
+                                          {"EmailType", "30"}});
+  ASSERT_TRUE(created);
+  ASSERT_EQ(created->status, 303) << created->body;
+  const std::string key = scalar("SELECT MAX(organisation_ref) FROM organisation").toString();
+  EXPECT_EQ(created->get_header_value("Location"), "/organisations/" + key);
+  EXPECT_EQ(count("telephone", "organisation_ref = " + key +
+                                   " AND individual_ref IS NULL AND number = '496 0777' AND "
+                                   "std_code = '0113' AND extension = '12' AND type = 20 AND "
+                                   "main_number = 'Y'"),
+            1);
+  EXPECT_EQ(count("email", "organisation_ref = " + key +
+                               " AND individual_ref IS NULL AND email_address = "
+                               "'office@larkspur.example' AND type = 30"),
+            1);
+}
+
 TEST_P(PeoplePages, MissingOrWrongDetailsAreNamedAndNothingIsWritten) {
   const struct {
     const char* what;

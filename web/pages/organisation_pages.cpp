@@ -153,18 +153,13 @@ void createOrganisation(Page& page) {
   if (key == 0)
     throw PageError(500, "The database refused the new organisation; nothing was written.");
   if (!page.form("Telephone").empty()) {
-    address.call(
-        "InsertTelephoneNumber",
-        {page.number(page.form("TelephoneType")), 0, key, page.form("TelephoneStd"),
-         page.form("Telephone"), page.form("TelephoneExt"), "Y", "getdate()", "", "", "", 0});
+    addTelephoneNumber(organisationKind(), key, page.number(page.form("TelephoneType")),
+                       page.form("TelephoneStd"), page.form("Telephone"), page.form("TelephoneExt"),
+                       true);
   }
   if (!page.form("Email").empty()) {
-    // The library keeps no e-mail writer; the page stores the address itself.
-    const std::int32_t type = page.number(page.form("EmailType"));
-    executeStatement(connection,
-                     "INSERT INTO email (organisation_ref, email_address, type) VALUES (" +
-                         number(key) + ", " + sqlText(page.form("Email")) + ", " +
-                         (type > 0 ? number(type) : "NULL") + ")");
+    addEmailAddress(connection, organisationKind(), key, page.form("Email"),
+                    page.number(page.form("EmailType")));
   }
   page.flash("The organisation is created.");
   page.redirect("/organisations/" + number(key));

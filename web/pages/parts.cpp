@@ -79,6 +79,25 @@ Markup pager(std::string_view path, const std::string& search, int pageNumber, b
   return element("nav", {{"class", "pager"}}, links);
 }
 
+std::string addTelephoneNumber(const OwnerKind& kind, std::int32_t owner, std::int32_t type,
+                               const std::string& stdCode, const std::string& number,
+                               const std::string& extension, bool main) {
+  const bool person = &kind == &personKind();
+  LibraryObject address("Orvane.address");
+  return address
+      .call("InsertTelephoneNumber", {type, person ? owner : 0, person ? 0 : owner, stdCode, number,
+                                      extension, main ? "Y" : "N", "getdate()", "", "", "", 0})
+      .toString();
+}
+
+void addEmailAddress(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
+                     const std::string& address, std::int32_t type) {
+  executeStatement(connection, "INSERT INTO email (" + std::string(kind.ownerKey) +
+                                   ", email_address, type) VALUES (" + std::to_string(owner) +
+                                   ", " + sqlText(address) + ", " +
+                                   (type > 0 ? std::to_string(type) : "NULL") + ")");
+}
+
 int listPage(const Page& page) {
   const std::int32_t number = page.number(page.query("page"), 1);
   // Far pages are refused rather than turned into a huge offset.

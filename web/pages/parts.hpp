@@ -53,6 +53,16 @@ std::int32_t lookupByCode(const std::string& connection, std::string_view type,
 // The first number of a comma list; 0 for an empty one.
 std::int32_t firstOf(const std::string& list);
 
+// Adds a current telephone number of a person or an organisation through InsertTelephoneNumber
+// and gives the call's result ("False" when the database refused the number).
+std::string addTelephoneNumber(const OwnerKind& kind, std::int32_t owner, std::int32_t type,
+                               const std::string& stdCode, const std::string& number,
+                               const std::string& extension, bool main);
+// Stores an e-mail address of a person or an organisation, of that type (none when 0). The library
+// keeps no e-mail writer, so the pages store the address themselves.
+void addEmailAddress(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
+                     const std::string& address, std::int32_t type);
+
 // The page number of a list from the query string (1 when absent).
 int listPage(const Page& page);
 

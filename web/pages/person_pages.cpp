@@ -355,14 +355,9 @@ void addTelephone(Page& page) {
   ownerName(connection, personKind(), key);
   const std::string telephone = page.form("Telephone");
   if (telephone.empty()) throw badRequest("Enter the number to add.");
-  LibraryObject address("Orvane.address");
-  const std::string result =
-      address
-          .call("InsertTelephoneNumber",
-                {page.number(page.form("TelType")), key, 0, page.form("TelephoneStd"), telephone,
-                 page.form("TelephoneExt"), page.posted("main") ? "Y" : "N", "getdate()", "", "",
-                 "", 0})
-          .toString();
+  const std::string result = addTelephoneNumber(
+      personKind(), key, page.number(page.form("TelType")), page.form("TelephoneStd"), telephone,
+      page.form("TelephoneExt"), page.posted("main"));
   if (result == "False") throw PageError(500, "The database refused the number.");
   page.flash("The number is added.");
   page.redirect("/people/" + number(key));
@@ -442,16 +437,11 @@ void createPerson(Page& page) {
                  {person.faxStd, person.faxNo, person.faxExt, person.faxType}};
   for (const auto& entry : numbers) {
     if (entry.number.empty()) continue;
-    LibraryObject writer("Orvane.address");
-    writer.call("InsertTelephoneNumber", {entry.type, key, 0, entry.std, entry.number,
-                                          entry.extension, "Y", "getdate()", "", "", "", 0});
+    addTelephoneNumber(personKind(), key, entry.type, entry.std, entry.number, entry.extension,
+                       true);
   }
   if (!person.email.empty()) {
-    // The library keeps no e-mail writer; the page stores the address itself.
-    executeStatement(connection,
-                     "INSERT INTO email (individual_ref, email_address, type) VALUES (" +
-                         number(key) + ", " + sqlText(person.email) + ", " +
-                         (person.emailType > 0 ? number(person.emailType) : "NULL") + ")");
+    addEmailAddress(connection, personKind(), key, person.email, person.emailType);
   }
   page.flash("The person is created.");
   page.redirect("/people/" + number(key));
