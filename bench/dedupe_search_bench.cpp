@@ -2,12 +2,10 @@
 // over 10,000 and over 100,000 members. The look-ups go through the indexes on surname, postcode
 // and the owner keys, so the time at 100,000 stays near the time at 10,000 (the goal: within three
 // times); scanning the tables would take ten times as long. Each backend reports both times and
-// their ratio, measured in one run. PostgreSQL runs when ORVANE_BENCH_PG_CONN, or else
+// their ratio, measured side by side in one run. PostgreSQL runs when ORVANE_BENCH_PG_CONN, or else
 // ORVANE_TEST_PG_CONN (scripts/bench sets it), names a server's ODBC connection string.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -17,15 +15,15 @@
 #include <vector>
 
 #include "db/backend.hpp"
-#include "db/backends/odbc/connection_string.hpp"
-#include "db/pool.hpp"
 #include "db/schema_loader.hpp"
-#include "db/sql_text.hpp"
 #include "orvane/dedupe.hpp"
+#include "sample_database.hpp"
+#include "side_by_side.hpp"
 
 namespace {
 
 namespace db = orvane::db;
+namespace bench = orvane::bench;
 
 constexpr int kSmall = 10000;
 constexpr int kLarge = 100000;
@@ -60,41 +58,12 @@ struct Server {
   std::function<std::string(int members)> create;
 };
 
-std::vector<std::function<void()>>& removals() {
-  static std::vector<std::function<void()>> all;
-  return all;
-}
-
 std::string sqliteDatabase(int members) {
-  const std::string path =
-      "/tmp/orvane-bench-dedupe-" + std::to_string(::getpid()) + "-" + std::to_string(members);
-  removals().push_back([path] {
-    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
-  });
-  return "sqlite:" + path;
-}
-
-std::string postgresqlServer() {
-  for (const char* name : {"ORVANE_BENCH_PG_CONN", "ORVANE_TEST_PG_CONN"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return {};
+  return bench::newSqliteDatabase("dedupe-" + std::to_string(members));
 }
 
 std::string postgresqlDatabase(int members) {
-  static const std::unique_ptr<db::Connection> admin = db::openConnection(postgresqlServer());
-  const std::string name =
-      "orvane_bench_dedupe_" + std::to_string(::getpid()) + "_" + std::to_string(members);
-  admin->execute("CREATE DATABASE " + name);
-  removals().push_back([name] {
-    db::clearThreadPool();
-    admin->execute("DROP DATABASE IF EXISTS " + name);
-  });
-  auto attributes = db::odbc::parseAttributes(postgresqlServer());
-  std::erase_if(attributes, [](const auto& a) { return db::sameIdentifier(a.key, "Database"); });
-  attributes.push_back({"Database", name});
-  return db::odbc::formatAttributes(attributes);
+  return bench::newPostgresqlDatabase("dedupe_" + std::to_string(members));
 }
 
 // One search of the person numbered `person`; its answer is that member.
@@ -140,31 +109,19 @@ void SearchAtBothSizes(benchmark::State& state, const Server& server) {
     state.SkipWithError("the search did not find the one member");
     return;
   }
-  using Clock = std::chrono::steady_clock;
-  Clock::duration atSmall{}, atLarge{};
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    benchmark::DoNotOptimize(searchFor(small, person));
-    const auto middle = Clock::now();
-    benchmark::DoNotOptimize(searchFor(large, person));
-    atSmall += middle - start;
-    atLarge += Clock::now() - middle;
-  }
-  const auto micros = [&](Clock::duration total) {
-    return std::chrono::duration<double, std::micro>(total).count() /
-           static_cast<double>(state.iterations());
-  };
-  state.counters["us_at_10000"] = micros(atSmall);
-  state.counters["us_at_100000"] = micros(atLarge);
-  state.counters["ratio"] = micros(atLarge) / micros(atSmall);
+  bench::sideBySide(
+      state, bench::repeated(1, [&] { benchmark::DoNotOptimize(searchFor(large, person)); }),
+      bench::repeated(1, [&] { benchmark::DoNotOptimize(searchFor(small, person)); }));
+  state.counters["members_first"] = kLarge;
+  state.counters["members_second"] = kSmall;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<Server> servers = {{"sqlite", sqliteDatabase}};
-  if (!postgresqlServer().empty()) {
-    servers.push_back({"postgresql", postgresqlDatabase});
+  std::vector<Server> servers = {{"dedupe_scale", sqliteDatabase}};
+  if (!bench::postgresqlServer().empty()) {
+    servers.push_back({"dedupe_scale_postgresql", postgresqlDatabase});
   } else {
     std::fprintf(stderr, "dedupe_search_bench: no PostgreSQL server named; SQLite only\n");
   }
@@ -177,14 +134,13 @@ int main(int argc, char** argv) {
     };
   };
   for (const Server& server : servers) {
-    benchmark::RegisterBenchmark(("DedupeSearch/" + server.name).c_str(), SearchAtBothSizes,
+    benchmark::RegisterBenchmark(server.name.c_str(), SearchAtBothSizes,
                                  Server{server.name, made(server)})
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  db::clearThreadPool();
-  for (const auto& remove : removals()) remove();
+  bench::removeDatabases();
   return 0;
 }

@@ -39,6 +39,7 @@ std::vector<Record> selectRows(const std::string& connectionString, const std::s
   db::PooledConnection connection = db::borrow(connectionString);
   const std::unique_ptr<db::Rows> rows = connection->query(sql);
   std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(rows->fieldCount()));
   for (int i = 0; i < rows->fieldCount(); ++i) names.push_back(lowerCase(rows->fieldName(i)));
   std::vector<Record> records;
   for (; !rows->eof(); rows->next()) {

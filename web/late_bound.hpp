@@ -39,6 +39,8 @@ class Arguments {
 class LibraryObject {
  public:
   explicit LibraryObject(std::string_view progId);
+  // An object a member returned (Variant::toObject gives it, 13 when the value holds none).
+  explicit LibraryObject(ObjectRef object) : object_(std::move(object)) {}
   // Calls a method (or reads a property with arguments) and gives its result.
   Variant call(std::string_view member, Arguments& arguments);
   Variant call(std::string_view member, Arguments&& arguments = {});

@@ -1,5 +1,7 @@
 #include "web/owners.hpp"
 
+#include <utility>
+
 #include "web/page.hpp"
 
 namespace orvane::web {
@@ -86,14 +88,20 @@ std::string ownerPath(const OwnerKind& kind, std::int32_t key) {
   return "/" + std::string(kind.pathSegment) + "/" + std::to_string(key);
 }
 
-std::string ownerName(const std::string& connectionString, const OwnerKind& kind,
-                      std::int32_t key) {
-  const std::optional<Record> row = selectRow(connectionString, withKey(kind.nameQuery, key));
+Record ownerRecord(const std::string& connectionString, const OwnerKind& kind, std::int32_t key,
+                   std::string_view query) {
+  std::optional<Record> row = selectRow(connectionString, withKey(query, key));
   if (!row)
     throw notFound("There is no " + std::string(kind.noun) + " number " + std::to_string(key) +
                    ".");
-  const std::string& name = (*row)["name"];
-  return name.empty() ? (*row)["fallback"] : name;
+  return std::move(*row);
+}
+
+std::string ownerName(const std::string& connectionString, const OwnerKind& kind,
+                      std::int32_t key) {
+  const Record row = ownerRecord(connectionString, kind, key, kind.nameQuery);
+  const std::string& name = row["name"];
+  return name.empty() ? row["fallback"] : name;
 }
 
 std::vector<Record> addressLinks(const std::string& connectionString, const OwnerKind& kind,

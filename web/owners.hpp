@@ -34,6 +34,11 @@ const OwnerKind& contactKind();
 // The path of an owner's page ("/people/12").
 std::string ownerPath(const OwnerKind& kind, std::int32_t key);
 
+// The row the query gives for one owner, {key} in the query standing for the owner's key; 404
+// ("There is no person number 12.") when it gives none.
+Record ownerRecord(const std::string& connectionString, const OwnerKind& kind, std::int32_t key,
+                   std::string_view query);
+
 // The owner's display name; 404 when there is no such owner.
 std::string ownerName(const std::string& connectionString, const OwnerKind& kind, std::int32_t key);
 

@@ -10,11 +10,13 @@ PageError notFound(const std::string& message) { return PageError(404, message);
 PageError badRequest(const std::string& message) { return PageError(400, message); }
 
 Page::Page(const SiteContext& site, Session session, std::string method, std::string path,
-           FormValues query, FormValues form, std::vector<std::string> pathParts)
+           std::string rawQuery, FormValues query, FormValues form,
+           std::vector<std::string> pathParts)
     : site_(site),
       session_(std::move(session)),
       method_(std::move(method)),
       path_(std::move(path)),
+      rawQuery_(std::move(rawQuery)),
       query_(std::move(query)),
       form_(std::move(form)),
       pathParts_(std::move(pathParts)) {}
@@ -100,6 +102,10 @@ struct NavigationEntry {
 constexpr NavigationEntry kNavigation[] = {
     {"/people", "People"},
     {"/organisations", "Organisations"},
+    {"/duplicates", "Duplicate search"},
+    {"/mailmerge", "Mail merge"},
+    {"/reports", "Reports"},
+    {"/tools", "Tools"},
     {"/settings", "Settings"},
 };
 

@@ -42,7 +42,7 @@ using FormValues = std::multimap<std::string, std::string, std::less<>>;
 class Page {
  public:
   Page(const SiteContext& site, Session session, std::string method, std::string path,
-       FormValues query, FormValues form, std::vector<std::string> pathParts);
+       std::string rawQuery, FormValues query, FormValues form, std::vector<std::string> pathParts);
 
   const SiteOptions& options() const { return site_.options; }
   const SiteContext& site() const { return site_; }
@@ -52,6 +52,8 @@ class Page {
   const std::string& method() const { return method_; }
   const std::string& path() const { return path_; }
 
+  // The query string as the browser sent it, undecoded and in its order.
+  const std::string& rawQuery() const { return rawQuery_; }
   // The first value of a query-string parameter, or empty text.
   std::string query(std::string_view name) const;
   // The first posted value of a form field, or empty text.
@@ -94,6 +96,7 @@ class Page {
   Session session_;
   std::string method_;
   std::string path_;
+  std::string rawQuery_;
   FormValues query_;
   FormValues form_;
   std::vector<std::string> pathParts_;

@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::string_view kSessionCookie = "orvane_session";
 // Posted forms are small; a body beyond this is refused before it is read.
-constexpr std::size_t kBodyLimit = 2 * 1024 * 1024;
+constexpr std::size_t kBodyLimit = std::size_t{2} * 1024 * 1024;
 
 // Scripts, styles and images of the site's own origin only: a value that slipped through
 // encoding still could not run a script, and no other site may frame a page or receive a form.
@@ -117,6 +117,15 @@ void showError(Page& page, int status, const std::string& message, const Markup&
             status);
 }
 
+// The host a request names, without its port ("127.0.0.1", "::1", "localhost").
+std::string hostOf(const std::string& header) {
+  if (!header.empty() && header.front() == '[') {
+    const std::size_t close = header.find(']');
+    return close == std::string::npos ? header : header.substr(1, close - 1);
+  }
+  return header.substr(0, header.find(':'));
+}
+
 }  // namespace
 
 bool isLoopback(const std::string& address) {
@@ -189,6 +198,16 @@ void Site::Impl::answer(const httplib::Request& request, httplib::Response& resp
   response.set_header("X-Frame-Options", "DENY");
   response.set_header("Referrer-Policy", "same-origin");
 
+  // Without users, nobody signs in and only this machine may connect; a page of another site
+  // that makes its name point at this machine (DNS rebinding) still names itself in the Host
+  // header, and is refused here.
+  if (users.empty() && !isLoopback(hostOf(request.get_header_value("Host")))) {
+    response.status = 421;
+    response.set_content("This site answers to this machine's own address only.\n",
+                         "text/plain; charset=utf-8");
+    return;
+  }
+
   if (request.method == "GET") {
     if (const std::optional<Asset> asset = findAsset(request.path)) {
       response.set_header("Cache-Control", "no-cache");
@@ -217,7 +236,9 @@ void Site::Impl::answer(const httplib::Request& request, httplib::Response& resp
 
   const std::string cookie = cookieValue(request, kSessionCookie);
   std::optional<Session> session = cookie.empty() ? std::nullopt : sessions.find(cookie);
+  const std::size_t question = request.target.find('?');
   Page page(context, session ? *session : sessions.create(), request.method, request.path,
+            question == std::string::npos ? std::string() : request.target.substr(question + 1),
             toFormValues(request.params), form, std::move(parts));
 
   if (route == nullptr && otherMethod) {
@@ -263,6 +284,10 @@ Site::Site(SiteOptions options) : impl_(std::make_unique<Impl>()) {
   const std::size_t threads = site.options.threads;
   site.server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   site.server.set_keep_alive_max_count(100);
+  // The headers and the body of a response leave in separate writes; with Nagle's rule a client
+  // that keeps its connection open would wait for its delayed acknowledgement (some 40 ms) before
+  // every page after the first.
+  site.server.set_tcp_nodelay(true);
   site.server.set_payload_max_length(kBodyLimit);
   site.server.Get(".*", [&site](const httplib::Request& request, httplib::Response& response) {
     site.answer(request, response, {});

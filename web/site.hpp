@@ -22,6 +22,8 @@ struct SiteOptions {
   std::size_t threads = 8;
   // The key of the checksums of report links; without it the site renders no report links.
   std::optional<std::string> reportHashKey;
+  // The template of CPD statements (.dotx or .docx); empty: the site offers no statements.
+  std::string cpdTemplate;
 };
 
 // Options that do not make a site: another address without users, an unreadable users file.

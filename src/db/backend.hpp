@@ -85,6 +85,14 @@ class Connection {
   // before lending an idle connection again and closes one that does not, so that a call never
   // writes to a database file that a restore has moved away.
   virtual bool reachesItsDatabase() const { return true; }
+
+  // The reads of one builder call (db::CallConnection) may share one snapshot where the database
+  // makes each statement's own reading costly: SQLite takes and drops its locks for every
+  // statement, and the threads of a site serving pages at once queue on them. A statement that
+  // writes or controls a transaction ends the snapshot before it runs, so writes behave as they
+  // would without it. No-ops where statements need nothing of the kind.
+  virtual void beginCallReads() {}
+  virtual void endCallReads() {}
 };
 
 // Opens a connection for one kind of connection string; throws -2147467259 on failure.

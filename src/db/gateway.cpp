@@ -17,8 +17,11 @@ std::string firstValueText(const std::string& statement, const std::string& conn
   db::PooledConnection connection = db::borrowCurrent();
   std::unique_ptr<db::Rows> rows = connection->query(statement);
   if (rows->eof()) return {};
-  Variant value = rows->field(0);
-  return value.isNull() ? std::string() : text::trim(value.toString());
+  const Variant value = rows->field(0);
+  if (value.isNull()) return {};
+  // Most values are texts already: trimmed straight from the value, without a copy first.
+  if (const std::string* text = value.getIf<std::string>()) return text::trim(*text);
+  return text::trim(value.toString());
 }
 
 }  // namespace

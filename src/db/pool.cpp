@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -36,7 +38,35 @@ std::size_t poolSize() {
   return static_cast<std::size_t>(size);
 }
 
+// The connection shared by the loans of the thread's CallConnection span, once the first loan in
+// it has been made.
+struct HeldForCall {
+  bool active = false;
+  std::string connectionString;
+  std::optional<PooledConnection> loan;
+};
+
+HeldForCall& heldForCall() {
+  thread_local HeldForCall held;
+  return held;
+}
+
+PooledConnection lend(const std::string& connectionString);
+
 }  // namespace
+
+CallConnection::CallConnection() : outermost_(!heldForCall().active) {
+  heldForCall().active = true;
+}
+
+CallConnection::~CallConnection() {
+  if (!outermost_) return;
+  HeldForCall& held = heldForCall();
+  held.active = false;
+  if (held.loan) (*held.loan)->endCallReads();
+  held.loan.reset();
+  held.connectionString.clear();
+}
 
 PooledConnection::PooledConnection(IdleConnections* home, std::unique_ptr<Connection> connection)
     : home_(home), owned_(std::move(connection)), connection_(owned_.get()) {}
@@ -56,6 +86,21 @@ void PooledConnection::discard() { discarded_ = true; }
 
 PooledConnection borrow(const std::string& connectionString) {
   if (Connection* held = transactionConnection(connectionString)) return PooledConnection(*held);
+  HeldForCall& call = heldForCall();
+  if (!call.active) return lend(connectionString);
+  if (call.loan) {
+    if (call.connectionString == connectionString) return PooledConnection(**call.loan);
+    return lend(connectionString);
+  }
+  call.loan.emplace(lend(connectionString));
+  call.connectionString = connectionString;
+  (**call.loan).beginCallReads();
+  return PooledConnection(**call.loan);
+}
+
+namespace {
+
+PooledConnection lend(const std::string& connectionString) {
   // A pool size that does not read fails here, where the caller sees it, rather than silently
   // turning pooling off when the connection comes back.
   if (poolSize() == 0) {
@@ -74,6 +119,8 @@ PooledConnection borrow(const std::string& connectionString) {
   }
   return PooledConnection(&idle, openConnection(connectionString));
 }
+
+}  // namespace
 
 void clearThreadPool() {
   for (auto& [connectionString, idle] : threadPool()) idle.clear();

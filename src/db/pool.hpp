@@ -48,6 +48,22 @@ class PooledConnection {
 // number fails with 5 naming ORVANE_POOL_SIZE.
 PooledConnection borrow(const std::string& connectionString);
 
+// While one lives on the calling thread, the loans for one connection string (that of the first
+// loan made in its span) share one connection, lent at that first loan and given back to the pool
+// when the outermost one ends: the many look-ups of one call (a form asks dozens) then cost one
+// loan, one reset and one check that the connection still reaches its database. A builder holds
+// one for the span of its call; the call still behaves as if it had a connection of its own.
+class CallConnection {
+ public:
+  CallConnection();
+  ~CallConnection();
+  CallConnection(const CallConnection&) = delete;
+  CallConnection& operator=(const CallConnection&) = delete;
+
+ private:
+  bool outermost_;
+};
+
 // Closes every idle connection of this thread (tests use it to drop a deleted database).
 void clearThreadPool();
 

@@ -65,7 +65,7 @@ Variant address::AddressDropDownList(std::string& AddressTypes, std::int32_t& De
                                      std::string& connectionString) {
   return frame::entryPoint(
       [&]() -> Variant {
-        const general::SettingsReadOnce readOnce;
+        const general::BuilderCall builderCall;
         const std::string listName = SelectID.valueOr("LocType");
         std::string statement;
         forms::Markup markup;

@@ -211,7 +211,7 @@ Variant address::BuildAddress(std::int16_t& detailsbitwise, std::int16_t& mandat
         const std::string mainFlag = sfMain.valueOr("Y");
         const bool showMain = sfShowMain.valueOr(true);
         general::applyConnectionString(connectionString);
-        const general::SettingsReadOnce readOnce;
+        const general::BuilderCall builderCall;
 
         const bool pafEnabled = general::GetGlobalSetting("globalEnablePaf", 4).toBoolean();
         // Unless the site lets users keep a display name of their own (setting 1), the name is made

@@ -106,7 +106,7 @@ Variant address::BuildCompany(
       [&]() -> Variant {
         readOnly = forms::readOnlyText(readOnly);
         general::applyConnectionString(connectionString);
-        const general::SettingsReadOnce readOnce;
+        const general::BuilderCall builderCall;
         const forms::FieldMasks masks{.mandatory = mandatorybitwise,
                                       .readonly = readonlybitwise,
                                       .rule = forms::LockRule::UnlessRequiredAndEmpty};

@@ -40,7 +40,7 @@ std::string address::BuildEmail(std::string& sfEmail, bool& Main, bool& readOnly
         frame::trapped(
             [&] {
               general::applyConnectionString(connectionString);
-              const general::SettingsReadOnce readOnce;
+              const general::BuilderCall builderCall;
               const std::string lockPrefix =
                   readOnly ? std::string(forms::kLockImage) + " " : std::string();
               forms::emailPart(html, *this,

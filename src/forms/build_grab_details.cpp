@@ -64,7 +64,7 @@ Variant address::BuildGrabDetails(
   return frame::entryPoint(
       [&]() -> Variant {
         general::applyConnectionString(connectionString);
-        const general::SettingsReadOnce readOnce;
+        const general::BuilderCall builderCall;
         const MaskPair first{detailsbitwise, emptybitwise};
         const MaskPair second{detailsbitwise1, emptybitwise1};
 

@@ -81,7 +81,7 @@ Variant address::BuildTelephone(std::int32_t& TelephoneRef, bool& IsNew, std::in
   return frame::entryPoint(
       [&]() -> Variant {
         general::applyConnectionString(connectionString);
-        const general::SettingsReadOnce readOnce;
+        const general::BuilderCall builderCall;
         const NumberRecord record = readNumber(TelephoneRef, IsNew, AddType, IsMain);
         const bool separate = forms::separateDiallingCode();
         // The differentiator only extends field names; encoded, it cannot end the attribute, and

@@ -64,7 +64,7 @@ Variant address::BuildUser(std::int16_t& detailsbitwise, std::int16_t& mandatory
                                    .rule = forms::LockRule::WhenFilled};
         readOnly = forms::readOnlyText(readOnly);
         general::applyConnectionString(connectionString);
-        const general::SettingsReadOnce readOnce;
+        const general::BuilderCall builderCall;
         const FieldMasks masks{.mandatory = mandatorybitwise,
                                .readonly = readonlybitwise,
                                .rule = forms::LockRule::WhenFilled};

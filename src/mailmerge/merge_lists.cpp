@@ -42,7 +42,7 @@ void MailMerge::addSqlField(Variant& sql, Variant& MergeField) {
 
 std::string MailMerge::ReturnMergeOptionsList() {
   return frame::entryPoint([&]() -> std::string {
-    const general::SettingsReadOnce readOnce;
+    const general::BuilderCall builderCall;
     std::string options;
     for (const auto& [field, description] : mergeFields_) {
       const std::string key = field.toString();

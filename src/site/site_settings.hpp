@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "db/pool.hpp"
 #include "orvane/variant.hpp"
 
 // Site settings and label texts of the module `general`, read from the site's own tables.
@@ -21,6 +22,13 @@ class SettingsReadOnce {
 
  private:
   bool outermost_;
+};
+
+// The span of one call of a builder (a form, a list of options): its look-ups share one
+// connection and each setting is read once.
+struct BuilderCall {
+  db::CallConnection connection;
+  SettingsReadOnce settings;
 };
 
 // The setting of that name converted by type code: 1 a 16-bit integer, 2 a date, 3 text, 4 a

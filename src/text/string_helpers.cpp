@@ -2,7 +2,12 @@
 
 namespace orvane::text {
 
-std::string trim(std::string_view text) { return trimLeft(trimRight(text)); }
+// One copy of the kept part: every look-up of the gateway trims its value.
+std::string trim(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
 
 std::string trimLeft(std::string_view text) {
   const auto first = text.find_first_not_of(' ');

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 
 #include "orvane/error.hpp"
@@ -9,12 +10,29 @@
 
 namespace orvane::utilities {
 
-std::string md5Hex(std::string_view utf8) {
+namespace {
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The bytes digested: the low byte of each UTF-16 code unit. ASCII text is those bytes already.
+std::string lowBytes(std::string_view utf8) {
   const std::u16string units = text::toUtf16(utf8);
   std::string bytes(units.size(), '\0');
   for (std::size_t i = 0; i < units.size(); ++i) {
     bytes[i] = static_cast<char>(units[i] & 0xFF);
   }
+  return bytes;
+}
+
+}  // namespace
+
+std::string md5Hex(std::string_view utf8) {
+  std::string converted;
+  const std::string_view bytes =
+      isAscii(utf8) ? utf8 : std::string_view(converted = lowBytes(utf8));
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
   if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "db/gateway.hpp"
+#include "db/transaction.hpp"
 #include "fixtures/database_fixture.hpp"
 #include "fixtures/pool_size.hpp"
 #include "orvane/error.hpp"
@@ -14,6 +16,7 @@
 namespace {
 
 namespace db = orvane::db;
+using orvane::Variant;
 
 using orvane::test::PoolSize;
 
@@ -111,6 +114,48 @@ TEST_P(Pool, RollsBackWhatAConnectionLeftOpenBeforeLendingItAgain) {
   }
   db::clearThreadPool();
   EXPECT_EQ(count("lookup_type", "lookup_type_code = 'Y'"), 1);
+}
+
+// The look-ups of one builder call share the connection of the call's first loan, which goes back
+// to the pool when the call ends; a string the call did not start with gets loans of its own.
+TEST_P(Pool, TheLoansOfOneCallShareItsConnection) {
+  db::Connection* shared = nullptr;
+  {
+    const db::CallConnection call;
+    auto first = db::borrow(connectionString());
+    shared = &*first;
+    auto second = db::borrow(connectionString());
+    EXPECT_EQ(&*second, shared);
+    {
+      const db::CallConnection nested;
+      EXPECT_EQ(&*db::borrow(connectionString()), shared);
+    }
+    const std::string other = otherDatabase();
+    EXPECT_NE(&*db::borrow(other), shared);
+    EXPECT_EQ(idle(), 0u);
+  }
+  EXPECT_EQ(idle(), 1u);
+  EXPECT_EQ(&*db::borrow(connectionString()), shared);
+}
+
+// A call's reads may share one snapshot, but what the call writes, alone or in a transaction of
+// its own, is in the database at once for every other connection to see.
+TEST_P(Pool, WritesInsideACallTakeEffectAtOnce) {
+  auto other = db::openConnection(connectionString());
+  const auto seen = [&] {
+    return other->query("SELECT count(*) FROM lookup_type")->field(0).toLong();
+  };
+  const db::CallConnection call;
+  EXPECT_EQ(orvane::general::LookupValue("SELECT count(*) FROM lookup_type", ""), Variant("0"));
+  orvane::general::ExecuteSql("INSERT INTO lookup_type (lookup_type_code) VALUES ('A')", "");
+  EXPECT_EQ(seen(), 1);
+  {
+    db::Transaction work;
+    orvane::general::ExecuteSql("INSERT INTO lookup_type (lookup_type_code) VALUES ('B')", "");
+    work.commit();
+  }
+  EXPECT_EQ(seen(), 2);
+  EXPECT_EQ(orvane::general::LookupValue("SELECT count(*) FROM lookup_type", ""), Variant("2"));
 }
 
 TEST_P(Pool, DropsDiscardedConnections) {

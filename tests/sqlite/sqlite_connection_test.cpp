@@ -151,9 +151,11 @@ TEST_F(SqliteFile, PreparesEachTextOnceAndKeepsABoundedCache) {
   EXPECT_EQ(runsOf(insert), 3);
   EXPECT_EQ(runsOf(select), 3);
 
-  for (int i = 0; i < 100; ++i) connection->query("SELECT " + std::to_string(i));
-  EXPECT_EQ(connection->cachedStatements(), 64u);
-  EXPECT_EQ(preparedStatements(), 64);
+  for (std::size_t i = 0; i < orvane::db::sqlite::kCachedStatements + 36; ++i) {
+    connection->query("SELECT " + std::to_string(i));
+  }
+  EXPECT_EQ(connection->cachedStatements(), orvane::db::sqlite::kCachedStatements);
+  EXPECT_EQ(preparedStatements(), static_cast<int>(orvane::db::sqlite::kCachedStatements));
 }
 
 TEST_F(SqliteFile, TheSameTextCanBeReadWhileItsRowsAreOpen) {

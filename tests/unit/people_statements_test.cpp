@@ -49,6 +49,21 @@ std::string lockOf(const char* table, const char* key, int ref) {
          key + " = " + std::to_string(ref);
 }
 
+// What adding a main number sends: its type read, its owner locked, the flag reset on the owner's
+// numbers of the same family, the insert, then the end of the transaction.
+std::vector<std::string> mainNumberInsert(int type, const char* table, const char* key, int ref,
+                                          const char* family, const std::string& insert,
+                                          const char* end) {
+  const std::string owner = std::string(key) + "=" + std::to_string(ref);
+  return {"SELECT count(lookup_ref) FROM lookup WHERE lookup_ref = " + std::to_string(type) +
+              " AND lookup_code like 'FAX%'",
+          "BEGIN TRANSACTION",
+          lockOf(table, key, ref),
+          telephoneReset(family, owner.c_str()),
+          identityBatch(insert),
+          end};
+}
+
 const std::string kStoredNumber =
     "SELECT individual_ref, organisation_ref, Contact_Ref, type FROM telephone WHERE "
     "telephone_ref = ";
@@ -138,6 +153,22 @@ TEST_F(PeopleStatements, SendTheSitesOwnTexts) {
                                    {"MainOrganisation", ""},
                                    {"ExcludeDirectM", "y"},
                                    {"Rank", Variant(std::int16_t{2})}};
+  // Adding that contact: both owners locked, both flags counted and reset, the name read, the
+  // insert, then the end of the transaction.
+  const auto contactStatements = [&](const char* end) {
+    return std::vector<std::string>{"BEGIN TRANSACTION",
+                                    lockOf("organisation", "organisation_ref", 501),
+                                    lockOf("individual", "individual_ref", 9),
+                                    mainContacts,
+                                    mainOrganisations,
+                                    contactResets[0],
+                                    contactResets[1],
+                                    "SELECT label_name FROM individual WHERE individual_ref = 9",
+                                    identityBatch(contact),
+                                    end};
+  };
+  const Arguments organisationFaxArguments{
+      {"TeleType", 25}, {"organisationRef", 501}, {"Number", "496 0501"}, {"Main", "Y"}};
   const Case cases[] = {
       {"a person with the site's known-as template",
        "AddIndividual",
@@ -184,11 +215,7 @@ TEST_F(PeopleStatements, SendTheSitesOwnTexts) {
        {{mainContacts, Table::value(1)},
         {"SELECT label_name FROM individual", Table::value("Mr G L Jones")},
         {kIdentityBatch, Table::value(801, "IDENT")}},
-       {"BEGIN TRANSACTION", lockOf("organisation", "organisation_ref", 501),
-        lockOf("individual", "individual_ref", 9), mainContacts, mainOrganisations,
-        contactResets[0], contactResets[1],
-        "SELECT label_name FROM individual WHERE individual_ref = 9", identityBatch(contact),
-        "COMMIT"},
+       contactStatements("COMMIT"),
        Variant(801),
        contact,
        {{"MainOrganisation", "Y"}, {"DisplayName", "Mr G L Jones"}}},
@@ -197,11 +224,7 @@ TEST_F(PeopleStatements, SendTheSitesOwnTexts) {
        contactArguments,
        {{mainContacts, Table::value(1)},
         {"SELECT label_name FROM individual", Table::value("Mr G L Jones")}},
-       {"BEGIN TRANSACTION", lockOf("organisation", "organisation_ref", 501),
-        lockOf("individual", "individual_ref", 9), mainContacts, mainOrganisations,
-        contactResets[0], contactResets[1],
-        "SELECT label_name FROM individual WHERE individual_ref = 9", identityBatch(contact),
-        "ROLLBACK"},
+       contactStatements("ROLLBACK"),
        Variant(0),
        contact,
        {{"MainOrganisation", "Y"}, {"DisplayName", "Mr G L Jones"}}},
@@ -215,19 +238,16 @@ TEST_F(PeopleStatements, SendTheSitesOwnTexts) {
         {"ValidFrom", "GETDATE()"},
         {"Comments", "O'Neil's line"}},
        {{kIdentityBatch, Table::value(901, "IDENT")}},
-       {"SELECT count(lookup_ref) FROM lookup WHERE lookup_ref = 20 AND lookup_code like 'FAX%'",
-        "BEGIN TRANSACTION", lockOf("individual", "individual_ref", 7),
-        telephoneReset(kTelephones, "individual_ref=7"), identityBatch(personHome), "COMMIT"},
+       mainNumberInsert(20, "individual", "individual_ref", 7, kTelephones, personHome, "COMMIT"),
        Variant("901"),
        personHome},
       {"an organisation's main fax",
        "InsertTelephoneNumber",
-       {{"TeleType", 25}, {"organisationRef", 501}, {"Number", "496 0501"}, {"Main", "Y"}},
+       organisationFaxArguments,
        {{"SELECT count(lookup_ref)", Table::value(1)},
         {kIdentityBatch, Table::value(902, "IDENT")}},
-       {"SELECT count(lookup_ref) FROM lookup WHERE lookup_ref = 25 AND lookup_code like 'FAX%'",
-        "BEGIN TRANSACTION", lockOf("organisation", "organisation_ref", 501),
-        telephoneReset(kFaxes, "organisation_ref=501"), identityBatch(organisationFax), "COMMIT"},
+       mainNumberInsert(25, "organisation", "organisation_ref", 501, kFaxes, organisationFax,
+                        "COMMIT"),
        Variant("902"),
        organisationFax},
       // Neither person nor organisation named: the contact's own numbers lose the flag.
@@ -239,9 +259,7 @@ TEST_F(PeopleStatements, SendTheSitesOwnTexts) {
         {"Main", "Y"},
         {"contactRef", 12}},
        {{kIdentityBatch, Table::value(903, "IDENT")}},
-       {"SELECT count(lookup_ref) FROM lookup WHERE lookup_ref = 23 AND lookup_code like 'FAX%'",
-        "BEGIN TRANSACTION", lockOf("contact", "contact_ref", 12),
-        telephoneReset(kTelephones, "contact_ref=12"), identityBatch(contactLine), "COMMIT"},
+       mainNumberInsert(23, "contact", "contact_ref", 12, kTelephones, contactLine, "COMMIT"),
        Variant("903"),
        contactLine},
       // SQL Server reads date texts itself, so they go as they came.
@@ -258,11 +276,10 @@ TEST_F(PeopleStatements, SendTheSitesOwnTexts) {
        notMain},
       {"a refused main number undoes the reset",
        "InsertTelephoneNumber",
-       {{"TeleType", 25}, {"organisationRef", 501}, {"Number", "496 0501"}, {"Main", "Y"}},
+       organisationFaxArguments,
        {{"SELECT count(lookup_ref)", Table::value(1)}},
-       {"SELECT count(lookup_ref) FROM lookup WHERE lookup_ref = 25 AND lookup_code like 'FAX%'",
-        "BEGIN TRANSACTION", lockOf("organisation", "organisation_ref", 501),
-        telephoneReset(kFaxes, "organisation_ref=501"), identityBatch(organisationFax), "ROLLBACK"},
+       mainNumberInsert(25, "organisation", "organisation_ref", 501, kFaxes, organisationFax,
+                        "ROLLBACK"),
        Variant("False"),
        organisationFax},
       {"no Number at all",

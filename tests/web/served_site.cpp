@@ -54,7 +54,14 @@ httplib::Result Visitor::postAsIs(const std::string& path, const httplib::Params
 void SiteTest::SetUp() {
   DatabaseTest::SetUp();
   loadSample();
-  serve({});
+  serve(siteOptions());
+}
+
+web::SiteOptions SiteTest::siteOptions() {
+  web::SiteOptions options;
+  options.reportHashKey = kReportHashKey;
+  options.cpdTemplate = ORVANE_SOURCE_DIR "/schema/sample/cpd_template.dotx";
+  return options;
 }
 
 void SiteTest::TearDown() {

@@ -32,7 +32,8 @@ class ServedSite {
 // browser does.
 class Visitor {
  public:
-  explicit Visitor(int port) : client_("127.0.0.1", port) {}
+  // Paths go out as given, as a browser sends the links of a page.
+  explicit Visitor(int port) : client_("127.0.0.1", port) { client_.set_url_encode(false); }
 
   // GET; the response, with the session cookie and form token it carried remembered.
   httplib::Result get(const std::string& path);
@@ -61,6 +62,10 @@ class SiteTest : public DatabaseTest {
   void SetUp() override;
   void TearDown() override;
 
+  // The key of the report links of the site a test starts with.
+  static constexpr const char* kReportHashKey = "key of the tests";
+  // The options a test's site starts with: the report key and the sample CPD template.
+  static web::SiteOptions siteOptions();
   // Serves the site again with other options (its connection string is the test's database).
   void serve(web::SiteOptions options);
   int port() const { return site_->port(); }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -109,6 +111,46 @@ TEST(SiteOptions, AnotherAddressThanLoopbackNeedsUsers) {
   EXPECT_THROW(orvane::web::Site(options("127.0.0.1", empty.string())), SiteOptionError);
 }
 
+// Runs the built program with the arguments and standard input; its exit status and output.
+std::pair<int, std::string> runProgram(const std::string& arguments, const std::string& input) {
+  const fs::path in = scratchFile("program-input");
+  std::ofstream(in) << input;
+  const std::string command =
+      std::string(ORVANE_BINARY_DIR) + "/orvane " + arguments + " < '" + in.string() + "' 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string output;
+  char buffer[512];
+  for (std::size_t n; pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    output.append(buffer, n);
+  }
+  const int status = pipe == nullptr ? -1 : ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(Program, WritesPasswordsAndServesAnotherAddressOnlyWithUsers) {
+  const fs::path users = scratchFile("program-users");
+  const std::string file = "'" + users.string() + "'";
+  const struct {
+    std::string arguments;
+    std::string input;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"passwd " + file + " alice", "short\n", 1, "at least 8 characters"},
+      {"passwd " + file + " 'al ice'", "long enough\n", 2, "a user name is"},
+      {"passwd " + file + " alice", "correct horse\n", 0, "alice can sign in"},
+      {"serve --db sqlite::memory: --bind 0.0.0.0 --port 0", "", 1, "needs --users FILE"},
+      {"serve --db sqlite::memory: --port 99999", "", 2, "usage: orvane serve"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const auto [status, output] = runProgram(c.arguments, c.input);
+    EXPECT_EQ(status, c.status) << output;
+    EXPECT_NE(output.find(c.says), std::string::npos) << output;
+  }
+  EXPECT_TRUE(UserFile::load(users).verify("alice", "correct horse"));
+}
+
 class SignIn : public orvane::test::SiteTest {
  protected:
   void SetUp() override {
@@ -173,7 +215,8 @@ TEST_P(SignIn, EveryPageAsksForASignInAndTheSessionIsRenewed) {
 }
 
 TEST_P(SignIn, GoesOnlyToAPageOfThisSiteAfterwards) {
-  for (const char* next : {"https://elsewhere.example/", "//elsewhere.example/", "/\\elsewhere"}) {
+  for (const char* next : {"https://elsewhere.example/", "//elsewhere.example/", "/\\elsewhere",
+                           "/\t/elsewhere.example/", "/people\r\nSet-Cookie: x=y"}) {
     SCOPED_TRACE(next);
     Visitor visitor(port());
     ASSERT_TRUE(visitor.get("/login"));

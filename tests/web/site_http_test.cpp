@@ -279,6 +279,62 @@ TEST_P(WebSite, FindsTheAddressesOfAPostcodeWrittenAnyWay) {
   EXPECT_EQ(bodyOf(visitor.get("/postcodes?postcode=%27%20OR%201%3D1%20--")), "{\"addresses\":[]}");
 }
 
+TEST_P(WebSite, WithoutUsersAnswersOnlyToThisMachinesOwnNames) {
+  httplib::Client client("127.0.0.1", port());
+  const struct {
+    const char* host;
+    int status;
+  } cases[] = {{"127.0.0.1", 200},       {"localhost:8080", 200},       {"[::1]:8080", 200},
+               {"rebound.example", 421}, {"rebound.example:8080", 421}, {"", 421}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    const httplib::Result result = client.Get("/people", {{"Host", c.host}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, c.status);
+  }
+}
+
+TEST_P(WebSite, ServesTheFilesTheLibrarysMarkupNamesFromAnyPage) {
+  const struct {
+    const char* path;
+    const char* type;
+    const char* starts;
+  } cases[] = {
+      {"/custom/padlock.gif", "image/gif", "GIF89a"},
+      {"/people/1/custom/tickbox_on.gif", "image/gif", "GIF89a"},
+      {"/people/common/paf.js", "text/javascript; charset=utf-8", "// The address finder"},
+      {"/static/site.js", "text/javascript; charset=utf-8", "// The site's own script"},
+      {"/static/site.css", "text/css; charset=utf-8", "/*"},
+  };
+  Visitor visitor(port());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const httplib::Result result = visitor.get(c.path);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->get_header_value("Content-Type"), c.type);
+    EXPECT_EQ(result->body.rfind(c.starts, 0), 0u);
+  }
+  const std::string script = bodyOf(visitor.get("/common/paf.js"));
+  for (const char* function :
+       {"function getFormName(", "function prepareAddressForPaf(", "function openPafWindow("}) {
+    EXPECT_NE(script.find(function), std::string::npos) << function;
+  }
+  // Small pictures of the size the forms expect, with a transparent ground and a proper end.
+  for (const char* image : {"/custom/padlock.gif", "/custom/tickbox_on.gif"}) {
+    const std::string gif = bodyOf(visitor.get(image));
+    ASSERT_GT(gif.size(), 13u);
+    const int width = static_cast<unsigned char>(gif[6]) | static_cast<unsigned char>(gif[7]) << 8;
+    const int height = static_cast<unsigned char>(gif[8]) | static_cast<unsigned char>(gif[9]) << 8;
+    EXPECT_GE(width, 8) << image;
+    EXPECT_LE(width, 16) << image;
+    EXPECT_GE(height, 8) << image;
+    EXPECT_LE(height, 16) << image;
+    EXPECT_NE(gif.find("\x21\xF9\x04\x01"), std::string::npos) << image;
+    EXPECT_EQ(gif.back(), ';') << image;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, WebSite, testing::ValuesIn(orvane::test::backends()),
                          orvane::test::backendName);
 

@@ -23,6 +23,7 @@ constexpr std::string_view kUsage =
     "  script [FILE|-]  run a JSON script of late-bound calls (standard input by default)\n"
     "                   and print the results as JSON\n"
     "  serve --db CONNECTION [--port 8080] [--bind 127.0.0.1] [--users FILE] [--threads 8]\n"
+    "        [--cpd-template FILE]\n"
     "                   run the reference web site; another address than a loopback one\n"
     "                   needs --users, and then every page asks for a sign-in\n"
     "  passwd FILE USER write USER with a salted hash of a password into the users file\n"

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr std::string_view kServeUsage =
     "usage: orvane serve --db CONNECTION [--port 8080] [--bind 127.0.0.1] [--users FILE] "
-    "[--threads 8]\n";
+    "[--threads 8] [--cpd-template FILE]\n";
 constexpr std::string_view kPasswdUsage = "usage: orvane passwd FILE USER\n";
 
 bool readNumber(std::string_view text, long low, long high, long& value) {
@@ -42,6 +43,20 @@ bool readHidden(const char* prompt, std::string& line) {
   return read;
 }
 
+// The sample CPD template: installed beside the program, else in the source tree it was built
+// from; empty when neither is there.
+std::string sampleCpdTemplate() {
+  std::error_code ignored;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
+  const std::filesystem::path candidates[] = {
+      program.parent_path().parent_path() / "share/orvane/schema/sample/cpd_template.dotx",
+      ORVANE_SOURCE_CPD_TEMPLATE};
+  for (const std::filesystem::path& candidate : candidates) {
+    if (std::filesystem::is_regular_file(candidate, ignored)) return candidate.string();
+  }
+  return {};
+}
+
 }  // namespace
 
 int serveCommand(std::span<char* const> arguments) {
@@ -54,6 +69,8 @@ int serveCommand(std::span<char* const> arguments) {
       options.connectionString = arguments[++i];
     } else if (argument == "--bind" && hasValue) {
       options.bindAddress = arguments[++i];
+    } else if (argument == "--cpd-template" && hasValue) {
+      options.cpdTemplate = arguments[++i];
     } else if (argument == "--users" && hasValue) {
       options.usersFile = arguments[++i];
     } else if (argument == "--port" && hasValue && readNumber(arguments[i + 1], 0, 65535, number)) {
@@ -74,6 +91,7 @@ int serveCommand(std::span<char* const> arguments) {
   }
   const std::string key = settings::get("ORVANE_REPORT_HASH_KEY", "");
   if (!key.empty()) options.reportHashKey = key;
+  if (options.cpdTemplate.empty()) options.cpdTemplate = sampleCpdTemplate();
 
   // The signals are waited for by one thread of their own, so that every worker thread of the
   // site, started after this, leaves them to it.

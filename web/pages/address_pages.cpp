@@ -4,6 +4,7 @@
 
 #include "orvane/variant.hpp"
 #include "web/late_bound.hpp"
+#include "web/pages/address_form.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
 #include "web/site.hpp"
@@ -18,13 +19,6 @@ namespace {
 // and comments (line 1 always is). Required: town and postcode.
 constexpr std::int16_t kShownFields = 4 | 8 | 16 | 32 | 64 | 128 | 512 | 1024 | 2048;
 constexpr std::int16_t kRequiredFields = 64 | 512;
-
-// The values of the form's fields, read from a stored link or from what was posted.
-struct AddressValues {
-  std::string displayName, differentiator, address1, address2, address3, town, county, postcode,
-      country, countryRef, main, comments;
-  std::int32_t type = 0;
-};
 
 struct AddressTarget {
   const OwnerKind* kind;
@@ -45,20 +39,6 @@ AddressTarget target(Page& page, std::int32_t link) {
   return found;
 }
 
-// The address types a link may have, as the comma list the form builder takes.
-std::string addressTypes(const std::string& connection) {
-  std::string list;
-  for (const Record& row : selectRows(
-           connection,
-           "SELECT l.lookup_ref AS ref FROM lookup l INNER JOIN lookup_type t ON "
-           "t.lookup_type_ref = l.lookup_type_ref WHERE t.lookup_type_code = 'ADDT' ORDER BY "
-           "l.lookup_ref")) {
-    if (!list.empty()) list += ",";
-    list += row["ref"];
-  }
-  return list;
-}
-
 bool hasCurrentMainAddress(const std::vector<Record>& links) {
   for (const Record& link : links) {
     if (link.number("ended") == 0 && link["main_location"] == "Y") return true;
@@ -72,7 +52,7 @@ AddressValues storedValues(Page& page, const AddressTarget& where, const std::st
   if (where.link == 0) {
     // A new address starts as the first type; it becomes the main one only when the owner has
     // none yet.
-    values.type = std::stoi(types.substr(0, types.find(',')));
+    values.type = firstOf(types);
     values.main =
         hasCurrentMainAddress(addressLinks(connection, *where.kind, where.owner)) ? "N" : "Y";
     return values;
@@ -88,7 +68,7 @@ AddressValues storedValues(Page& page, const AddressTarget& where, const std::st
   return values;
 }
 
-AddressValues postedValues(const Page& page) {
+AddressValues postedValuesOf(const Page& page) {
   AddressValues values{page.form("DisplayName"), page.form("Differentiator"), page.form("Add1"),
                        page.form("Add2"),        page.form("Add3"),           page.form("Town"),
                        page.form("County"),      page.form("Postcode"),       page.form("Country"),
@@ -99,7 +79,54 @@ AddressValues postedValues(const Page& page) {
 
 void showForm(Page& page, const AddressTarget& where, const AddressValues& values,
               const std::vector<std::string>& messages, int status) {
-  const std::string types = addressTypes(page.options().connectionString);
+  const Markup fields =
+      addressFields(page.options().connectionString, *where.kind, where.owner, where.link, values);
+  const std::string back = ownerPath(*where.kind, where.owner);
+  const std::string title = where.link == 0 ? "New address" : "Change address";
+  page.show(
+      title + " – " + where.ownerName,
+      renderTemplate(
+          "address_form",
+          {{"intro", Markup::text(where.link == 0 ? "A new address for " + where.ownerName + "."
+                                                  : "The address of " + where.ownerName +
+                                                        " as it stands; change what is wrong.")},
+           {"messages", messageList(messages)},
+           {"action", Markup::text(page.path())},
+           {"token", page.tokenField()},
+           {"fields", fields},
+           {"choices", where.link == 0 ? Markup() : renderTemplate("save_choice", {})},
+           {"back", Markup::text(back)}}),
+      status);
+}
+
+// The validation messages of a failed amendment: its message list, "|" before each.
+std::vector<std::string> splitMessages(const std::string& text) {
+  std::vector<std::string> messages;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find('|', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) messages.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return messages;
+}
+
+}  // namespace
+
+AddressValues postedAddress(const Page& page) { return postedValuesOf(page); }
+
+bool anyAddress(const AddressValues& values) {
+  for (const std::string* field : {&values.address1, &values.address2, &values.address3,
+                                   &values.town, &values.county, &values.postcode}) {
+    if (!field->empty()) return true;
+  }
+  return false;
+}
+
+Markup addressFields(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
+                     std::int32_t link, const AddressValues& values) {
+  const std::string types = lookupRefs(connection, "ADDT");
   LibraryObject address("Orvane.address");
   Arguments arguments{kShownFields,
                       kRequiredFields,
@@ -117,69 +144,22 @@ void showForm(Page& page, const AddressTarget& where, const AddressValues& value
                       types,
                       values.main,
                       true,
-                      where.kind->entityType,
-                      where.owner,
-                      where.link,
+                      kind.entityType,
+                      owner,
+                      link,
                       "",
                       values.comments,
                       ""};
-  const Markup fields = Markup::fromLibrary(address.call("BuildAddress", arguments).toString());
-
-  Markup errors;
-  if (!messages.empty()) {
-    Markup items;
-    for (const std::string& message : messages) items += element("li", message);
-    errors = element("ul", {{"class", "form-errors"}, {"role", "alert"}}, items);
-  }
-  const std::string back = ownerPath(*where.kind, where.owner);
-  const std::string title = where.link == 0 ? "New address" : "Change address";
-  page.show(
-      title + " – " + where.ownerName,
-      renderTemplate(
-          "address_form",
-          {{"intro", Markup::text(where.link == 0 ? "A new address for " + where.ownerName + "."
-                                                  : "The address of " + where.ownerName +
-                                                        " as it stands; change what is wrong.")},
-           {"messages", errors},
-           {"action", Markup::text(page.path())},
-           {"token", page.tokenField()},
-           {"fields", fields},
-           {"choices", where.link == 0 ? Markup() : renderTemplate("save_choice", {})},
-           {"back", Markup::text(back)}}),
-      status);
+  return Markup::fromLibrary(address.call("BuildAddress", arguments).toString());
 }
 
-// The validation messages of a failed amendment: its message list, "|" before each.
-std::vector<std::string> messageList(const std::string& text) {
-  std::vector<std::string> messages;
-  std::size_t at = 0;
-  while (at <= text.size()) {
-    std::size_t end = text.find('|', at);
-    if (end == std::string::npos) end = text.size();
-    if (end > at) messages.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return messages;
-}
-
-}  // namespace
-
-void addressForm(Page& page) {
-  const AddressTarget where = target(page, page.number(page.query("link")));
-  showForm(page, where, storedValues(page, where, addressTypes(page.options().connectionString)),
-           {}, 200);
-}
-
-void saveAddress(Page& page) {
-  const AddressTarget where = target(page, page.number(page.form("LocRef")));
-  const AddressValues values = postedValues(page);
-  const std::int32_t action = page.number(page.form("OverrideAction"));
-  if (action < 0 || action > 2) throw badRequest("There is no such way of saving an address.");
-
+Amendment amendAddress(const Page& page, const OwnerKind& kind, std::int32_t owner,
+                       std::int32_t link, const AddressValues& values, std::int32_t action,
+                       bool checkOnly) {
   LibraryObject address("Orvane.address");
-  Arguments arguments{std::string(where.kind->entityType),
-                      where.owner,
-                      where.link,
+  Arguments arguments{std::string(kind.entityType),
+                      owner,
+                      link,
                       values.displayName,
                       values.differentiator,
                       values.address1,
@@ -193,7 +173,7 @@ void saveAddress(Page& page) {
                       values.main,
                       values.type,
                       page.form("AddValidate"),
-                      false,
+                      checkOnly,
                       false,
                       0,
                       0,
@@ -201,11 +181,39 @@ void saveAddress(Page& page) {
                       action,
                       values.comments,
                       ""};
-  const std::int32_t result = address.call("AmmendLocation", arguments).toLong();
-  if (result == -1) {
-    showForm(page, where, values, messageList(address.get("LastError").toString()), 422);
+  Amendment amendment;
+  amendment.result = address.call("AmmendLocation", arguments).toLong();
+  if (amendment.result == -1)
+    amendment.messages = splitMessages(address.get("LastError").toString());
+  return amendment;
+}
+
+Markup messageList(const std::vector<std::string>& messages) {
+  if (messages.empty()) return {};
+  Markup items;
+  for (const std::string& message : messages) items += element("li", message);
+  return element("ul", {{"class", "form-errors"}, {"role", "alert"}}, items);
+}
+
+void addressForm(Page& page) {
+  const AddressTarget where = target(page, page.number(page.query("link")));
+  showForm(page, where,
+           storedValues(page, where, lookupRefs(page.options().connectionString, "ADDT")), {}, 200);
+}
+
+void saveAddress(Page& page) {
+  const AddressTarget where = target(page, page.number(page.form("LocRef")));
+  const AddressValues values = postedAddress(page);
+  const std::int32_t action = page.number(page.form("OverrideAction"));
+  if (action < 0 || action > 2) throw badRequest("There is no such way of saving an address.");
+
+  const Amendment amendment =
+      amendAddress(page, *where.kind, where.owner, where.link, values, action, false);
+  if (amendment.result == -1) {
+    showForm(page, where, values, amendment.messages, 422);
     return;
   }
+  const std::int32_t result = amendment.result;
   page.flash(result == 0 && where.link != 0 ? "Nothing had changed; the address is as it was."
                                             : "The address is saved.");
   page.redirect(ownerPath(*where.kind, where.owner));

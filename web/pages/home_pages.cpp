@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "web/pages/pages.hpp"
 #include "web/site.hpp"
 #include "web/users.hpp"
@@ -6,9 +8,12 @@ namespace orvane::web::pages {
 
 namespace {
 
-// Where to go after signing in: a path of this site only, never another site's address.
+// Where to go after signing in: a path of this site only, never another site's address. Only
+// the characters of the site's own paths pass, so no "//", backslash, control character or line
+// break can turn it into another address or another header.
 std::string localPath(const std::string& next) {
-  const bool local = next.size() > 1 && next[0] == '/' && next[1] != '/' && next[1] != '\\';
+  static const std::regex kLocal("/[A-Za-z0-9_.~%=&?/-]*");
+  const bool local = std::regex_match(next, kLocal) && next.rfind("//", 0) != 0;
   return local ? next : "/";
 }
 

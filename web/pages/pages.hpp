@@ -14,8 +14,17 @@ void signOut(Page& page);
 // People, organisations and contacts.
 void people(Page& page);
 void person(Page& page);
+void newPerson(Page& page);
+void createPerson(Page& page);
+// A person's telephone numbers: a stored one changed or ended, a new one added.
+void saveTelephone(Page& page);
+void addTelephone(Page& page);
 void organisations(Page& page);
 void organisation(Page& page);
+void newOrganisation(Page& page);
+void createOrganisation(Page& page);
+// A contact of a person at the organisation.
+void addContact(Page& page);
 void contact(Page& page);
 
 // The address form of a person, an organisation or a contact, and its saving.
@@ -23,6 +32,30 @@ void addressForm(Page& page);
 void saveAddress(Page& page);
 // Addresses found by postcode, as JSON for the address finder.
 void postcodeAddresses(Page& page);
+
+// The duplicate search by surname and postcode.
+void duplicates(Page& page);
+
+// The mail merge: a group's fields, recipients, a text, and the merged text of each recipient.
+void mailMerge(Page& page);
+void mergeMail(Page& page);
+
+// Reports: the list, a report's page instances, creating one, editing its parameters, its render
+// link, and the report page the link opens.
+void reports(Page& page);
+void report(Page& page);
+void createPageInstance(Page& page);
+void pageParameters(Page& page);
+void savePageParameters(Page& page);
+void renderLink(Page& page);
+void reportPage(Page& page);
+
+// A member's CPD statement as a .docx document.
+void cpdStatement(Page& page);
+
+// The utilities: card check, digest, order number.
+void tools(Page& page);
+void useTool(Page& page);
 
 // The site settings.
 void settings(Page& page);

@@ -32,6 +32,37 @@ Markup pager(std::string_view path, const std::string& search, int pageNumber, b
 // One line of an address, its non-empty parts joined by ", ".
 std::string addressLine(const Record& link);
 
+// The telephone numbers and e-mail addresses whose rows meet the conditions (on telephone t and
+// email e), as one table.
+Markup numberTable(const std::string& connection, const std::string& telephoneCondition,
+                   const std::string& emailCondition);
+
+// The page of an address owner: its details, numbers, addresses current and ended, and related
+// records.
+void showOwner(Page& page, const OwnerKind& kind, std::int32_t key, std::string_view title,
+               std::string_view detailsTitle, const Markup& detailsMarkup,
+               const Markup& numbersMarkup, std::string_view relatedTitle, const Markup& related);
+
+// The current lookup references of a lookup type ("ADDT") as the comma list the form builders
+// take, those meeting `codeCondition` (SQL of the site on l.lookup_code, " AND ...") only.
+std::string lookupRefs(const std::string& connection, std::string_view typeCode,
+                       std::string_view codeCondition = "");
+// The lookup reference of a code of a lookup type (both literals of the site); 0 when none.
+std::int32_t lookupByCode(const std::string& connection, std::string_view type,
+                          std::string_view code);
+// The first number of a comma list; 0 for an empty one.
+std::int32_t firstOf(const std::string& list);
+
+// Adds a current telephone number of a person or an organisation through InsertTelephoneNumber
+// and gives the call's result ("False" when the database refused the number).
+std::string addTelephoneNumber(const OwnerKind& kind, std::int32_t owner, std::int32_t type,
+                               const std::string& stdCode, const std::string& number,
+                               const std::string& extension, bool main);
+// Stores an e-mail address of a person or an organisation, of that type (none when 0). The library
+// keeps no e-mail writer, so the pages store the address themselves.
+void addEmailAddress(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
+                     const std::string& address, std::int32_t type);
+
 // The page number of a list from the query string (1 when absent).
 int listPage(const Page& page);
 

@@ -10,3 +10,18 @@ document.addEventListener('DOMContentLoaded', () => {
     }
   }
 });
+
+// The mail merge page: the chosen merge field goes into the text where the cursor stands.
+document.addEventListener('DOMContentLoaded', () => {
+  const insert = document.getElementById('insertField');
+  const fields = document.getElementById('mergeField');
+  const body = document.getElementById('body');
+  if (!insert || !fields || !body) return;
+  insert.addEventListener('click', () => {
+    const field = fields.value;
+    if (!field) return;
+    const start = body.selectionStart;
+    body.setRangeText(field, start, body.selectionEnd, 'end');
+    body.focus();
+  });
+});

@@ -4,7 +4,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { randomBytes } from 'node:crypto';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -76,6 +76,10 @@ test('a changed address replaces the old one, which is shown as ended', async ()
   await page.click('text=Mrs M A Whitfield');
   await page.waitForURL(/\/people\/1$/);
   await shoot('person');
+  // The padlocks and ticks of the library's markup are the site's own pictures, and they load.
+  const widths = await page.$$eval('img[src$=".gif"]', (images) => images.map((i) => i.naturalWidth));
+  assert.ok(widths.length >= 2);
+  assert.ok(widths.every((width) => width > 0));
   await page.click('section.addresses table >> text=Change');
   await page.waitForURL(/\/people\/1\/address\?link=2002$/);
   await shoot('address-form');
@@ -103,10 +107,6 @@ test('a required field left empty shows the message of the amendment', async () 
 
 test('the address finder fills the form from the house number and postcode', async () => {
   await page.goto(site + '/people/3/address');
-  // The images the library's markup names are the site's own and load.
-  const tick = await page.$eval('img[src="../custom/tickbox_on.gif"]', (image) => image.naturalWidth)
-    .catch(() => null);
-  if (tick !== null) assert.ok(tick > 0);
   await page.fill('#Add1', '12');
   await page.fill('#PostCode', 'ls6 3qt');
   await page.click('#PafButton');
@@ -140,4 +140,76 @@ test('a form posted without its token is refused', async () => {
   ]);
   assert.equal(response.status(), 403);
   assert.match(await page.textContent('main'), /did not come from this site/);
+});
+
+test('creating a person who duplicates a member shows the match', async () => {
+  await page.goto(site + '/people/new');
+  await shoot('new-person');
+  await page.fill('#Title', 'Mr');
+  await page.fill('#Forename', 'Declan');
+  await page.fill('#Surname', "O'Neil");
+  await page.fill('#Add1', 'Flat 2');
+  await page.fill('#Town', 'Cardiff');
+  await page.fill('#PostCode', 'CF11 9HB');
+  await page.click('button:has-text("Create the person")');
+  const duplicates = await page.textContent('section.duplicates');
+  assert.match(duplicates, /Mr D O'Neil/);
+  await shoot('duplicates');
+  const before = page.url();
+  await page.click('button:has-text("Create the person all the same")');
+  await page.waitForURL((url) => url.href !== before && /\/people\/\d+$/.test(url.pathname));
+  assert.match(await page.textContent('.flash'), /The person is created\./);
+});
+
+test('the merged text names the recipient', async () => {
+  await page.goto(site + '/mailmerge?group=1');
+  await page.check('#recipient6001');
+  await page.fill('#body', 'Dear ');
+  await page.selectOption('#mergeField', '[Salutation]');
+  await page.click('#insertField');
+  assert.equal(await page.inputValue('#body'), 'Dear [Salutation]');
+  await page.click('button:has-text("Merge")');
+  const merged = await page.textContent('section.merged-mail');
+  assert.match(merged, /To: margaret\.whitfield@example\.com/);
+  assert.match(merged, /Dear Mrs Whitfield/);
+  await shoot('mailmerge');
+});
+
+test("the render link's report page shows every checksum valid and refuses a tampered link", async () => {
+  await page.goto(site + '/reports/1');
+  await shoot('report');
+  await page.locator('tr', { hasText: 'Leeds members since 2020' }).locator('text=Render link').click();
+  const url = await page.getAttribute('#renderLink', 'href');
+  assert.match(url, /town=Leeds&PCheckSum/);
+  await page.click('#renderLink');
+  await page.waitForURL(/\/reports\/render\?/);
+  assert.match(await page.textContent('main'), /Every checksum is valid/);
+  assert.equal(await page.locator('.check-invalid').count(), 0);
+  assert.equal(await page.locator('.check-valid').count(), 5);
+  await shoot('report-page');
+  const response = await page.goto(site + url.replace('town=Leeds', 'town=York'));
+  assert.equal(response.status(), 403);
+  assert.match(await page.textContent('main'), /has been changed or is incomplete/);
+});
+
+test('the CPD statement downloads as a docx', async () => {
+  await page.goto(site + '/people/10');
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.click('text=CPD statement (.docx)'),
+  ]);
+  assert.match(download.suggestedFilename(), /\.docx$/);
+  const saved = join(folder, download.suggestedFilename());
+  await download.saveAs(saved);
+  const bytes = readFileSync(saved);
+  assert.equal(bytes.subarray(0, 2).toString(), 'PK');
+  assert.ok(bytes.includes(Buffer.from('word/document.xml')));
+});
+
+test('the tools answer', async () => {
+  await page.goto(site + '/tools');
+  await page.fill('#message', 'abc');
+  await page.click('button:has-text("MD5 digest")');
+  assert.match(await page.textContent('main'), /900150983cd24fb0d6963f7d28e17f72/);
+  await shoot('tools');
 });

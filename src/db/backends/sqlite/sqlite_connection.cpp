@@ -16,7 +16,6 @@ namespace orvane::db::sqlite {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
-constexpr std::size_t kCachedTexts = 64;
 
 bool isInMemory(const std::string& path) { return path == ":memory:"; }
 
@@ -29,7 +28,19 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> fileIdentity(const std::s
 
 // Opens and sets up the file, so that a file that is no database fails here, as a connection
 // failure, rather than at the first statement.
+// SQLite counts every allocation under one process-wide mutex unless told not to, and the
+// threads of a site serving pages at once then queue on it at every statement. The switch only
+// takes before SQLite first starts; a program that started it before the library keeps the count.
+void configureOnce() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
+}
+
 sqlite3* openFile(const std::string& path, FileMode mode) {
+  configureOnce();
   // The driver reads the name up to its first NUL, which would open another file than the one
   // the caller named.
   if (path.find('\0') != std::string::npos) {
@@ -108,7 +119,7 @@ void bindByName(sqlite3_stmt* statement, const ProcedureCall& call) {
 }  // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path, FileMode mode)
-    : path_(path), db_(openFile(path, mode)), cache_(db_, kCachedTexts) {
+    : path_(path), db_(openFile(path, mode)), cache_(db_, kCachedStatements) {
   if (!isInMemory(path_)) identity_ = fileIdentity(path_);
 }
 
@@ -125,6 +136,7 @@ std::unique_ptr<Rows> SqliteConnection::run(std::string_view sql, const Binder& 
   if (current == nullptr)
     return std::make_unique<SqliteRows>(std::move(batch), nullptr, SQLITE_DONE);
   for (std::size_t i = 0;; ++i) {
+    if (callReads_) endCallReadsBefore(current, sql);
     if (bind) bind(current);
     int rc = sqlite3_step(current);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw statementError(db_);
@@ -138,6 +150,7 @@ std::unique_ptr<Rows> SqliteConnection::run(std::string_view sql, const Binder& 
 std::unique_ptr<Rows> SqliteConnection::query(std::string_view sql) { return run(sql, nullptr); }
 
 void SqliteConnection::execute(std::string_view sql) {
+  if (callReads_) endCallReads();
   auto runToEnd = [&] {
     auto rows = run(sql, nullptr);
     while (!rows->eof()) rows->next();
@@ -189,7 +202,30 @@ Variant SqliteConnection::callExecute(const ProcedureCall& call) {
   return result;
 }
 
+void SqliteConnection::beginCallReads() {
+  if (callReads_ || !sqlite3_get_autocommit(db_)) return;
+  callReads_ = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SqliteConnection::endCallReads() {
+  if (!callReads_) return;
+  callReads_ = false;
+  // Nothing was written under it, so ending it cannot lose work; a COMMIT that fails (a busy
+  // database) is rolled back instead.
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+void SqliteConnection::endCallReadsBefore(sqlite3_stmt* statement, std::string_view sql) {
+  if (statement == nullptr || !sqlite3_stmt_readonly(statement) ||
+      transactionControl(sql) != TransactionControl::None) {
+    endCallReads();
+  }
+}
+
 bool SqliteConnection::reset() {
+  callReads_ = false;
   if (sqlite3_get_autocommit(db_)) return true;
   return sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
 }

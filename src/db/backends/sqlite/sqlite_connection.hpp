@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,11 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace orvane::db::sqlite {
+
+// How many statement texts one connection keeps prepared. A form with the list of every country
+// runs some three hundred texts (a caption look-up per country), all of which must stay prepared
+// for the next form; a prepared statement costs a few kilobytes.
+inline constexpr std::size_t kCachedStatements = 512;
 
 // Whether opening may create the database file. Only init-db creates databases: a mistyped path
 // must fail rather than open an empty new file that has no tables.
@@ -47,6 +53,9 @@ class SqliteConnection final : public Connection {
   // False once the path names another file than the one opened (a restore moved a copy into its
   // place) or no file at all.
   bool reachesItsDatabase() const override;
+  // One deferred read transaction for the reads of a call, begun unless a transaction is open.
+  void beginCallReads() override;
+  void endCallReads() override;
 
   // The driver's handle, for tests that look at what the connection holds.
   sqlite3* handle() const { return db_; }
@@ -58,12 +67,15 @@ class SqliteConnection final : public Connection {
   // Runs every statement of the text but the last to its end, and the last to its first row.
   std::unique_ptr<Rows> run(std::string_view sql, const Binder& bind);
   std::string procedureBody(const std::string& name);
+  // Ends the call's read transaction before a statement that writes or controls a transaction.
+  void endCallReadsBefore(sqlite3_stmt* statement, std::string_view sql);
 
   std::string path_;
   // The device and inode of the file opened; nullopt for an in-memory database.
   std::optional<std::pair<std::uint64_t, std::uint64_t>> identity_;
   sqlite3* db_ = nullptr;
   StatementCache cache_;
+  bool callReads_ = false;
 };
 
 // The backend of "sqlite:PATH" and "sqlite::memory:" connection strings; the file must exist.

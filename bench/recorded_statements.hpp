@@ -1,0 +1,110 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/backend.hpp"
+#include "db/pool.hpp"
+#include "frame/thread_state.hpp"
+
+// The statements one call sends to the database, recorded on a SQLite database so that a floor
+// can run the very same statements without the library.
+namespace orvane::bench {
+
+// A SQLite connection that appends the text of every statement sent through it to `sink`.
+class RecordingConnection final : public db::Connection {
+ public:
+  RecordingConnection(std::unique_ptr<db::Connection> inner, std::vector<std::string>& sink)
+      : inner_(std::move(inner)), sink_(sink) {}
+  const db::Dialect& dialect() const override { return inner_->dialect(); }
+  std::unique_ptr<db::Rows> query(std::string_view sql) override {
+    sink_.emplace_back(sql);
+    return inner_->query(sql);
+  }
+  void execute(std::string_view sql) override {
+    sink_.emplace_back(sql);
+    inner_->execute(sql);
+  }
+  std::unique_ptr<db::Rows> callRows(const db::ProcedureCall& call) override {
+    return inner_->callRows(call);
+  }
+  Variant callExecute(const db::ProcedureCall& call) override { return inner_->callExecute(call); }
+  bool reset() override { return inner_->reset(); }
+
+ private:
+  std::unique_ptr<db::Connection> inner_;
+  std::vector<std::string>& sink_;
+};
+
+// The statements that `call` sends when it runs once on the SQLite database at `path`, in order.
+template <class Call>
+std::vector<std::string> statementsOf(const std::string& path, Call&& call) {
+  static std::vector<std::string> sink;
+  static const bool registered = [] {
+    db::registerBackend("recorded:", [](std::string_view text) {
+      return std::unique_ptr<db::Connection>(std::make_unique<RecordingConnection>(
+          db::openConnection("sqlite:" + std::string(text.substr(9))), sink));
+    });
+    return true;
+  }();
+  (void)registered;
+  std::string& current = frame::state().CurrentConnectionString;
+  const std::string previous = current;
+  current = "recorded:" + path;
+  sink.clear();
+  call();
+  db::clearThreadPool();
+  current = previous;
+  return sink;
+}
+
+// The statements run with SQLite alone, each as a look-up of its own: each distinct text prepared
+// once, then every run steps each statement through all its rows and reads every column as text.
+class BareStatements {
+ public:
+  BareStatements(const std::string& path, std::vector<std::string> texts)
+      : texts_(std::move(texts)) {
+    sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    for (const std::string& text : texts_) {
+      auto [entry, fresh] = prepared_.try_emplace(text, nullptr);
+      if (fresh) sqlite3_prepare_v2(db_, text.c_str(), -1, &entry->second, nullptr);
+      order_.push_back(entry->second);
+    }
+  }
+  ~BareStatements() {
+    for (auto& [text, statement] : prepared_) sqlite3_finalize(statement);
+    sqlite3_close(db_);
+  }
+  BareStatements(const BareStatements&) = delete;
+  BareStatements& operator=(const BareStatements&) = delete;
+
+  std::size_t size() const { return order_.size(); }
+
+  void run() {
+    for (sqlite3_stmt* statement : order_) {
+      sqlite3_reset(statement);
+      while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int i = 0, n = sqlite3_column_count(statement); i < n; ++i) {
+          const unsigned char* text = sqlite3_column_text(statement, i);
+          if (text != nullptr) {
+            benchmark::DoNotOptimize(std::string(reinterpret_cast<const char*>(text)));
+          }
+        }
+      }
+    }
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::vector<std::string> texts_;
+  std::map<std::string, sqlite3_stmt*> prepared_;
+  std::vector<sqlite3_stmt*> order_;
+};
+
+}  // namespace orvane::bench

@@ -1,0 +1,243 @@
+#!/usr/bin/env python3
+"""Reads the results of one run of the benchmark programs and of the site's load test, prints one
+line per figure ("ratio NAME VALUE TARGET pass|fail"), and writes the same table, the machine it
+ran on and a plot of the scaling figures to bench/RESULTS.md and bench/scaling.svg.
+
+Each figure is the median, over the repetitions of its benchmark, of a ratio of two timings taken
+side by side in the same iterations (bench/side_by_side.hpp). Only the standard library is used.
+"""
+
+import argparse
+import datetime
+import json
+import os
+import platform
+import statistics
+import sys
+from pathlib import Path
+
+# name, what is compared, "max" (at most) or "min" (at least), target
+FIGURES = [
+    ("lookup_vs_bare_sqlite", "LookupValue of a point query (pooled, cached) against a bare "
+     "prepared sqlite3 step of the same statement on the same file", "max", 1.3),
+    ("pool_gain_sqlite", "LookupValue with pooling off against pooling on", "min", 20),
+    ("address_form_vs_floor", "BuildAddress with every row, the finder and a 250-country list "
+     "against the same look-ups and rows read bare", "max", 1.3),
+    ("user_form_vs_floor", "BuildUser with every part against the same look-ups and rows read "
+     "bare", "max", 1.3),
+    ("htmlencode_linear", "HtmlEncode of 16 MB against 1 MB of mixed text", "max", 18),
+    ("md5_vs_openssl", "cMD5.md5 of 1 MB of ASCII text against OpenSSL's MD5 of the same bytes",
+     "max", 1.2),
+    ("merge_vs_floor", "BuildEmailText for 1,000 recipients with five merge fields found against "
+     "the look-ups alone", "max", 1.3),
+    ("report_linear", "LoadReport of 40 page instances against 20, ten parameters each", "max",
+     2.2),
+    ("dedupe_scale", "search at 100,000 members against 10,000", "max", 3),
+    ("lookup_vs_bare_odbc", "LookupValue on PostgreSQL through ODBC against a bare prepared ODBC "
+     "execute", "max", 1.3),
+    ("pool_gain_odbc", "pooling off against on, PostgreSQL through ODBC", "min", 5),
+    ("site_scaling", "requests per second of the reference site's address-form page with 4 client "
+     "connections against 1", "min", 2.5),
+    ("site_memory_growth", "resident memory of orvane serve after 100,000 requests against after "
+     "10,000", "max", 1.1),
+]
+
+# What a reader needs to know to read a figure.
+NOTES = {
+    "address_form_vs_floor": "the form reads its look-ups in one read transaction; the floor runs "
+    "each look-up on its own, so a value below 1 is what the shared transaction saves",
+    "user_form_vs_floor": "as for the address form",
+    "merge_vs_floor": "the floor runs the merge's recorded statements through the gateway",
+}
+
+# Figures judged only on a machine with at least this many cores.
+CORES_NEEDED = {"site_scaling": 4}
+
+
+def read_benchmarks(folder):
+    """Per benchmark name, the list of its repetitions' counters."""
+    runs = {}
+    for path in sorted(Path(folder).glob("*.json")):
+        if path.name == "site.json":
+            continue
+        try:
+            data = json.loads(path.read_text())
+        except (OSError, json.JSONDecodeError) as failure:
+            print(f"report: {path} is unreadable: {failure}", file=sys.stderr)
+            continue
+        for run in data.get("benchmarks", []):
+            if run.get("run_type", "iteration") != "iteration" or run.get("error_occurred"):
+                continue
+            runs.setdefault(run.get("run_name", run["name"]), []).append(run)
+    return runs
+
+
+def median_counter(repetitions, counter):
+    values = [run[counter] for run in repetitions if counter in run]
+    return statistics.median(values) if values else None
+
+
+def machine():
+    model = "unknown"
+    try:
+        for line in Path("/proc/cpuinfo").read_text().splitlines():
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    except OSError:
+        pass
+    memory = "unknown"
+    try:
+        for line in Path("/proc/meminfo").read_text().splitlines():
+            if line.startswith("MemTotal:"):
+                memory = f"{int(line.split()[1]) / 1024 / 1024:.1f} GiB"
+    except OSError:
+        pass
+    load = ", ".join(f"{value:.1f}" for value in os.getloadavg())
+    return {
+        "processor": model,
+        "cores": os.cpu_count() or 1,
+        "memory": memory,
+        "system": f"{platform.system()} {platform.release()} ({platform.machine()})",
+        "load average at the end (1, 5, 15 min)": load,
+    }
+
+
+def verdict(kind, value, target):
+    return "pass" if (value <= target if kind == "max" else value >= target) else "fail"
+
+
+def svg_panel(x0, title, x_label, y_label, points):
+    """One panel of the plot: points joined by a line, with labelled axes, 300 by 220."""
+    width, height, left, bottom, top, right = 300, 220, 55, 40, 30, 15
+    out = [f'<g transform="translate({x0},0)">',
+           f'<text x="{width / 2}" y="18" text-anchor="middle" font-weight="bold">{title}</text>']
+    plot_w, plot_h = width - left - right, height - top - bottom
+    out.append(f'<rect x="{left}" y="{top}" width="{plot_w}" height="{plot_h}" fill="none" '
+               'stroke="#888"/>')
+    if points:
+        xs = [p[0] for p in points]
+        ys = [p[1] for p in points]
+        x_max = max(xs) * 1.1
+        y_max = max(ys) * 1.15 or 1
+
+        def sx(x):
+            return left + plot_w * x / x_max
+
+        def sy(y):
+            return top + plot_h - plot_h * y / y_max
+
+        path = " ".join(f"{sx(x):.1f},{sy(y):.1f}" for x, y in points)
+        out.append(f'<polyline points="{path}" fill="none" stroke="#1f5fa8" stroke-width="2"/>')
+        for x, y in points:
+            out.append(f'<circle cx="{sx(x):.1f}" cy="{sy(y):.1f}" r="4" fill="#1f5fa8"/>')
+            out.append(f'<text x="{sx(x):.1f}" y="{sy(y) - 8:.1f}" text-anchor="middle" '
+                       f'font-size="10">{y:,.0f}</text>')
+            out.append(f'<text x="{sx(x):.1f}" y="{top + plot_h + 14}" text-anchor="middle" '
+                       f'font-size="10">{x:,.0f}</text>')
+        for fraction in (0, 0.5, 1):
+            value = y_max * fraction
+            out.append(f'<text x="{left - 4}" y="{sy(value) + 3:.1f}" text-anchor="end" '
+                       f'font-size="10">{value:,.0f}</text>')
+    else:
+        out.append(f'<text x="{left + plot_w / 2}" y="{top + plot_h / 2}" text-anchor="middle" '
+                   'font-size="11">not measured</text>')
+    out.append(f'<text x="{left + plot_w / 2}" y="{height - 6}" text-anchor="middle" '
+               f'font-size="11">{x_label}</text>')
+    out.append(f'<text transform="translate(12,{top + plot_h / 2}) rotate(-90)" '
+               f'text-anchor="middle" font-size="11">{y_label}</text>')
+    out.append("</g>")
+    return out
+
+
+def write_svg(path, panels):
+    width = 300 * len(panels)
+    lines = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="220" '
+             f'viewBox="0 0 {width} 220" font-family="sans-serif" font-size="12">',
+             f'<rect width="{width}" height="220" fill="white"/>']
+    for index, panel in enumerate(panels):
+        lines += svg_panel(300 * index, *panel)
+    lines.append("</svg>")
+    Path(path).write_text("\n".join(lines) + "\n")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--results", required=True, help="folder of the programs' JSON output")
+    parser.add_argument("--markdown", required=True)
+    parser.add_argument("--svg", required=True)
+    parser.add_argument("--site-note", default="", help="why the site figures were not measured")
+    args = parser.parse_args()
+
+    runs = read_benchmarks(args.results)
+    site_path = Path(args.results) / "site.json"
+    site = json.loads(site_path.read_text()) if site_path.exists() else {}
+    info = machine()
+
+    rows = []
+    any_failed = False
+    for name, compared, kind, target in FIGURES:
+        value = None
+        if name in site:
+            value = site[name]
+        elif name in runs:
+            value = median_counter(runs[name], "ratio")
+        if value is None:
+            note = args.site_note if name.startswith("site_") and args.site_note else \
+                "not measured in this run"
+            print(f"ratio {name} - {target} unmeasured")
+            rows.append((name, compared, "-", kind, target, "not measured: " + note))
+            continue
+        result = verdict(kind, value, target)
+        if name in CORES_NEEDED and info["cores"] < CORES_NEEDED[name]:
+            result = "reported"
+        any_failed = any_failed or result == "fail"
+        print(f"ratio {name} {value:.3g} {target} {result}")
+        rows.append((name, compared, f"{value:.3g}", kind, target, result))
+
+    def times(name):
+        repetitions = runs.get(name, [])
+        first = median_counter(repetitions, "first_us")
+        second = median_counter(repetitions, "second_us")
+        return first, second
+
+    dedupe_large, dedupe_small = times("dedupe_scale")
+    report_forty, report_twenty = times("report_linear")
+    panels = [
+        ("dedupe_scale", "members", "microseconds per search",
+         [(10000, dedupe_small), (100000, dedupe_large)] if dedupe_small else []),
+        ("report_linear", "page instances", "microseconds per load",
+         [(20, report_twenty), (40, report_forty)] if report_twenty else []),
+        ("site_scaling", "client connections", "requests per second",
+         [(c, r) for c, r in site.get("requests_per_second", [])]),
+    ]
+    write_svg(args.svg, panels)
+
+    with open(args.markdown, "w") as out:
+        out.write("# Benchmark results\n\n")
+        out.write("Written by `scripts/bench`. Each figure is the median over ten repetitions of a "
+                  "ratio of two timings taken side by side in the same run (never an absolute "
+                  "time); \"at most\" and \"at least\" give the target.\n\n")
+        out.write(f"Run on {datetime.datetime.now().strftime('%Y-%m-%d %H:%M')}:\n\n")
+        for key, value in info.items():
+            out.write(f"- {key}: {value}\n")
+        out.write("\n| figure | what is compared | value | target | result |\n")
+        out.write("|---|---|---|---|---|\n")
+        for name, compared, value, kind, target, result in rows:
+            bound = "at most" if kind == "max" else "at least"
+            out.write(f"| {name} | {compared} | {value} | {bound} {target} | {result} |\n")
+        out.write("\n")
+        for name, note in NOTES.items():
+            out.write(f"- {name}: {note}.\n")
+        extra = sorted(set(runs) - {f[0] for f in FIGURES})
+        if extra:
+            out.write("\nAlso measured (no target):\n\n")
+            for name in extra:
+                out.write(f"- {name}: {median_counter(runs[name], 'ratio'):.3g}\n")
+        out.write(f"\n![time against size and requests against connections]"
+                  f"({Path(args.svg).name})\n")
+    return 1 if any_failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

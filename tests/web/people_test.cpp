@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "served_site.hpp"
+
+namespace {
+
+using orvane::test::bodyOf;
+using orvane::test::Visitor;
+
+class PeoplePages : public orvane::test::SiteTest {
+ protected:
+  // The quick capture of a person with an address, with the given fields changed.
+  httplib::Params newPerson(std::initializer_list<std::pair<std::string, std::string>> changes) {
+    httplib::Params form{
+        {"form", "quick"},
+        {"Title", "Mrs"},
+        {"Forename", "Margaret"},
+        {"Surname", "Whitfield"},
+        {"Add1", "16 Larkspur Close"},
+        {"Town", "Leeds"},
+        {"Postcode", "LS6 3QT"},
+        {"Cref", "1"},
+        {"LocType", "40"},
+        {"main_loc", "Y"},
+        {"AddValidate", "Add1,Address line 1:|Town,Town/City:|Postcode,Postcode:|"}};
+    for (const auto& [name, value] : changes) {
+      form.erase(name);
+      if (!value.empty()) form.emplace(name, value);
+    }
+    return form;
+  }
+};
+
+TEST_P(PeoplePages, APersonWhoDuplicatesAMemberShowsTheMatchBeforeAnythingIsWritten) {
+  Visitor visitor(port());
+  ASSERT_TRUE(visitor.get("/people/new"));
+  const long people = count("individual");
+  const httplib::Result held = visitor.post("/people/new", newPerson({}));
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->status, 200);
+  EXPECT_NE(held->body.find("Possible duplicates"), std::string::npos) << held->body;
+  EXPECT_NE(held->body.find("<a href=\"/people/1\">Mrs M A Whitfield</a>"), std::string::npos);
+  // The form comes back filled in, ready to be sent again.
+  EXPECT_NE(held->body.find("value=\"16 Larkspur Close\""), std::string::npos);
+  EXPECT_EQ(count("individual"), people);
+
+  const httplib::Result created = visitor.post("/people/new", newPerson({{"confirmed", "1"}}));
+  ASSERT_TRUE(created);
+  ASSERT_EQ(created->status, 303) << created->body;
+  EXPECT_EQ(count("individual"), people + 1);
+  const std::string key = scalar("SELECT MAX(individual_ref) FROM individual").toString();
+  EXPECT_EQ(created->get_header_value("Location"), "/people/" + key);
+  EXPECT_EQ(count("member", "individual_ref = " + key), 1);
+  EXPECT_EQ(count("individual_loc", "individual_ref = " + key + " AND main_location = 'Y'"), 1);
+  EXPECT_EQ(scalar("SELECT gender FROM individual WHERE individual_ref = " + key),
+            orvane::Variant("F"));
+}
+
+TEST_P(PeoplePages, ANewPersonKeepsTheirNumbersAndEmail) {
+  Visitor visitor(port());
+  ASSERT_TRUE(visitor.get("/people/new?form=details"));
+  const httplib::Result created =
+      visitor.post("/people/new", newPerson({{"form", "details"},
+                                             {"Title", "Mr"},
+                                             {"Forename", "Seán"},
+                                             {"Surname", "Ó Briain"},
+                                             {"DOB", "03-02-1990"},
+                                             {"Telephone", "496 0999"},
+                                             {"TelephoneStd", "0113"},
+                                             {"TelephoneType", "20"},
+                                             {"Email", "sean@example.ie"},
+                                             {"EmailType", "30"}}));
+  ASSERT_TRUE(created);
+  ASSERT_EQ(created->status, 303) << created->body;
+  const std::string key = scalar("SELECT MAX(individual_ref) FROM individual").toString();
+  EXPECT_EQ(scalar("SELECT surname FROM individual WHERE individual_ref = " + key),
+            orvane::Variant("Ó Briain"));
+  EXPECT_EQ(count("telephone", "individual_ref = " + key +
+                                   " AND number = '496 0999' AND "
+                                   "std_code = '0113' AND main_number = 'Y'"),
+            1);
+  EXPECT_EQ(count("email", "individual_ref = " + key + " AND email_address = 'sean@example.ie'"),
+            1);
+  const std::string page = bodyOf(visitor.get("/people/" + key));
+  EXPECT_NE(page.find("value=\"sean@example.ie\""), std::string::npos) << page;
+  EXPECT_NE(page.find("03-02-1990"), std::string::npos);
+}
+
+// The organisation's number and e-mail are stored against the organisation, not a person.
+TEST_P(PeoplePages, ANewOrganisationKeepsItsNumberAndEmail) {
+  Visitor visitor(port());
+  ASSERT_TRUE(visitor.get("/organisations/new"));
+  const httplib::Result created =
+      visitor.post("/organisations/new", {{"CompanyName", "Larkspur Surveyors Ltd"},
+                                          {"Telephone", "496 0777"},
+                                          {"TelephoneStd", "0113"},
+                                          {"TelephoneExt", "12"},
+                                          {"TelephoneType", "20"},
+                                          {"Email", "office@larkspur.example"},
+                                          {"EmailType", "30"}});
+  ASSERT_TRUE(created);
+  ASSERT_EQ(created->status, 303) << created->body;
+  const std::string key = scalar("SELECT MAX(organisation_ref) FROM organisation").toString();
+  EXPECT_EQ(created->get_header_value("Location"), "/organisations/" + key);
+  EXPECT_EQ(count("telephone", "organisation_ref = " + key +
+                                   " AND individual_ref IS NULL AND number = '496 0777' AND "
+                                   "std_code = '0113' AND extension = '12' AND type = 20 AND "
+                                   "main_number = 'Y'"),
+            1);
+  EXPECT_EQ(count("email", "organisation_ref = " + key +
+                               " AND individual_ref IS NULL AND email_address = "
+                               "'office@larkspur.example' AND type = 30"),
+            1);
+}
+
+TEST_P(PeoplePages, MissingOrWrongDetailsAreNamedAndNothingIsWritten) {
+  const struct {
+    const char* what;
+    httplib::Params form;
+    const char* message;
+  } cases[] = {
+      {"no surname", newPerson({{"Surname", ""}}), "The surname is a mandatory field."},
+      {"no town", newPerson({{"Town", ""}}), "Town/City: is a mandatory field."},
+      {"no e-mail address", newPerson({{"Email", "not an address"}}), "is not an e-mail address."},
+  };
+  Visitor visitor(port());
+  ASSERT_TRUE(visitor.get("/people/new"));
+  const long people = count("individual");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const httplib::Result refused = visitor.post("/people/new", c.form);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 422);
+    EXPECT_NE(refused->body.find(c.message), std::string::npos) << refused->body;
+  }
+  EXPECT_EQ(count("individual"), people);
+}
+
+TEST_P(PeoplePages, ANumberIsChangedEndedAndAdded) {
+  Visitor visitor(port());
+  const std::string page = bodyOf(visitor.get("/people/1"));
+  const std::string number =
+      scalar("SELECT MIN(telephone_ref) FROM telephone WHERE individual_ref = 1").toString();
+  EXPECT_NE(page.find("name=\"Telephone" + number + "\""), std::string::npos) << page;
+
+  const std::string path = "/people/1/telephones/" + number;
+  const httplib::Result saved = visitor.post(
+      path,
+      {{"Telephone" + number, "496 0143"}, {"TelephoneStd" + number, "0113"}, {"TelType", "20"}});
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->status, 303) << saved->body;
+  EXPECT_EQ(scalar("SELECT number FROM telephone WHERE telephone_ref = " + number),
+            orvane::Variant("496 0143"));
+  const httplib::Result ended = visitor.post(path, {{"TelType", "20"}, {"end", "1"}});
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->status, 303);
+  EXPECT_EQ(count("telephone", "telephone_ref = " + number + " AND valid_to IS NOT NULL"), 1);
+  EXPECT_EQ(bodyOf(visitor.get("/people/1")).find("name=\"Telephone" + number + "\""),
+            std::string::npos);
+
+  const long numbers = count("telephone");
+  const httplib::Result added = visitor.post(
+      "/people/1/telephones", {{"Telephone", "07700 900 999"}, {"TelType", "22"}, {"main", "Y"}});
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->status, 303);
+  EXPECT_EQ(count("telephone"), numbers + 1);
+  EXPECT_EQ(count("telephone", "individual_ref = 1 AND number = '07700 900 999'"), 1);
+  // Another person's number is not reached through this person's page.
+  const std::string other =
+      scalar("SELECT MIN(telephone_ref) FROM telephone WHERE individual_ref = 2").toString();
+  EXPECT_EQ(visitor.post("/people/1/telephones/" + other, {{"TelType", "20"}})->status, 404);
+}
+
+TEST_P(PeoplePages, AnOrganisationIsCreatedAndGetsAContact) {
+  Visitor visitor(port());
+  ASSERT_TRUE(visitor.get("/organisations/new"));
+  const httplib::Result created =
+      visitor.post("/organisations/new",
+                   {{"CompanyName", "Acme & Sons <Ltd>"}, {"OrgType", "50"}, {"OrgStatus", "60"}});
+  ASSERT_TRUE(created);
+  ASSERT_EQ(created->status, 303) << created->body;
+  const std::string key = scalar("SELECT MAX(organisation_ref) FROM organisation").toString();
+  EXPECT_EQ(created->get_header_value("Location"), "/organisations/" + key);
+  const std::string page = bodyOf(visitor.get("/organisations/" + key));
+  EXPECT_NE(page.find("<h1>Acme &amp; Sons &lt;Ltd&gt;</h1>"), std::string::npos) << page;
+  EXPECT_NE(page.find("value=\"Acme &amp; Sons &lt;Ltd&gt;\""), std::string::npos);
+
+  const httplib::Result contact = visitor.post("/organisations/" + key + "/contacts",
+                                               {{"person", "1"}, {"jobTitle", "Director"}});
+  ASSERT_TRUE(contact);
+  ASSERT_EQ(contact->status, 303) << contact->body;
+  EXPECT_EQ(count("contact",
+                  "organisation_ref = " + key + " AND individual_ref = 1 AND main_contact = 'Y'"),
+            1);
+  EXPECT_EQ(visitor.post("/organisations/" + key + "/contacts", {{"person", "999"}})->status, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PeoplePages, testing::ValuesIn(orvane::test::backends()),
+                         orvane::test::backendName);
+
+}  // namespace

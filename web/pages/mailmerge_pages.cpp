@@ -1,0 +1,137 @@
+#include <set>
+#include <string>
+#include <vector>
+
+#include "web/late_bound.hpp"
+#include "web/pages/pages.hpp"
+#include "web/pages/parts.hpp"
+#include "web/site.hpp"
+
+// The mail merge page: a group's merge fields, the recipients' e-mail records, a text, and the
+// text merged for each recipient, all from MailMerge.
+namespace orvane::web::pages {
+
+namespace {
+
+// E-mail records are offered up to this many; a merge takes at most as many recipients.
+constexpr std::size_t kMostRecipients = 50;
+
+std::vector<std::string> mergeGroups(const std::string& connection) {
+  std::vector<std::string> groups;
+  for (const Record& row : selectRows(connection,
+                                      "SELECT DISTINCT web_mailmerge_group_ref AS grp FROM "
+                                      "web_mailmerge_permission ORDER BY grp")) {
+    groups.push_back(row["grp"]);
+  }
+  return groups;
+}
+
+Markup groupOptions(const std::vector<std::string>& groups, std::int32_t chosen) {
+  Markup options;
+  for (const std::string& group : groups) {
+    const std::string text = "Group " + group;
+    options +=
+        group == std::to_string(chosen)
+            ? element("option", {{"value", group}, {"selected", "selected"}}, Markup::text(text))
+            : element("option", {{"value", group}}, Markup::text(text));
+  }
+  return options;
+}
+
+Markup recipientChoices(const std::string& connection, const std::set<std::int32_t>& chosen) {
+  Markup items;
+  std::size_t shown = 0;
+  for (const Record& row : selectRows(
+           connection,
+           "SELECT e.email_ref AS ref, COALESCE(e.email_address, '') AS address, "
+           "COALESCE(i.label_name, '') AS person, COALESCE(o.company_name, '') AS company FROM "
+           "email e LEFT JOIN individual i ON i.individual_ref = e.individual_ref LEFT JOIN "
+           "organisation o ON o.organisation_ref = e.organisation_ref LEFT JOIN lookup k ON "
+           "k.lookup_ref = e.type WHERE k.lookup_code IS NULL OR k.lookup_code NOT LIKE 'WWW%' "
+           "ORDER BY COALESCE(i.surname, o.company_name), e.email_ref")) {
+    if (++shown > kMostRecipients) break;
+    const std::string id = "recipient" + row["ref"];
+    std::string name = row["person"].empty() ? row["company"] : row["person"];
+    const Markup box =
+        chosen.count(row.number("ref")) != 0
+            ? voidElement("input", {{"type", "checkbox"},
+                                    {"id", id},
+                                    {"name", "recipient"},
+                                    {"value", row["ref"]},
+                                    {"checked", "checked"}})
+            : voidElement(
+                  "input",
+                  {{"type", "checkbox"}, {"id", id}, {"name", "recipient"}, {"value", row["ref"]}});
+    items += element("li", box + element("label", {{"for", id}},
+                                         Markup::text(name + " <" + row["address"] + ">")));
+  }
+  return element("ul", {{"class", "choices"}}, items);
+}
+
+void showMailMerge(Page& page, std::int32_t group, const std::set<std::int32_t>& chosen,
+                   const std::string& body, const Markup& results) {
+  const std::string& connection = page.options().connectionString;
+  const std::vector<std::string> groups = mergeGroups(connection);
+  LibraryObject merge("Orvane.MailMerge");
+  merge.call("GetMergeFields", {group, true, ""});
+  const Markup fields = Markup::fromLibrary(merge.call("ReturnMergeOptionsList").toString());
+  page.show("Mail merge",
+            renderTemplate("mailmerge", {{"groups", groupOptions(groups, group)},
+                                         {"group", Markup::text(std::to_string(group))},
+                                         {"token", page.tokenField()},
+                                         {"fields", fields},
+                                         {"recipients", recipientChoices(connection, chosen)},
+                                         {"body", Markup::text(body)},
+                                         {"results", results}}));
+}
+
+}  // namespace
+
+void mailMerge(Page& page) {
+  showMailMerge(page, page.number(page.query("group"), 1), {},
+                "Dear [Salutation],\n\nYour membership number is [MemberNo].\n", {});
+}
+
+void mergeMail(Page& page) {
+  const std::int32_t group = page.number(page.form("group"), 1);
+  const std::string body = page.form("body");
+  std::set<std::int32_t> chosen;
+  for (const std::string& value : page.formValues("recipient")) chosen.insert(page.number(value));
+  if (chosen.empty()) throw badRequest("Choose at least one recipient.");
+  if (chosen.size() > kMostRecipients) throw badRequest("Choose fewer recipients.");
+
+  LibraryObject merge("Orvane.MailMerge");
+  std::string references;
+  for (const std::int32_t reference : chosen) {
+    if (!references.empty()) references += ",";
+    references += std::to_string(reference);
+  }
+  // The library lists the chosen records as options; a single short number is padded so that
+  // its list is long enough to be read.
+  Arguments listed{references.size() < 2 ? references + " " : references, ""};
+  Markup results = element(
+      "section", {{"class", "card"}},
+      element("h2", "Chosen recipients") +
+          element("select", {{"multiple", "multiple"}, {"size", "4"}, {"aria-label", "Recipients"}},
+                  Markup::fromLibrary(merge.call("GetEmailAddresses", listed).toString())));
+  for (const std::int32_t reference : chosen) {
+    const std::string address = merge.call("GetEmailAddress", {reference}).toString();
+    Arguments arguments;
+    arguments.add(body).add(reference).add(group).omit().add("");
+    const std::string merged = merge.call("BuildEmailText", arguments).toString();
+    const std::string mergedBody = arguments[0].toString();
+    Markup card = element(
+        "h3", address.empty() ? "Record " + std::to_string(reference) + ": no valid e-mail address"
+                              : "To: " + address);
+    if (merged.empty() && !mergedBody.empty()) {
+      card += element("p", {{"class", "form-errors"}},
+                      Markup::text("A merge field had no value for this recipient, so the "
+                                   "e-mail would not be sent. The text as merged:"));
+    }
+    card += element("pre", {{"class", "merged"}}, Markup::text(mergedBody));
+    results += element("section", {{"class", "card merged-mail"}}, card);
+  }
+  showMailMerge(page, group, chosen, body, results);
+}
+
+}  // namespace orvane::web::pages
