@@ -88,7 +88,11 @@ IniDocument::IniDocument(std::string_view bytes) {
 
 void IniDocument::insert(std::size_t at, const std::string& line) {
   const std::string_view cr = crlf_ ? "\r" : "";
-  if (at == lines_.size() && !finalNewline_ && !lines_.empty()) lines_.back() += cr;
+  // The last line of a file cut after its carriage return keeps that one: two would end it with
+  // a stray one that the parser would read as part of the line.
+  if (at == lines_.size() && !finalNewline_ && !lines_.empty() && !lines_.back().ends_with(cr)) {
+    lines_.back() += cr;
+  }
   if (at == lines_.size()) finalNewline_ = true;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line + std::string(cr));
 }
