@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -81,8 +82,28 @@ TEST_P(PostgresqlOdbc, TheServerChoosesTheDialect) {
   EXPECT_EQ(odbc->dbmsName(), "PostgreSQL");
 }
 
-// Each sign-in failure comes back at once with the driver's own words, never the password, and
-// the thread goes on working with a good connection string.
+// The host process keeps the locale it chose: pages that format numbers or sort text through it
+// must not find it switched by the first database connection. Were the driver to set it, two
+// threads connecting at once would also read a locale name the other had freed.
+TEST_P(PostgresqlOdbc, ConnectingLeavesTheProcessLocaleAlone) {
+  const std::string chosen = std::setlocale(LC_CTYPE, "C");
+  const char* environment = std::getenv("LC_ALL");
+  const std::string saved = environment == nullptr ? "" : environment;
+  // The environment names another locale than the process's, as a server's usually does.
+  setenv("LC_ALL", "C.UTF-8", 1);
+  {
+    auto connection = db::openConnection(connectionString());
+    EXPECT_EQ(connection->query("SELECT 1")->field(0), Variant(1));
+  }
+  const std::string after = std::setlocale(LC_CTYPE, nullptr);
+  if (environment == nullptr) {
+    unsetenv("LC_ALL");
+  } else {
+    setenv("LC_ALL", saved.c_str(), 1);
+  }
+  EXPECT_EQ(after, chosen);
+}
+
 // psqlODBC writes its logs, connection string and password included, to files in /tmp that
 // anyone may read; a connection string must not be able to switch them on.
 TEST_P(PostgresqlOdbc, DriverLoggingKeywordsWriteNoLog) {
@@ -111,6 +132,8 @@ TEST_P(PostgresqlOdbc, DriverLoggingKeywordsWriteNoLog) {
   }
 }
 
+// Each sign-in failure comes back at once with the driver's own words, never the password, and
+// the thread goes on working with a good connection string.
 TEST_P(PostgresqlOdbc, SignInFailuresComeAtOnceWithTheDriversMessage) {
   SilentServer silent;
   const char* passwordRole = std::getenv("ORVANE_TEST_PG_PASSWORD_ROLE");

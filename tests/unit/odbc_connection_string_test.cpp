@@ -71,13 +71,15 @@ TEST(OdbcConnectionString, TranslatesOleDbAndFitsStringsForFreeTds) {
        "Driver=SQL Server;Server=db1;PWD={a;b};TDS_Version=7.4;"},
       {"Provider=MSDASQL.1;DSN=members;UID=web", "DSN=members;UID=web;"},
       {"Provider=MSDASQL;Extended Properties=\"Driver={PostgreSQL Unicode};Servername=h\"",
-       "Driver=PostgreSQL Unicode;Servername=h;CommLog=0;Debug=0;"},
+       "Driver=PostgreSQL Unicode;Servername=h;ConnSettings=set client_encoding to "
+       "'UTF8';CommLog=0;Debug=0;"},
       {"Driver=SQL Server;server=db1;uid=u;pwd=p;database=d;",
        "Driver=SQL Server;server=db1;uid=u;pwd=p;database=d;TDS_Version=7.4;"},
       {"Driver={FreeTDS};Servername=live;Server=db1;TDS_Version=7.3",
        "Driver=FreeTDS;Servername=live;TDS_Version=7.3;"},
       {"Driver=PostgreSQL Unicode;Server=h;Servername=h2",
-       "Driver=PostgreSQL Unicode;Server=h;Servername=h2;CommLog=0;Debug=0;"},
+       "Driver=PostgreSQL Unicode;Server=h;Servername=h2;ConnSettings=set client_encoding to "
+       "'UTF8';CommLog=0;Debug=0;"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(odbc::toOdbc(c.text, familyByName), c.odbc) << c.text;
@@ -93,13 +95,37 @@ TEST(OdbcConnectionString, DriverLoggingIsSwitchedOff) {
   };
   const Case cases[] = {
       {"Driver={PostgreSQL Unicode};Servername=h;CommLog=1;Debug=1;PWD=x",
-       "Driver=PostgreSQL Unicode;Servername=h;PWD=x;CommLog=0;Debug=0;"},
+       "Driver=PostgreSQL Unicode;Servername=h;PWD=x;ConnSettings=set client_encoding to "
+       "'UTF8';CommLog=0;Debug=0;"},
       {"Driver=PostgreSQL Unicode;B2=1;b3=1;commlog = 1",
-       "Driver=PostgreSQL Unicode;CommLog=0;Debug=0;"},
+       "Driver=PostgreSQL Unicode;ConnSettings=set client_encoding to 'UTF8';CommLog=0;Debug=0;"},
       {"Driver=SQL Server;Server=db1;DumpFile=/tmp/tds.log;DumpFileAppend=1;DebugFlags=0xffff",
        "Driver=SQL Server;Server=db1;TDS_Version=7.4;"},
       {"Provider=MSDASQL;Extended Properties=\"DSN=members;CommLog=1;Debug=1\"", "DSN=members;"},
       {"Driver=Other;Debug=1;Servername=h", "Driver=Other;Servername=h;"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(odbc::toOdbc(c.text, familyByName), c.odbc) << c.text;
+  }
+}
+
+// ConnSettings that name the client encoding keep psqlODBC's connect off the process locale;
+// settings a string brings itself stand as they are, and a DSN keeps those registered for it.
+TEST(OdbcConnectionString, PsqlOdbcStringsNameTheClientEncodingUnlessTheyBringSettings) {
+  struct Case {
+    const char* text;
+    const char* odbc;
+  };
+  const Case cases[] = {
+      {"Driver={PostgreSQL Unicode};Servername=h",
+       "Driver=PostgreSQL Unicode;Servername=h;ConnSettings=set client_encoding to 'UTF8';"
+       "CommLog=0;Debug=0;"},
+      {"Driver=PostgreSQL Unicode;ConnSettings={set search_path to m;set datestyle to ISO}",
+       "Driver=PostgreSQL Unicode;ConnSettings={set search_path to m;set datestyle to ISO};"
+       "CommLog=0;Debug=0;"},
+      {"Driver=PostgreSQL Unicode;a6=set search_path to m",
+       "Driver=PostgreSQL Unicode;a6=set search_path to m;CommLog=0;Debug=0;"},
+      {"DSN=members;UID=web", "DSN=members;UID=web;"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(odbc::toOdbc(c.text, familyByName), c.odbc) << c.text;

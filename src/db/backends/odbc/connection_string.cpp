@@ -111,6 +111,18 @@ bool isLoggingKeyword(std::string_view key) {
   return isOneOf(key, {"CommLog", "Debug", "B2", "B3", "DumpFile", "DumpFileAppend", "DebugFlags"});
 }
 
+// psqlODBC works out a client encoding on every connect by calling setlocale(LC_CTYPE, ""),
+// unless its ConnSettings name one. That call switches the whole process to the environment's
+// locale, and the name it returns is freed by the next connect's call while this one still
+// reads it (a use after free whenever two threads connect at once). Our connections are all
+// wide-character ones, which the driver runs in UTF-8 whatever the locale, so naming UTF8 here
+// changes nothing else. A string that brings ConnSettings of its own (long or short form) keeps
+// them as they are.
+void nameTheClientEncoding(std::vector<Attribute>& attributes) {
+  if (findAttribute(attributes, "ConnSettings") || findAttribute(attributes, "A6")) return;
+  attributes.push_back({"ConnSettings", "set client_encoding to 'UTF8'"});
+}
+
 }  // namespace
 
 std::vector<Attribute> parseAttributes(std::string_view text, bool oleDbQuotes) {
@@ -189,6 +201,7 @@ std::string toOdbc(std::string_view text, DriverProbe familyOf) {
   const DriverFamily family = driver == nullptr ? DriverFamily::Other : familyOf(*driver);
   if (family == DriverFamily::FreeTds) fitForFreeTds(attributes);
   if (family == DriverFamily::PsqlOdbc) {
+    nameTheClientEncoding(attributes);
     attributes.push_back({"CommLog", "0"});
     attributes.push_back({"Debug", "0"});
   }

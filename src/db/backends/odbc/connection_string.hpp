@@ -48,7 +48,8 @@ using DriverProbe = DriverFamily (*)(std::string_view driverName);
 // -2147467259 naming the provider. The drivers' logging keywords (CommLog, Debug, DumpFile ...)
 // are dropped, and a psqlODBC string ends with CommLog=0;Debug=0 over the driver's registered
 // defaults: the drivers' logs hold the connection string, password included, in files anyone
-// may read.
+// may read. A psqlODBC string without ConnSettings of its own gets ones that name the UTF8
+// client encoding, which keeps the driver's connect off the process locale.
 std::string toOdbc(std::string_view text, DriverProbe familyOf);
 
 // The password values (PWD, Password) of a connection string, so that messages can be cleaned of
