@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "db/backends/odbc/connection_string.hpp"
@@ -14,6 +15,18 @@ odbc::DriverFamily familyByName(std::string_view driver) {
   if (driver == "SQL Server" || driver == "FreeTDS") return odbc::DriverFamily::FreeTds;
   if (driver == "PostgreSQL Unicode") return odbc::DriverFamily::PsqlOdbc;
   return odbc::DriverFamily::Other;
+}
+
+// A connection string as given and the ODBC form toOdbc makes of it.
+struct OdbcForm {
+  const char* text;
+  const char* odbc;
+};
+
+void expectOdbcForms(std::initializer_list<OdbcForm> forms) {
+  for (const OdbcForm& form : forms) {
+    EXPECT_EQ(odbc::toOdbc(form.text, familyByName), form.odbc) << form.text;
+  }
 }
 
 TEST(OdbcConnectionString, ReadsBracedAndQuotedValues) {
@@ -55,11 +68,7 @@ TEST(OdbcConnectionString, WritesValuesThatNeedItInBraces) {
 }
 
 TEST(OdbcConnectionString, TranslatesOleDbAndFitsStringsForFreeTds) {
-  struct Case {
-    const char* text;
-    const char* odbc;
-  };
-  const Case cases[] = {
+  expectOdbcForms({
       {"Provider=SQLOLEDB.1;Persist Security Info=False;Data Source=db1\\live;Initial "
        "Catalog=members;User ID=web;Password=p;w",
        "Driver=SQL Server;Server=db1\\live;Database=members;UID=web;PWD=p;TDS_Version=7.4;"},
@@ -80,20 +89,13 @@ TEST(OdbcConnectionString, TranslatesOleDbAndFitsStringsForFreeTds) {
       {"Driver=PostgreSQL Unicode;Server=h;Servername=h2",
        "Driver=PostgreSQL Unicode;Server=h;Servername=h2;ConnSettings=set client_encoding to "
        "'UTF8';CommLog=0;Debug=0;"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(odbc::toOdbc(c.text, familyByName), c.odbc) << c.text;
-  }
+  });
 }
 
 // The drivers' logs hold the whole connection string, password included, in files anyone may
 // read, so no connection string may switch them on.
 TEST(OdbcConnectionString, DriverLoggingIsSwitchedOff) {
-  struct Case {
-    const char* text;
-    const char* odbc;
-  };
-  const Case cases[] = {
+  expectOdbcForms({
       {"Driver={PostgreSQL Unicode};Servername=h;CommLog=1;Debug=1;PWD=x",
        "Driver=PostgreSQL Unicode;Servername=h;PWD=x;ConnSettings=set client_encoding to "
        "'UTF8';CommLog=0;Debug=0;"},
@@ -103,20 +105,13 @@ TEST(OdbcConnectionString, DriverLoggingIsSwitchedOff) {
        "Driver=SQL Server;Server=db1;TDS_Version=7.4;"},
       {"Provider=MSDASQL;Extended Properties=\"DSN=members;CommLog=1;Debug=1\"", "DSN=members;"},
       {"Driver=Other;Debug=1;Servername=h", "Driver=Other;Servername=h;"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(odbc::toOdbc(c.text, familyByName), c.odbc) << c.text;
-  }
+  });
 }
 
 // ConnSettings that name the client encoding keep psqlODBC's connect off the process locale;
 // settings a string brings itself stand as they are, and a DSN keeps those registered for it.
 TEST(OdbcConnectionString, PsqlOdbcStringsNameTheClientEncodingUnlessTheyBringSettings) {
-  struct Case {
-    const char* text;
-    const char* odbc;
-  };
-  const Case cases[] = {
+  expectOdbcForms({
       {"Driver={PostgreSQL Unicode};Servername=h",
        "Driver=PostgreSQL Unicode;Servername=h;ConnSettings=set client_encoding to 'UTF8';"
        "CommLog=0;Debug=0;"},
@@ -126,10 +121,7 @@ TEST(OdbcConnectionString, PsqlOdbcStringsNameTheClientEncodingUnlessTheyBringSe
       {"Driver=PostgreSQL Unicode;a6=set search_path to m",
        "Driver=PostgreSQL Unicode;a6=set search_path to m;CommLog=0;Debug=0;"},
       {"DSN=members;UID=web", "DSN=members;UID=web;"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(odbc::toOdbc(c.text, familyByName), c.odbc) << c.text;
-  }
+  });
 }
 
 TEST(OdbcConnectionString, RefusesOtherOleDbProvidersWithoutEchoingTheString) {
