@@ -32,8 +32,15 @@ done
 
 library=$prefix/$libdir/liborvane.so
 internal=$(nm -D --defined-only "$library" | c++filt |
-  grep -E 'orvane::(contacts|db|forms|frame|general|schema|settings|site|text)::' || true)
+  grep -E 'orvane::(catalogue|contacts|core|db|docx|documents|forms|frame|general|mailmerge|reports|schema|settings|site|text|tool|utilities|web)::' ||
+  true)
 [[ -z $internal ]] || fail "internal symbols are exported:"$'\n'"$internal"
+# The program is a user of the shared library, not a second copy of it.
+readelf -d "$prefix/bin/orvane" | grep -q 'NEEDED.*\[liborvane\.so' ||
+  fail "the installed program does not load liborvane.so"
+loaded=$(ldd "$prefix/bin/orvane" | awk '$1 ~ /^liborvane\.so/ {print $3}')
+[[ -n $loaded && $(realpath "$loaded") == "$(realpath "$library")" ]] ||
+  fail "the installed program loads '$loaded', not the installed liborvane.so"
 
 # A compiler-only environment: the consumer must not see the build tree or the sources.
 cmake -S "$here/consumer" -B "$work/with-cmake" -G "$generator" \

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "db/schema_loader.hpp"
 #include "orvane/error.hpp"
+#include "orvane/host.hpp"
 
 namespace orvane::tool {
 
@@ -28,7 +28,7 @@ int initDbCommand(std::span<char* const> arguments) {
     return 2;
   }
   try {
-    db::initDatabase(connectionString, withSample);
+    host::initDatabase(connectionString, withSample);
   } catch (const Error& failure) {
     // The connection string may hold a password, so only the driver's own message is shown.
     std::cerr << "orvane init-db: " << failure.number << ": " << failure.description << "\n";

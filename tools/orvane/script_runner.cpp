@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "db/backends/odbc/connection_string.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
+#include "orvane/host.hpp"
 #include "orvane/object.hpp"
 #include "step_thread.hpp"
 
@@ -196,7 +196,7 @@ ordered_json failure(long number, const std::string& description, const std::str
 ordered_json shownArgument(const Variant* argument) {
   if (argument != nullptr) {
     if (const std::string* text = argument->getIf<std::string>()) {
-      return db::odbc::maskPasswordValues(*text);
+      return host::maskPasswordValues(*text);
     }
   }
   return writeArgument(argument);
@@ -207,7 +207,7 @@ std::vector<std::string> secretsOf(const std::vector<ScriptValue>& values) {
   std::vector<std::string> secrets;
   for (const ScriptValue& value : values) {
     if (const std::string* text = value.value.getIf<std::string>()) {
-      for (std::string& secret : db::odbc::secretsOf(*text)) secrets.push_back(std::move(secret));
+      for (std::string& secret : host::secretsOf(*text)) secrets.push_back(std::move(secret));
     }
   }
   return secrets;
@@ -305,12 +305,12 @@ class Runner {
       return success(result, std::move(args));
     } catch (const Error& e) {
       keep(step.as, Variant(), thread);
-      return failure(e.number, db::odbc::withoutSecrets(e.description, secretsOf(step.values)),
+      return failure(e.number, host::withoutSecrets(e.description, secretsOf(step.values)),
                      e.source);
     } catch (const std::exception& e) {
       keep(step.as, Variant(), thread);
       return failure(err::InvalidProcedureCall,
-                     db::odbc::withoutSecrets(e.what(), secretsOf(step.values)), "Orvane");
+                     host::withoutSecrets(e.what(), secretsOf(step.values)), "Orvane");
     }
   }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <thread>
 
-#include "settings/settings.hpp"
+#include "orvane/host.hpp"
 #include "web/site.hpp"
 #include "web/users.hpp"
 
@@ -89,7 +89,7 @@ int serveCommand(std::span<char* const> arguments) {
     std::cerr << kServeUsage;
     return 2;
   }
-  const std::string key = settings::get("ORVANE_REPORT_HASH_KEY", "");
+  const std::string key = host::setting("ORVANE_REPORT_HASH_KEY", "");
   if (!key.empty()) options.reportHashKey = key;
   if (options.cpdTemplate.empty()) options.cpdTemplate = sampleCpdTemplate();
 

@@ -5,6 +5,7 @@
 #include "web/late_bound.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
+#include "web/queries/site_data.hpp"
 #include "web/site.hpp"
 
 // The mail merge page: a group's merge fields, the recipients' e-mail records, a text, and the
@@ -16,54 +17,36 @@ namespace {
 // E-mail records are offered up to this many; a merge takes at most as many recipients.
 constexpr std::size_t kMostRecipients = 50;
 
-std::vector<std::string> mergeGroups(const std::string& connection) {
-  std::vector<std::string> groups;
-  for (const Record& row : selectRows(connection,
-                                      "SELECT DISTINCT web_mailmerge_group_ref AS grp FROM "
-                                      "web_mailmerge_permission ORDER BY grp")) {
-    groups.push_back(row["grp"]);
-  }
-  return groups;
-}
-
-Markup groupOptions(const std::vector<std::string>& groups, std::int32_t chosen) {
+Markup groupOptions(const std::vector<std::int32_t>& groups, std::int32_t chosen) {
   Markup options;
-  for (const std::string& group : groups) {
-    const std::string text = "Group " + group;
-    options +=
-        group == std::to_string(chosen)
-            ? element("option", {{"value", group}, {"selected", "selected"}}, Markup::text(text))
-            : element("option", {{"value", group}}, Markup::text(text));
+  for (const std::int32_t group : groups) {
+    const std::string value = std::to_string(group);
+    const std::string text = "Group " + value;
+    options += group == chosen ? element("option", {{"value", value}, {"selected", "selected"}},
+                                         Markup::text(text))
+                               : element("option", {{"value", value}}, Markup::text(text));
   }
   return options;
 }
 
 Markup recipientChoices(const std::string& connection, const std::set<std::int32_t>& chosen) {
   Markup items;
-  std::size_t shown = 0;
-  for (const Record& row : selectRows(
-           connection,
-           "SELECT e.email_ref AS ref, COALESCE(e.email_address, '') AS address, "
-           "COALESCE(i.label_name, '') AS person, COALESCE(o.company_name, '') AS company FROM "
-           "email e LEFT JOIN individual i ON i.individual_ref = e.individual_ref LEFT JOIN "
-           "organisation o ON o.organisation_ref = e.organisation_ref LEFT JOIN lookup k ON "
-           "k.lookup_ref = e.type WHERE k.lookup_code IS NULL OR k.lookup_code NOT LIKE 'WWW%' "
-           "ORDER BY COALESCE(i.surname, o.company_name), e.email_ref")) {
-    if (++shown > kMostRecipients) break;
-    const std::string id = "recipient" + row["ref"];
-    std::string name = row["person"].empty() ? row["company"] : row["person"];
+  for (const queries::Recipient& recipient : queries::recipients(connection, kMostRecipients)) {
+    const std::string ref = std::to_string(recipient.ref);
+    const std::string id = "recipient" + ref;
+    const std::string& name = recipient.person.empty() ? recipient.company : recipient.person;
     const Markup box =
-        chosen.count(row.number("ref")) != 0
+        chosen.count(recipient.ref) != 0
             ? voidElement("input", {{"type", "checkbox"},
                                     {"id", id},
                                     {"name", "recipient"},
-                                    {"value", row["ref"]},
+                                    {"value", ref},
                                     {"checked", "checked"}})
             : voidElement(
                   "input",
-                  {{"type", "checkbox"}, {"id", id}, {"name", "recipient"}, {"value", row["ref"]}});
+                  {{"type", "checkbox"}, {"id", id}, {"name", "recipient"}, {"value", ref}});
     items += element("li", box + element("label", {{"for", id}},
-                                         Markup::text(name + " <" + row["address"] + ">")));
+                                         Markup::text(name + " <" + recipient.address + ">")));
   }
   return element("ul", {{"class", "choices"}}, items);
 }
@@ -71,7 +54,7 @@ Markup recipientChoices(const std::string& connection, const std::set<std::int32
 void showMailMerge(Page& page, std::int32_t group, const std::set<std::int32_t>& chosen,
                    const std::string& body, const Markup& results) {
   const std::string& connection = page.options().connectionString;
-  const std::vector<std::string> groups = mergeGroups(connection);
+  const std::vector<std::int32_t> groups = queries::mergeGroups(connection);
   LibraryObject merge("Orvane.MailMerge");
   merge.call("GetMergeFields", {group, true, ""});
   const Markup fields = Markup::fromLibrary(merge.call("ReturnMergeOptionsList").toString());

@@ -8,6 +8,8 @@
 #include "web/pages/duplicates.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
+#include "web/queries/numbers.hpp"
+#include "web/queries/people.hpp"
 #include "web/site.hpp"
 
 // A person's page with the personal details form (BuildUser), the telephone and e-mail fragments
@@ -41,10 +43,8 @@ struct TypeLists {
 };
 
 TypeLists typeLists(const std::string& connection) {
-  return {lookupRefs(connection, "EMLT"),
-          lookupRefs(connection, "TELT", " AND l.lookup_code NOT LIKE 'FAX%'"),
-          lookupRefs(connection, "TELT", " AND l.lookup_code LIKE 'FAX%'"),
-          lookupRefs(connection, "TELT")};
+  return {lookupList(connection, "EMLT"), lookupList(connection, "TELT", queries::Codes::NotFax),
+          lookupList(connection, "TELT", queries::Codes::Fax), lookupList(connection, "TELT")};
 }
 
 // A stored date ("yyyy-mm-dd ...") as the form shows dates of birth (dd-mm-yyyy).
@@ -195,32 +195,19 @@ void showNewPerson(Page& page, bool quick, const PersonValues& person, const Add
       status);
 }
 
-std::optional<Record> telephoneOf(const std::string& connection, std::int32_t person,
-                                  std::int32_t telephone) {
-  return selectRow(connection,
-                   "SELECT telephone_ref AS ref, COALESCE(type, 0) AS type FROM "
-                   "telephone WHERE telephone_ref = " +
-                       number(telephone) + " AND individual_ref = " + number(person));
-}
-
 // The person's telephone numbers as the library's fragments, each in a form that saves or ends
 // it, then the e-mail addresses, then a form for a new number.
 Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists) {
   const std::string& connection = page.options().connectionString;
-  const SqlPieces sql(connection);
   Markup forms;
-  for (const Record& row :
-       selectRows(connection,
-                  "SELECT telephone_ref AS ref, COALESCE(type, 0) AS type FROM telephone "
-                  "WHERE individual_ref = " +
-                      number(key) + " AND (valid_to IS NULL OR valid_to > " + sql.now() +
-                      ") ORDER BY telephone_ref")) {
+  for (const queries::Telephone& number :
+       queries::currentTelephones(connection, personKind(), key)) {
     LibraryObject address("Orvane.address");
-    Arguments arguments{row.number("ref"), false, row.number("type"), "",
-                        lists.numbers,     "",    row["ref"],         false};
+    const std::string ref = std::to_string(number.ref);
+    Arguments arguments{number.ref, false, number.type, "", lists.numbers, "", ref, false};
     forms += renderTemplate(
         "telephone_form",
-        {{"action", Markup::text("/people/" + number(key) + "/telephones/" + row["ref"])},
+        {{"action", Markup::text("/people/" + std::to_string(key) + "/telephones/" + ref)},
          {"token", page.tokenField()},
          {"fields", Markup::fromLibrary(address.call("BuildTelephone", arguments).toString())},
          {"buttons",
@@ -231,14 +218,9 @@ Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists) {
   }
   Markup emails;
   bool first = true;
-  for (const Record& row :
-       selectRows(connection,
-                  "SELECT COALESCE(email_address, '') AS address, COALESCE(type, 0) AS type "
-                  "FROM email WHERE individual_ref = " +
-                      number(key) + " ORDER BY email_ref")) {
+  for (const queries::Email& email : queries::emails(connection, personKind(), key)) {
     LibraryObject address("Orvane.address");
-    Arguments arguments{row["address"], first, true, row.number("type"), lists.email, false,
-                        false,          "",    ""};
+    Arguments arguments{email.address, first, true, email.type, lists.email, false, false, "", ""};
     first = false;
     emails += Markup::fromLibrary(address.call("BuildEmail", arguments).toString());
   }
@@ -261,65 +243,44 @@ Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists) {
 void person(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t key = page.pathNumber(1);
-  const SqlPieces sql(connection);
-  const Record row = ownerRecord(
-      connection, personKind(), key,
-      "SELECT COALESCE(i.title, '') AS title, COALESCE(i.forenames, '') AS forenames, "
-      "COALESCE(i.surname, '') AS surname, COALESCE(i.known_as, '') AS known_as, "
-      "COALESCE(i.salutation, '') AS salutation, COALESCE(i.label_name, '') AS label_name, "
-      "COALESCE(i.honours, '') AS honours, i.date_of_birth AS date_of_birth, "
-      "COALESCE(i.gender, '') AS gender, COALESCE(i.ni_number, '') AS ni_number, "
-      "COALESCE(i.comments, '') AS comments, COALESCE(s.lookup_full_desc, '') AS status, "
-      "COALESCE(t.lookup_full_desc, '') AS type_name, COALESCE((SELECT MIN(m.member_ref) FROM "
-      "member m WHERE m.individual_ref = i.individual_ref), 0) AS member FROM individual i LEFT "
-      "JOIN lookup s ON s.lookup_ref = i.individual_status LEFT JOIN lookup t ON t.lookup_ref = "
-      "i.type WHERE i.individual_ref = {key}");
+  const std::optional<queries::PersonRecord> record = queries::personRecord(connection, key);
+  if (!record) throw noSuchOwner(personKind(), key);
+  const queries::PersonRecord& row = *record;
   PersonValues values;
-  values.title = row["title"];
-  values.forenames = row["forenames"];
-  values.surname = row["surname"];
-  values.dob = formDate(row["date_of_birth"]);
-  values.gender = row["gender"];
-  values.ni = row["ni_number"];
-  values.salutation = row["salutation"];
-  values.honours = row["honours"];
+  values.title = row.title;
+  values.forenames = row.forenames;
+  values.surname = row.surname;
+  values.dob = formDate(row.dateOfBirth);
+  values.gender = row.gender;
+  values.ni = row.niNumber;
+  values.salutation = row.salutation;
+  values.honours = row.honours;
   const TypeLists lists = typeLists(connection);
   const Markup personal =
       element("table", {{"class", "form personal"}}, personalDetailsForm(values, lists, true)) +
-      details({{"Known as", row["known_as"]},
-               {"Label name", row["label_name"]},
-               {"Status", row["status"]},
-               {"Type", row["type_name"]},
-               {"Member number", row["member"] == "0" ? "" : row["member"]},
-               {"Comments", row["comments"]}});
+      details({{"Known as", row.knownAs},
+               {"Label name", row.labelName},
+               {"Status", row.status},
+               {"Type", row.typeName},
+               {"Member number", row.member == 0 ? "" : std::to_string(row.member)},
+               {"Comments", row.comments}});
 
   std::vector<std::vector<Markup>> roles;
-  for (const Record& role : selectRows(
-           connection,
-           "SELECT c.contact_ref AS ref, c.organisation_ref AS organisation, "
-           "COALESCE(o.company_name, '') AS company, COALESCE(c.job_title, '') AS job_title, "
-           "COALESCE(c.main_organisation, '') AS main FROM contact c LEFT JOIN organisation o ON "
-           "o.organisation_ref = c.organisation_ref WHERE c.individual_ref = " +
-               number(key) + " ORDER BY c.contact_ref")) {
-    roles.push_back({link("/organisations/" + role["organisation"], role["company"]),
-                     link("/contacts/" + role["ref"],
-                          role["job_title"].empty() ? "Contact" : role["job_title"]),
-                     Markup::text(role["main"] == "Y" ? "Main organisation" : "")});
+  for (const queries::PersonRole& role : queries::personRoles(connection, key)) {
+    roles.push_back({link("/organisations/" + std::to_string(role.organisation), role.company),
+                     link("/contacts/" + std::to_string(role.contact),
+                          role.jobTitle.empty() ? "Contact" : role.jobTitle),
+                     Markup::text(role.mainOrganisation ? "Main organisation" : "")});
   }
   std::vector<std::vector<Markup>> programmes;
-  for (const Record& programme : selectRows(
-           connection,
-           "SELECT p.ind_prog_ref AS ref, COALESCE(c.description, '') AS name, " +
-               sql.date("p.start_date") + " AS start_date, " + sql.date("p.end_date") +
-               " AS end_date FROM ind_programme p LEFT JOIN cpd_programme c ON c.programme_ref = "
-               "p.programme_ref WHERE p.individual_ref = " +
-               number(key) + " ORDER BY p.start_date, p.ind_prog_ref")) {
-    programmes.push_back({Markup::text(programme["name"]),
-                          Markup::text(programme["start_date"] + " – " + programme["end_date"]),
-                          link("/people/" + number(key) + "/cpd/" + programme["ref"] + ".docx",
-                               "CPD statement (.docx)")});
+  for (const queries::Programme& programme : queries::programmes(connection, key)) {
+    programmes.push_back(
+        {Markup::text(programme.name),
+         Markup::text(programme.startDate + " – " + programme.endDate),
+         link("/people/" + number(key) + "/cpd/" + std::to_string(programme.ref) + ".docx",
+              "CPD statement (.docx)")});
   }
-  const std::string name = row["label_name"].empty() ? row["surname"] : row["label_name"];
+  const std::string name = row.labelName.empty() ? row.surname : row.labelName;
   showOwner(page, personKind(), key, name, "Personal details", personal,
             numberForms(page, key, lists), "Organisations and CPD",
             table({"Organisation", "Role", ""}, roles, "No organisation.") +
@@ -330,8 +291,8 @@ void saveTelephone(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t key = page.pathNumber(1);
   const std::int32_t telephone = page.pathNumber(2);
-  ownerName(connection, personKind(), key);
-  if (!telephoneOf(connection, key, telephone)) {
+  existingOwnerName(connection, personKind(), key);
+  if (!queries::personTelephone(connection, key, telephone)) {
     throw notFound("The person has no telephone number " + number(telephone) + ".");
   }
   const std::string suffix = number(telephone);
@@ -352,7 +313,7 @@ void saveTelephone(Page& page) {
 void addTelephone(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t key = page.pathNumber(1);
-  ownerName(connection, personKind(), key);
+  existingOwnerName(connection, personKind(), key);
   const std::string telephone = page.form("Telephone");
   if (telephone.empty()) throw badRequest("Enter the number to add.");
   const std::string result = addTelephoneNumber(
@@ -365,7 +326,7 @@ void addTelephone(Page& page) {
 
 void newPerson(Page& page) {
   AddressValues where;
-  where.type = firstOf(lookupRefs(page.options().connectionString, "ADDT"));
+  where.type = firstOf(lookupList(page.options().connectionString, "ADDT"));
   where.main = "Y";
   const TypeLists lists = typeLists(page.options().connectionString);
   PersonValues person;
@@ -415,12 +376,12 @@ void createPerson(Page& page) {
                       person.gender,
                       libraryDate(person.dob),
                       person.honours,
-                      lookupByCode(connection, "INDS", "ACT"),
+                      queries::lookupByCode(connection, "INDS", "ACT"),
                       "",
                       "",
                       "N",
                       "N",
-                      lookupByCode(connection, "INDT", "FULL"),
+                      queries::lookupByCode(connection, "INDT", "FULL"),
                       person.ni,
                       "",
                       person.salutation};
@@ -441,7 +402,7 @@ void createPerson(Page& page) {
                        true);
   }
   if (!person.email.empty()) {
-    addEmailAddress(connection, personKind(), key, person.email, person.emailType);
+    queries::addEmail(connection, personKind(), key, person.email, person.emailType);
   }
   page.flash("The person is created.");
   page.redirect("/people/" + number(key));

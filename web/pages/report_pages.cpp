@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "orvane/host.hpp"
 #include "orvane/report_enums.hpp"
-#include "text/code_page.hpp"
-#include "text/unicode.hpp"
 #include "web/late_bound.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
+#include "web/queries/site_data.hpp"
 #include "web/session.hpp"
 #include "web/site.hpp"
 
@@ -98,14 +98,13 @@ int hexDigit(char c) {
 // server's single-byte code page, "%uXXXX" a UTF-16 unit (for characters the code page lacks).
 // Nothing when an escape is broken.
 std::optional<std::string> decodeLinkValue(std::string_view encoded) {
-  const text::CodePage& codePage = text::CodePage::server();
   std::u16string units;
   for (std::size_t i = 0; i < encoded.size(); ++i) {
     const auto c = static_cast<unsigned char>(encoded[i]);
     if (c == '+') {
       units += u' ';
     } else if (c != '%') {
-      units += c < 128 ? std::u16string(1, c) : codePage.charOf(c);
+      units += c < 128 ? std::u16string(1, c) : host::serverCodePageCharacter(c);
     } else if (i + 1 < encoded.size() && encoded[i + 1] == 'u') {
       if (i + 6 > encoded.size()) return std::nullopt;
       char16_t unit = 0;
@@ -121,11 +120,11 @@ std::optional<std::string> decodeLinkValue(std::string_view encoded) {
       const int high = hexDigit(encoded[i + 1]);
       const int low = hexDigit(encoded[i + 2]);
       if (high < 0 || low < 0) return std::nullopt;
-      units += codePage.charOf(static_cast<unsigned char>(high * 16 + low));
+      units += host::serverCodePageCharacter(static_cast<unsigned char>(high * 16 + low));
       i += 2;
     }
   }
-  return text::toUtf8(units);
+  return host::utf8FromUtf16(units);
 }
 
 struct LinkParameter {
@@ -139,12 +138,9 @@ struct LinkParameter {
 
 void reports(Page& page) {
   std::vector<std::vector<Markup>> rows;
-  for (const Record& row : selectRows(page.options().connectionString,
-                                      "SELECT report_ref AS ref, COALESCE(report_name, '') AS "
-                                      "name, COALESCE(report_status, 0) AS status FROM report "
-                                      "ORDER BY report_name, report_ref")) {
-    rows.push_back({link("/reports/" + row["ref"], row["name"]),
-                    Markup::text(statusName(row.number("status")))});
+  for (const queries::ReportRow& row : queries::reportList(page.options().connectionString)) {
+    rows.push_back({link("/reports/" + std::to_string(row.ref), row.name),
+                    Markup::text(statusName(row.status))});
   }
   page.show("Reports", table({"Report", "Status"}, rows, "There is no report."));
 }

@@ -6,6 +6,7 @@
 #include "web/late_bound.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
+#include "web/queries/site_data.hpp"
 #include "web/site.hpp"
 
 // The settings page: the rows of web_config that the library reads, and the session's text set.
@@ -71,27 +72,12 @@ std::vector<Group> settingGroups(const std::string& connection) {
          Kind::Choice,
          {{"0", "not offered"}, {"1", "offered"}}}}},
   };
-  for (const Record& type : selectRows(
-           connection,
-           "SELECT l.lookup_ref AS ref, COALESCE(l.lookup_full_desc, '') AS name FROM lookup l "
-           "INNER JOIN lookup_type t ON t.lookup_type_ref = l.lookup_type_ref WHERE "
-           "t.lookup_type_code = 'ADDT' ORDER BY l.lookup_ref")) {
-    groups[1].settings.push_back({"globalLocationUpdate_" + type["ref"],
-                                  "A changed address of type " + type["name"], Kind::Choice,
+  for (const queries::Lookup& type : queries::lookupsOfType(connection, "ADDT")) {
+    groups[1].settings.push_back({"globalLocationUpdate_" + std::to_string(type.ref),
+                                  "A changed address of type " + type.description, Kind::Choice,
                                   kLocationUpdate});
   }
   return groups;
-}
-
-std::map<std::string, std::string> storedSettings(const std::string& connection) {
-  std::map<std::string, std::string> stored;
-  for (const Record& row :
-       selectRows(connection,
-                  "SELECT global_config AS name, COALESCE(setting, '') AS setting FROM "
-                  "web_config ORDER BY web_config_ref")) {
-    stored.emplace(row["name"], row["setting"]);
-  }
-  return stored;
 }
 
 bool isTrue(const std::string& value) {
@@ -192,7 +178,7 @@ std::optional<std::string> postedValue(const Page& page, const Setting& setting)
 
 void settings(Page& page) {
   const std::string& connection = page.options().connectionString;
-  const std::map<std::string, std::string> stored = storedSettings(connection);
+  const std::map<std::string, std::string> stored = queries::storedSettings(connection);
   Markup groups;
   bool first = true;
   for (const Group& group : settingGroups(connection)) {
@@ -214,7 +200,7 @@ void saveSettings(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t textId = page.number(page.form("textId"), page.session().textId);
   if (textId != 1 && textId != 2) throw badRequest("The text set is 1 or 2.");
-  const std::map<std::string, std::string> stored = storedSettings(connection);
+  const std::map<std::string, std::string> stored = queries::storedSettings(connection);
   // Every value is checked before the first is written, so a refused form changes nothing; a
   // setting the form does not hold keeps its value.
   std::vector<std::pair<std::string, std::string>> changes;
@@ -227,12 +213,8 @@ void saveSettings(Page& page) {
   }
   for (const auto& [name, value] : changes) {
     const auto current = stored.find(name);
-    if (current == stored.end()) {
-      executeStatement(connection, "INSERT INTO web_config (global_config, setting) VALUES (" +
-                                       sqlText(name) + ", " + sqlText(value) + ")");
-    } else if (current->second != value) {
-      executeStatement(connection, "UPDATE web_config SET setting = " + sqlText(value) +
-                                       " WHERE global_config = " + sqlText(name));
+    if (current == stored.end() || current->second != value) {
+      queries::storeSetting(connection, name, value, current != stored.end());
     }
   }
   page.session().textId = textId;

@@ -1,0 +1,117 @@
+#include "web/queries/people.hpp"
+
+#include "orvane/records.hpp"
+#include "web/queries/rows.hpp"
+
+namespace orvane::web::queries {
+
+std::vector<PersonListRow> findPeople(const std::string& connection, const std::string& search,
+                                      int skip, int count) {
+  const records::Dialect dialect(connection);
+  std::vector<Variant> values;
+  std::string where;
+  if (!search.empty()) {
+    const std::string like = "%" + search + "%";
+    where =
+        " WHERE i.surname LIKE ? OR i.forenames LIKE ? OR i.label_name LIKE ? OR l.postcode "
+        "LIKE ?";
+    values.assign(4, Variant(like));
+  }
+  const records::Rows rows = records::query(
+      connection,
+      "SELECT i.individual_ref AS ref, CASE WHEN i.label_name IS NULL OR i.label_name = '' "
+      "THEN i.surname ELSE i.label_name END AS name, i.forenames AS forenames, l.town AS town, "
+      "l.postcode AS postcode, (SELECT MIN(m.member_ref) FROM "
+      "member m WHERE m.individual_ref = i.individual_ref) AS member FROM individual i LEFT "
+      "JOIN individual_loc il ON il.individual_ref = i.individual_ref AND il.main_location = "
+      "'Y' AND (il.valid_to IS NULL OR il.valid_to > " +
+          dialect.now() + ") LEFT JOIN location l ON l.location_ref = il.location_ref" + where +
+          " ORDER BY i.surname, i.forenames, i.individual_ref" + dialect.page(skip, count),
+      values);
+  std::vector<PersonListRow> people;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    people.push_back({whole(rows, r, "ref"), whole(rows, r, "member"), text(rows, r, "name"),
+                      text(rows, r, "forenames"), text(rows, r, "town"),
+                      text(rows, r, "postcode")});
+  }
+  return people;
+}
+
+std::optional<PersonRecord> personRecord(const std::string& connection, std::int32_t key) {
+  const records::Rows rows = records::query(
+      connection,
+      "SELECT i.title AS title, i.forenames AS forenames, i.surname AS surname, i.known_as AS "
+      "known_as, i.salutation AS salutation, i.label_name AS label_name, i.honours AS honours, "
+      "i.date_of_birth AS date_of_birth, i.gender AS gender, i.ni_number AS ni_number, "
+      "i.comments AS comments, s.lookup_full_desc AS status, t.lookup_full_desc AS type_name, "
+      "(SELECT MIN(m.member_ref) FROM member m WHERE m.individual_ref = i.individual_ref) AS "
+      "member FROM individual i LEFT JOIN lookup s ON s.lookup_ref = i.individual_status LEFT "
+      "JOIN lookup t ON t.lookup_ref = i.type WHERE i.individual_ref = ?",
+      {key});
+  if (rows.empty()) return std::nullopt;
+  PersonRecord p;
+  p.title = text(rows, 0, "title");
+  p.forenames = text(rows, 0, "forenames");
+  p.surname = text(rows, 0, "surname");
+  p.knownAs = text(rows, 0, "known_as");
+  p.salutation = text(rows, 0, "salutation");
+  p.labelName = text(rows, 0, "label_name");
+  p.honours = text(rows, 0, "honours");
+  p.dateOfBirth = text(rows, 0, "date_of_birth");
+  p.gender = text(rows, 0, "gender");
+  p.niNumber = text(rows, 0, "ni_number");
+  p.comments = text(rows, 0, "comments");
+  p.status = text(rows, 0, "status");
+  p.typeName = text(rows, 0, "type_name");
+  p.member = whole(rows, 0, "member");
+  return p;
+}
+
+std::vector<PersonRole> personRoles(const std::string& connection, std::int32_t person) {
+  const records::Rows rows = records::query(
+      connection,
+      "SELECT c.contact_ref AS ref, c.organisation_ref AS organisation, o.company_name AS "
+      "company, c.job_title AS job_title, c.main_organisation AS main FROM contact c LEFT JOIN "
+      "organisation o ON o.organisation_ref = c.organisation_ref WHERE c.individual_ref = ? "
+      "ORDER BY c.contact_ref",
+      {person});
+  std::vector<PersonRole> roles;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    roles.push_back({whole(rows, r, "ref"), whole(rows, r, "organisation"),
+                     text(rows, r, "company"), text(rows, r, "job_title"), flag(rows, r, "main")});
+  }
+  return roles;
+}
+
+std::vector<Programme> programmes(const std::string& connection, std::int32_t person) {
+  const records::Dialect dialect(connection);
+  const records::Rows rows = records::query(
+      connection,
+      "SELECT p.ind_prog_ref AS ref, c.description AS name, " + dialect.date("p.start_date") +
+          " AS start_date, " + dialect.date("p.end_date") +
+          " AS end_date FROM ind_programme p LEFT JOIN cpd_programme c ON c.programme_ref = "
+          "p.programme_ref WHERE p.individual_ref = ? ORDER BY p.start_date, p.ind_prog_ref",
+      {person});
+  std::vector<Programme> result;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    result.push_back({whole(rows, r, "ref"), text(rows, r, "name"), text(rows, r, "start_date"),
+                      text(rows, r, "end_date")});
+  }
+  return result;
+}
+
+bool hasProgramme(const std::string& connection, std::int32_t person, std::int32_t programme) {
+  return !records::query(connection,
+                         "SELECT ind_prog_ref FROM ind_programme WHERE ind_prog_ref = ? AND "
+                         "individual_ref = ?",
+                         {programme, person})
+              .empty();
+}
+
+bool personExists(const std::string& connection, std::int32_t person) {
+  return !records::query(connection,
+                         "SELECT individual_ref FROM individual WHERE individual_ref = ?", {person})
+              .empty();
+}
+
+}  // namespace orvane::web::queries

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the people's pages read of people: the list, a person's record, roles and CPD programmes.
+namespace orvane::web::queries {
+
+// One person of the list, with the town and postcode of the main address.
+struct PersonListRow {
+  std::int32_t ref = 0, member = 0;
+  std::string name, forenames, town, postcode;
+};
+
+// The people whose surname, forenames, label name or main postcode hold the search text (every
+// person for an empty one), by surname and forenames, `count` of them after the first `skip`.
+std::vector<PersonListRow> findPeople(const std::string& connection, const std::string& search,
+                                      int skip, int count);
+
+// A person's record as the person's page shows it; the date of birth as stored.
+struct PersonRecord {
+  std::string title, forenames, surname, knownAs, salutation, labelName, honours, dateOfBirth,
+      gender, niNumber, comments, status, typeName;
+  std::int32_t member = 0;
+};
+
+// Nothing when there is no such person.
+std::optional<PersonRecord> personRecord(const std::string& connection, std::int32_t key);
+
+// An organisation a person is a contact of.
+struct PersonRole {
+  std::int32_t contact = 0, organisation = 0;
+  std::string company, jobTitle;
+  bool mainOrganisation = false;
+};
+
+std::vector<PersonRole> personRoles(const std::string& connection, std::int32_t person);
+
+// One of a person's CPD programmes; dates as "dd Mon yyyy" or empty.
+struct Programme {
+  std::int32_t ref = 0;
+  std::string name, startDate, endDate;
+};
+
+std::vector<Programme> programmes(const std::string& connection, std::int32_t person);
+
+// Whether the CPD programme is one of the person's.
+bool hasProgramme(const std::string& connection, std::int32_t person, std::int32_t programme);
+
+// Whether there is a person of that key.
+bool personExists(const std::string& connection, std::int32_t person);
+
+}  // namespace orvane::web::queries
