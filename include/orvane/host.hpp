@@ -11,10 +11,20 @@
 // out of what it prints, and the server's single-byte code page that encoded links use.
 namespace orvane::host {
 
+// Whether the database of the connection string holds the library's schema. A database that
+// cannot be opened fails with orvane::Error, whose text never holds the connection string's
+// password.
+ORVANE_EXPORT bool holdsSchema(const std::string& connectionString);
+
 // Creates the library's schema (with `withSample`, the sample data too) on the database of the
-// connection string; a sqlite: database file is created when missing. Failures are
-// orvane::Error, whose text never holds the connection string's password.
-ORVANE_EXPORT void initDatabase(const std::string& connectionString, bool withSample);
+// connection string, a sqlite: database file being created when missing, and gives true; gives
+// false and changes nothing when the database holds the schema already, since loading it again
+// would fail half-way and could add sample rows to a database in use. Failures are orvane::Error.
+ORVANE_EXPORT bool createSchema(const std::string& connectionString, bool withSample);
+
+// Applies the recorded upgrade steps the database lacks, leaving stored rows as they are, and
+// gives the names of the steps applied. The database must hold the schema.
+ORVANE_EXPORT std::vector<std::string> upgradeSchema(const std::string& connectionString);
 
 // The library's setting of that name (the environment, then the ORVANE_CONFIG file), or
 // `fallback` when it is not set.

@@ -1,5 +1,7 @@
 #include "orvane/host.hpp"
 
+#include <memory>
+
 #include "db/backends/odbc/connection_string.hpp"
 #include "db/schema_loader.hpp"
 #include "settings/settings.hpp"
@@ -8,8 +10,19 @@
 
 namespace orvane::host {
 
-void initDatabase(const std::string& connectionString, bool withSample) {
-  db::initDatabase(connectionString, withSample);
+bool holdsSchema(const std::string& connectionString) {
+  return db::holdsSchema(*db::openConnection(connectionString));
+}
+
+bool createSchema(const std::string& connectionString, bool withSample) {
+  const std::unique_ptr<db::Connection> connection = db::openForCreation(connectionString);
+  if (db::holdsSchema(*connection)) return false;
+  db::applySchema(*connection, schema::files(), withSample);
+  return true;
+}
+
+std::vector<std::string> upgradeSchema(const std::string& connectionString) {
+  return db::upgradeSchema(*db::openConnection(connectionString), schema::files());
 }
 
 std::string setting(std::string_view name, std::string_view fallback) {
