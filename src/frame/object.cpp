@@ -1,8 +1,8 @@
 #include "orvane/object.hpp"
 
+#include "core/ascii_case.hpp"
 #include "frame/boundary.hpp"
 #include "orvane/error.hpp"
-#include "text/letter_case.hpp"
 
 namespace orvane {
 

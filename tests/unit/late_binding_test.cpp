@@ -22,10 +22,11 @@ using orvane::Variant;
 // A class with one member of each calling shape the library's classes use.
 class Probe : public orvane::Object {
  public:
+  static constexpr std::string_view className = "Probe";
   const orvane::ClassInfo& classInfo() const override {
     using orvane::frame::optional;
     using orvane::frame::required;
-    return orvane::frame::defineClass<Probe>("Probe", [](orvane::frame::ClassBuilder<Probe>& b) {
+    return orvane::frame::defineClass<Probe>([](orvane::frame::ClassBuilder<Probe>& b) {
       b.method("Twice", &Probe::Twice, required("text").optional("count"))
           .method("Told", &Probe::Told, optional("maybe"))
           .method("ByValue", &Probe::ByValue, optional("text"))
