@@ -20,6 +20,22 @@ const MemberInfo* ClassInfo::find(std::string_view name) const {
   return it == members_.end() ? nullptr : &it->second;
 }
 
+const MemberInfo& ClassInfo::existing(std::string_view name) const {
+  const MemberInfo* member = find(name);
+  if (member == nullptr) throw Error(err::NoSuchMember, "no member " + std::string(name));
+  return *member;
+}
+
+void ClassInfo::setDefaultMember(std::string_view name) { defaultMember_ = existing(name).name; }
+
+void ClassInfo::setEnumerator(std::string_view name) {
+  const MemberInfo& member = existing(name);
+  if (member.kind != MemberInfo::Kind::Property || !member.parameters.empty() || member.put) {
+    throw Error(err::WrongArguments, "an enumerator is a read-only property: " + member.name);
+  }
+  enumerator_ = member.name;
+}
+
 Object::Object() : creator_(std::this_thread::get_id()) {}
 
 Object::~Object() = default;
@@ -30,7 +46,7 @@ void Object::checkThread() const {
 
 Variant Object::invoke(std::string_view member, std::span<Variant* const> arguments) {
   checkThread();
-  const MemberInfo* info = classInfo().find(member);
+  const MemberInfo* info = member.empty() ? classInfo().defaultMember() : classInfo().find(member);
   if (info == nullptr) throw err::standard(err::NoSuchMember);
   if (arguments.size() > info->parameters.size()) throw err::standard(err::WrongArguments);
   for (std::size_t i = 0; i < info->required; ++i) {
