@@ -202,3 +202,21 @@ def test_a_report_is_indexed_and_walked_through_its_default_member_and_enumerato
         iter(parameters)
     with pytest.raises(TypeError, match="Orvane.Helper objects are not callable"):
         orvane.create("Orvane.Helper")(1)
+
+
+def test_a_request_scope_keeps_the_lists_it_read_until_it_ends(a, sample):
+    def country_list():
+        return a.BuildAddress(1024, 0, sfCountryRef=orvane.Ref("1"), connectionString=sample)
+
+    def rename_countries(name):
+        with sqlite3.connect(database_path(sample)) as db:
+            db.execute("UPDATE lookup SET lookup_full_desc = ? WHERE lookup_type_ref = 1", (name,))
+
+    with orvane.RequestScope():
+        assert "United Kingdom" in country_list()
+        rename_countries("Renamed land")
+        assert "United Kingdom" in country_list()
+    assert "Renamed land" in country_list()
+    # Without a scope every call reads afresh.
+    rename_countries("Renamed again")
+    assert "Renamed again" in country_list()
