@@ -11,9 +11,9 @@
 #include <memory>
 #include <optional>
 
+#include "core/ascii_case.hpp"
+#include "core/file_bytes.hpp"
 #include "orvane/error.hpp"
-#include "text/letter_case.hpp"
-#include "utilities/file_bytes.hpp"
 
 namespace orvane::docx {
 namespace {
@@ -239,7 +239,7 @@ void Package::write(const std::string& path) const {
     mode = existing.st_mode & 07777;
   }
   const std::string bytes = archiveBytes(parts_, source_ ? source_->archive.get() : nullptr, path);
-  if (const int code = utilities::replaceFile(path, bytes, mode); code != 0) {
+  if (const int code = core::replaceFile(path, bytes, mode); code != 0) {
     throw fileError("cannot save the document as", path,
                     "(" + std::string(std::strerror(code)) + ")");
   }
