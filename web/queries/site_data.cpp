@@ -81,4 +81,15 @@ std::vector<ReportRow> reportList(const std::string& connection) {
   return result;
 }
 
+std::vector<ReportPassName> reportPassNames(const std::string& connection) {
+  const records::Rows rows = records::query(
+      connection,
+      "SELECT report_ref AS ref, parameter_pass_name AS pass FROM report_parameter_definition");
+  std::vector<ReportPassName> result;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    result.push_back({whole(rows, r, "ref"), text(rows, r, "pass")});
+  }
+  return result;
+}
+
 }  // namespace orvane::web::queries

@@ -46,4 +46,13 @@ struct ReportRow {
 // Every report, by name.
 std::vector<ReportRow> reportList(const std::string& connection);
 
+// One pass name of a report's parameter definitions.
+struct ReportPassName {
+  std::int32_t report = 0;
+  std::string passName;
+};
+
+// The pass names of every report's parameter definitions.
+std::vector<ReportPassName> reportPassNames(const std::string& connection);
+
 }  // namespace orvane::web::queries
