@@ -10,6 +10,7 @@
 #include "orvane/encoder.hpp"
 #include "orvane/helper.hpp"
 #include "orvane/iniprefs.hpp"
+#include "orvane/likely_duplicates.hpp"
 #include "orvane/mailmerge.hpp"
 #include "orvane/oledb.hpp"
 #include "orvane/ordernumber.hpp"
@@ -35,6 +36,7 @@ std::span<const ClassFactory> libraryClasses() {
       makeObject<Encoder>,
       makeObject<Helper>,
       makeObject<InIPrefs>,
+      makeObject<LikelyDuplicates>,
       makeObject<MailMerge>,
       makeObject<OleDB>,
       makeObject<orderNumber>,

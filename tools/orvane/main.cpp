@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "duplicates_command.hpp"
 #include "init_db_command.hpp"
 #include "orvane/version.hpp"
 #include "script_runner.hpp"
@@ -20,6 +21,9 @@ constexpr std::string_view kUsage =
     "commands:\n"
     "  init-db --db CONNECTION [--sample]\n"
     "                   create the schema, and with --sample the sample data\n"
+    "  duplicates --db CONNECTION [--threshold N] [--format csv|json]\n"
+    "                   list the likely duplicate pairs of people, highest score first,\n"
+    "                   with the reasons for each\n"
     "  script [FILE|-]  run a JSON script of late-bound calls (standard input by default)\n"
     "                   and print the results as JSON\n"
     "  serve --db CONNECTION [--port 8080] [--bind 127.0.0.1] [--users FILE] [--threads 8]\n"
@@ -79,6 +83,7 @@ struct Command {
 // Every sub-command of the program, found by its exact name.
 constexpr Command kCommands[] = {
     {"init-db", orvane::tool::initDbCommand},
+    {"duplicates", orvane::tool::duplicatesCommand},
     {"script", scriptCommand},
     {"serve", orvane::tool::serveCommand},
     {"passwd", orvane::tool::passwdCommand},
