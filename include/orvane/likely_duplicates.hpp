@@ -39,12 +39,18 @@ ORVANE_EXPORT std::vector<LikelyPair> findLikelyPairs(const std::string& connect
 class ORVANE_EXPORT LikelyDuplicate : public Object {
  public:
   LikelyDuplicate() = default;
-  LikelyDuplicate(std::int32_t individualRef, std::int32_t score, std::string reasons)
-      : individualRef_(individualRef), score_(score), reasons_(std::move(reasons)) {}
+  LikelyDuplicate(std::int32_t individualRef, std::int32_t otherIndividualRef, std::int32_t score,
+                  std::string reasons)
+      : individualRef_(individualRef),
+        otherIndividualRef_(otherIndividualRef),
+        score_(score),
+        reasons_(std::move(reasons)) {}
   const ClassInfo& classInfo() const override;
 
-  // The matching person's key.
+  // The matching person's key; of a pair of the whole database, the lower key.
   std::int32_t IndividualRef() const { return individualRef_; }
+  // Of a pair of the whole database, the other person's key; 0 for a match of Find.
+  std::int32_t OtherIndividualRef() const { return otherIndividualRef_; }
   // 0..100.
   std::int32_t Score() const { return score_; }
   // The evidence in words, the prospective person's texts first in each pair of texts.
@@ -52,6 +58,7 @@ class ORVANE_EXPORT LikelyDuplicate : public Object {
 
  private:
   std::int32_t individualRef_ = 0;
+  std::int32_t otherIndividualRef_ = 0;
   std::int32_t score_ = 0;
   std::string reasons_;
 };
@@ -69,9 +76,13 @@ class ORVANE_EXPORT LikelyDuplicates : public Object {
   std::int32_t Find(std::string& Surname, std::string& Forenames, std::string& Postcode,
                     std::string& Email, Variant& DateOfBirth, std::int32_t& Limit,
                     std::string& connectionString);
-  // The number of matches of the last Find (0 before any).
+  // Finds every likely pair of people of the database (findLikelyPairs), for a page that lists
+  // them, scoring at least Threshold (the ORVANE_MATCH_THRESHOLD setting when 0), and gives their
+  // number. connectionString as for Find.
+  std::int32_t FindPairs(std::int32_t& Threshold, std::string& connectionString);
+  // The number of matches of the last Find or FindPairs (0 before any).
   std::int32_t Count();
-  // The match at 1-based position i, highest score first; 9 when there is none.
+  // The match (or pair) at 1-based position i, highest score first; 9 when there is none.
   ObjectRef Item(std::int32_t& i);
 
  private:

@@ -86,8 +86,8 @@ std::int32_t LikelyDuplicates::Find(std::string& Surname, std::string& Forenames
           }
           likely::Verdict verdict = likely::comparePeople(prospect, person, weights);
           if (verdict.ruledOut || verdict.score < weights.threshold) continue;
-          found.push_back({person.record.individualRef, person.record.individualRef, verdict.score,
-                           std::move(verdict.reasons)});
+          found.push_back(
+              {person.record.individualRef, 0, verdict.score, std::move(verdict.reasons)});
         }
         highestFirst(found);
         if (Limit > 0 && found.size() > static_cast<std::size_t>(Limit)) found.resize(Limit);
@@ -97,6 +97,20 @@ std::int32_t LikelyDuplicates::Find(std::string& Surname, std::string& Forenames
       Surname, Forenames, Postcode, Email, connectionString);
 }
 
+std::int32_t LikelyDuplicates::FindPairs(std::int32_t& Threshold, std::string& connectionString) {
+  return frame::entryPoint(
+      [&] {
+        if (!connectionString.empty()) frame::state().CurrentConnectionString = connectionString;
+        if (Threshold < 0 || Threshold > 100) {
+          throw Error(err::InvalidProcedureCall, "the threshold runs from 0 to 100");
+        }
+        matches_ = findLikelyPairs(frame::state().CurrentConnectionString,
+                                   Threshold == 0 ? std::nullopt : std::optional<int>(Threshold));
+        return static_cast<std::int32_t>(matches_.size());
+      },
+      connectionString);
+}
+
 std::int32_t LikelyDuplicates::Count() { return static_cast<std::int32_t>(matches_.size()); }
 
 ObjectRef LikelyDuplicates::Item(std::int32_t& i) {
@@ -104,7 +118,8 @@ ObjectRef LikelyDuplicates::Item(std::int32_t& i) {
     throw Error(err::SubscriptOutOfRange, "Subscript out of range");
   }
   const LikelyPair& match = matches_[static_cast<std::size_t>(i) - 1];
-  return std::make_shared<LikelyDuplicate>(match.individualRefA, match.score, match.reasons);
+  return std::make_shared<LikelyDuplicate>(match.individualRefA, match.individualRefB, match.score,
+                                           match.reasons);
 }
 
 }  // namespace orvane

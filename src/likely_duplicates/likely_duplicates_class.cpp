@@ -11,6 +11,8 @@ const ClassInfo& LikelyDuplicates::classInfo() const {
             .method("Find", &LikelyDuplicates::Find,
                     required("Surname", "Forenames", "Postcode", "Email", "DateOfBirth")
                         .optional("Limit", "connectionString"))
+            .method("FindPairs", &LikelyDuplicates::FindPairs,
+                    frame::optional("Threshold", "connectionString"))
             .readOnlyProperty("Count", &LikelyDuplicates::Count)
             .method("Item", &LikelyDuplicates::Item, required("i"));
       });
@@ -20,6 +22,7 @@ const ClassInfo& LikelyDuplicate::classInfo() const {
   return frame::defineClass<LikelyDuplicate>(
       "LikelyDuplicate", [](frame::ClassBuilder<LikelyDuplicate>& members) {
         members.readOnlyProperty("IndividualRef", &LikelyDuplicate::IndividualRef)
+            .readOnlyProperty("OtherIndividualRef", &LikelyDuplicate::OtherIndividualRef)
             .readOnlyProperty("Score", &LikelyDuplicate::Score)
             .readOnlyProperty("Reasons", &LikelyDuplicate::Reasons);
       });
