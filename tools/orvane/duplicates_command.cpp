@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -10,20 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line.hpp"
 #include "orvane/error.hpp"
 #include "orvane/likely_duplicates.hpp"
 
 namespace orvane::tool {
 
 namespace {
-
-constexpr std::string_view kUsage =
-    "usage: orvane duplicates --db CONNECTION [--threshold N] [--format csv|json]\n";
-
-int usage() {
-  std::cerr << kUsage;
-  return 2;
-}
 
 // A CSV field, quoted when it holds a comma, a quote or a line break (names may hold any).
 std::string csvField(const std::string& text) {
@@ -61,29 +53,23 @@ void writeJson(const std::vector<LikelyPair>& pairs) {
 int duplicatesCommand(std::span<char* const> arguments) {
   std::string connectionString;
   std::optional<int> threshold;
-  std::string_view format = "csv";
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (i + 1 >= arguments.size()) return usage();
-    const std::string_view value = arguments[++i];
+  std::string format = "csv";
+  for (ArgumentReader reader(arguments); !reader.done();) {
+    const std::string_view argument = reader.take();
     if (argument == "--db") {
-      connectionString = value;
+      connectionString = reader.value(argument);
     } else if (argument == "--threshold") {
-      int number = 0;
-      const auto read = std::from_chars(value.data(), value.data() + value.size(), number);
-      if (read.ec != std::errc() || read.ptr != value.data() + value.size() || number < 0 ||
-          number > 100) {
-        std::cerr << "orvane duplicates: --threshold takes a whole number from 0 to 100\n";
-        return 2;
+      threshold = static_cast<int>(reader.number(argument, 0, 100, "a score from 0 to 100"));
+    } else if (argument == "--format") {
+      format = reader.value(argument);
+      if (format != "csv" && format != "json") {
+        throw UsageError("--format: '" + format + "' is neither csv nor json");
       }
-      threshold = number;
-    } else if (argument == "--format" && (value == "csv" || value == "json")) {
-      format = value;
     } else {
-      return usage();
+      throw unknownArgument(argument);
     }
   }
-  if (connectionString.empty()) return usage();
+  if (connectionString.empty()) throw UsageError("--db CONNECTION is required");
 
   LikelyProgress progress;
   const bool terminal = isatty(STDERR_FILENO) == 1;

@@ -8,7 +8,7 @@ namespace orvane::tool {
 // of the database on standard output, highest score first, as CSV (header
 // "individual_ref_a,individual_ref_b,score,reasons") or a JSON array of objects with those keys;
 // a progress line on standard error when that is a terminal. Exit status 0 on success, 1 when the
-// database refuses, 2 on wrong usage.
+// database refuses; a wrong command line throws UsageError.
 int duplicatesCommand(std::span<char* const> arguments);
 
 }  // namespace orvane::tool
