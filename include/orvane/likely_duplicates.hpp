@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orvane/export.hpp"
@@ -38,6 +39,7 @@ ORVANE_EXPORT std::vector<LikelyPair> findLikelyPairs(const std::string& connect
 // One likely match of a prospective person, as `LikelyDuplicates.Item` gives it.
 class ORVANE_EXPORT LikelyDuplicate : public Object {
  public:
+  static constexpr std::string_view className = "LikelyDuplicate";
   LikelyDuplicate() = default;
   LikelyDuplicate(std::int32_t individualRef, std::int32_t otherIndividualRef, std::int32_t score,
                   std::string reasons)
@@ -67,6 +69,7 @@ class ORVANE_EXPORT LikelyDuplicate : public Object {
 // check before it creates one. Created by "Orvane.LikelyDuplicates".
 class ORVANE_EXPORT LikelyDuplicates : public Object {
  public:
+  static constexpr std::string_view className = "LikelyDuplicates";
   const ClassInfo& classInfo() const override;
 
   // Finds the likely matches of the person described (any value may be empty; DateOfBirth is a
