@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orvane/error.hpp"
+#include "orvane/request_scope.hpp"
 #include "web/assets.hpp"
 #include "web/late_bound.hpp"
 #include "web/page.hpp"
@@ -170,6 +171,7 @@ void Site::Impl::runPage(const CompiledRoute* route, Page& page, const httplib::
                       "This form has expired or did not come from this site. Open the page "
                       "again and send it once more.");
     }
+    const RequestScope requestScope;
     beginRequestState(options.connectionString, page.session().textId, request.remote_addr);
     route->route->handle(page);
   } catch (const PageError& refusal) {
