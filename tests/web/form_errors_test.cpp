@@ -10,7 +10,26 @@ namespace {
 using orvane::test::bodyOf;
 using orvane::test::Visitor;
 
-class FormErrors : public orvane::test::SiteTest {};
+class FormErrors : public orvane::test::SiteTest {
+ protected:
+  // Person 1's personal details form as posted, with the given fields changed.
+  static httplib::Params personalDetails(
+      std::initializer_list<std::pair<std::string, std::string>> changes) {
+    httplib::Params form{{"Title", "Mrs"},
+                         {"Forename", "Margaret Ann"},
+                         {"Surname", "Whitfield"},
+                         {"DOB", "17-04-1958"},
+                         {"Gender", "F"},
+                         {"NINumber", "QQ123401A"},
+                         {"Salutation", "Mrs Whitfield"},
+                         {"Honours", ""}};
+    for (const auto& [name, value] : changes) {
+      form.erase(name);
+      form.emplace(name, value);
+    }
+    return form;
+  }
+};
 
 // Input a person can mend answers with the same form: 422, every typed value kept, the message
 // beside its field and in the summary at the top, and nothing of the form written.
@@ -37,6 +56,24 @@ TEST_P(FormErrors, InputThatCannotBeStoredKeepsTheForm) {
        {{"textId", "1"}, {"globalLablesIPAddress", "not an ip"}, {"globalNewUpdate", "7"}},
        {"is one client address", "value=\"not an ip\"", "value=\"7\""},
        "SELECT COUNT(*) FROM web_config WHERE setting = '7' OR setting = 'not an ip'"},
+      {"a date of birth that does not exist",
+       "/people/1",
+       "/people/1",
+       personalDetails({{"DOB", "31-02-1990"}, {"Honours", "OBE"}}),
+       {"is no date", "value=\"31-02-1990\"", "value=\"OBE\"", "href=\"#DOB\"", "id=\"error-DOB\""},
+       "SELECT COUNT(*) FROM individual WHERE individual_ref = 1 AND honours IS NULL"},
+      {"a date written another way",
+       "/people/1",
+       "/people/1",
+       personalDetails({{"DOB", "1990-02-03"}}),
+       {"is no date", "value=\"1990-02-03\""},
+       "SELECT date_of_birth FROM individual WHERE individual_ref = 1"},
+      {"an empty surname",
+       "/people/1",
+       "/people/1",
+       personalDetails({{"Surname", ""}, {"Forename", "Maggie"}}),
+       {"Enter the surname.", "value=\"Maggie\"", "href=\"#Surname\""},
+       "SELECT forenames FROM individual WHERE individual_ref = 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -66,6 +103,30 @@ TEST_P(FormErrors, AClientAddressIsSavedWhenItIsOne) {
                      "'globalLablesIPAddress'"),
               orvane::Variant(address));
   }
+}
+
+// The personal details are corrected on the person's page: the changed fields are written, the
+// page says so and shows the stored values, and the name shown follows a changed surname.
+TEST_P(FormErrors, APersonsDetailsAreCorrectedAndShownAfterSaving) {
+  Visitor visitor(port());
+  ASSERT_TRUE(visitor.get("/people/1"));
+  const httplib::Result saved =
+      visitor.post("/people/1", personalDetails({{"Surname", "Whitfield-Hollis"},
+                                                 {"Honours", "OBE"},
+                                                 {"NINumber", ""},
+                                                 {"DOB", "7-4-1958"}}));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->status, 303);
+  const std::string page = bodyOf(visitor.get("/people/1"));
+  for (const char* part : {"The personal details are saved.", "value=\"OBE\"",
+                           "value=\"07-04-1958\"", "Mrs M A Whitfield-Hollis OBE"}) {
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(scalar("SELECT honours FROM individual WHERE individual_ref = 1").toString(), "OBE");
+  EXPECT_EQ(
+      scalar("SELECT COALESCE(ni_number, '') FROM individual WHERE individual_ref = 1").toString(),
+      "");
+  EXPECT_EQ(visitor.post("/people/999999", personalDetails({}))->status, 404);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FormErrors, testing::ValuesIn(orvane::test::backends()),

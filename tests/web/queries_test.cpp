@@ -60,11 +60,13 @@ TEST_P(SiteQueries, ReadTheSampleAsThePagesShowIt) {
       {"a person's record",
        [&] {
          const auto p = queries::personRecord(db, 1);
-         return p->title + "|" + p->forenames + "|" + p->surname + "|" + p->knownAs + "|" +
-                p->labelName + "|" + p->honours + "|" + p->gender + "|" + p->niNumber + "|" +
-                p->status + "|" + p->typeName + "|" + std::to_string(p->member);
+         const queries::PersonDetails& d = p->details;
+         return d.title + "|" + d.forenames + "|" + d.surname + "|" + d.dateOfBirth + "|" +
+                p->knownAs + "|" + p->labelName + "|" + d.honours + "|" + d.gender + "|" +
+                d.niNumber + "|" + p->status + "|" + p->typeName + "|" + std::to_string(p->member);
        },
-       "Mrs|Margaret Ann|Whitfield|Margaret|Mrs M A Whitfield||F|QQ123401A|Active|Full member|101"},
+       "Mrs|Margaret Ann|Whitfield|17-04-1958|Margaret|Mrs M A Whitfield||F|QQ123401A|Active|Full "
+       "member|101"},
       {"no such person", [&] { return queries::personRecord(db, 999999) ? "found" : "none"; },
        "none"},
       {"a person's roles",
@@ -178,6 +180,22 @@ TEST_P(SiteQueries, ReadTheSampleAsThePagesShowIt) {
 // What the pages write reads back as written, quotes and all.
 TEST_P(SiteQueries, WritesReadBackAsWritten) {
   const std::string& db = connectionString();
+  const queries::PersonDetails stored = queries::personRecord(db, 1)->details;
+  queries::PersonDetails changed = stored;
+  changed.surname = "O'Whitfield";
+  changed.dateOfBirth = "29-02-1960";
+  changed.honours = "";
+  EXPECT_EQ(queries::updatePersonDetails(db, 1, stored, changed, "M A", "Mrs M A O'Whitfield"), 2);
+  const queries::PersonRecord read = *queries::personRecord(db, 1);
+  EXPECT_EQ(read.details.surname, "O'Whitfield");
+  EXPECT_EQ(read.details.dateOfBirth, "29-02-1960");
+  EXPECT_EQ(read.details.forenames, "Margaret Ann");
+  EXPECT_EQ(read.labelName, "Mrs M A O'Whitfield");
+  changed.dateOfBirth = "";
+  EXPECT_EQ(queries::updatePersonDetails(db, 1, read.details, changed, "", ""), 1);
+  EXPECT_EQ(queries::personRecord(db, 1)->details.dateOfBirth, "");
+  EXPECT_EQ(queries::updatePersonDetails(db, 1, changed, changed, "", ""), 0);
+
   queries::addEmail(db, personKind(), 1, "o'neil@example.org", 0);
   EXPECT_EQ(queries::emails(db, personKind(), 1).back().address, "o'neil@example.org");
   EXPECT_EQ(queries::emails(db, personKind(), 1).back().type, 0);

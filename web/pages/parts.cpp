@@ -123,18 +123,22 @@ std::string existingOwnerName(const std::string& connection, const OwnerKind& ki
 
 void showOwner(Page& page, const OwnerKind& kind, std::int32_t key, std::string_view title,
                std::string_view detailsTitle, const Markup& detailsMarkup,
-               const Markup& numbersMarkup, std::string_view relatedTitle, const Markup& related) {
+               const Markup& numbersMarkup, std::string_view relatedTitle, const Markup& related,
+               const Markup& summary, int status) {
   const std::string& connection = page.options().connectionString;
   const std::vector<queries::AddressLink> links = queries::addressLinks(connection, kind, key);
-  page.show(title, renderTemplate("owner",
-                                  {{"detailsTitle", Markup::text(detailsTitle)},
-                                   {"details", detailsMarkup},
-                                   {"numbers", numbersMarkup},
-                                   {"newAddress", Markup::text(ownerPath(kind, key) + "/address")},
-                                   {"current", addressTable(links, kind, key, true)},
-                                   {"ended", addressTable(links, kind, key, false)},
-                                   {"relatedTitle", Markup::text(relatedTitle)},
-                                   {"related", related}}));
+  page.show(
+      title,
+      renderTemplate("owner", {{"summary", summary},
+                               {"detailsTitle", Markup::text(detailsTitle)},
+                               {"details", detailsMarkup},
+                               {"numbers", numbersMarkup},
+                               {"newAddress", Markup::text(ownerPath(kind, key) + "/address")},
+                               {"current", addressTable(links, kind, key, true)},
+                               {"ended", addressTable(links, kind, key, false)},
+                               {"relatedTitle", Markup::text(relatedTitle)},
+                               {"related", related}}),
+      status);
 }
 
 std::string lookupList(const std::string& connection, std::string_view typeCode,

@@ -47,7 +47,8 @@ std::string existingOwnerName(const std::string& connection, const OwnerKind& ki
 // records.
 void showOwner(Page& page, const OwnerKind& kind, std::int32_t key, std::string_view title,
                std::string_view detailsTitle, const Markup& detailsMarkup,
-               const Markup& numbersMarkup, std::string_view relatedTitle, const Markup& related);
+               const Markup& numbersMarkup, std::string_view relatedTitle, const Markup& related,
+               const Markup& summary = {}, int status = 200);
 
 // The current lookup references of a lookup type ("ADDT") as the comma list the form builders
 // take.

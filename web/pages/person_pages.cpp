@@ -1,11 +1,13 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "web/late_bound.hpp"
 #include "web/pages/address_form.hpp"
 #include "web/pages/duplicates.hpp"
+#include "web/pages/form_errors.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
 #include "web/queries/numbers.hpp"
@@ -23,8 +25,6 @@ namespace {
 // salutation and honours on a person's page; with the numbers and e-mail for a new person.
 constexpr std::int16_t kShownDetails = 2 | 4 | 8 | 64 | 512 | 1024 | 2048;
 constexpr std::int16_t kNewPersonDetails = kShownDetails | 16 | 32 | 256;
-// On a person's page every field that holds a value is locked: details change through the office.
-constexpr std::int16_t kLockEveryField = 2 | 4 | 8 | 16 | 32 | 64 | 128 | 256 | 512 | 1024 | 2048;
 // The quick capture asks for title, forenames, gender, telephone, date of birth, e-mail, surname
 // and NI number, then salutation and honours.
 constexpr std::int16_t kQuickFields = 2 | 4 | 8 | 16 | 64 | 128 | 256 | 2048;
@@ -47,14 +47,6 @@ TypeLists typeLists(const std::string& connection) {
           lookupList(connection, "TELT", queries::Codes::Fax), lookupList(connection, "TELT")};
 }
 
-// A stored date ("yyyy-mm-dd ...") as the form shows dates of birth (dd-mm-yyyy).
-std::string formDate(const std::string& stored) {
-  static const std::regex kIso("^(\\d{4})-(\\d{2})-(\\d{2}).*");
-  std::smatch parts;
-  if (!std::regex_match(stored, parts, kIso)) return stored;
-  return parts[3].str() + "-" + parts[2].str() + "-" + parts[1].str();
-}
-
 // A date of birth as typed into the form (dd-mm-yyyy), in the day/month/year form the library
 // reads; any other text goes as typed, for the library to accept or refuse.
 std::string libraryDate(const std::string& typed) {
@@ -67,7 +59,9 @@ std::string libraryDate(const std::string& typed) {
 Markup personalDetailsForm(const PersonValues& v, const TypeLists& lists, bool isUpdate) {
   LibraryObject address("Orvane.address");
   const std::int16_t shown = isUpdate ? kShownDetails : kNewPersonDetails;
-  const std::int16_t locked = isUpdate ? kLockEveryField : 0;
+  // The site is the membership office's: a stored value can always be corrected, so no field is
+  // locked (a member's own page would lock what is filled).
+  const std::int16_t locked = 0;
   Arguments arguments{shown,
                       std::int16_t{0},
                       isUpdate,
@@ -240,24 +234,64 @@ Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists) {
 
 }  // namespace
 
-void person(Page& page) {
-  const std::string& connection = page.options().connectionString;
-  const std::int32_t key = page.pathNumber(1);
-  const std::optional<queries::PersonRecord> record = queries::personRecord(connection, key);
-  if (!record) throw noSuchOwner(personKind(), key);
-  const queries::PersonRecord& row = *record;
+namespace {
+
+PersonValues detailsValues(const queries::PersonDetails& d) {
   PersonValues values;
-  values.title = row.title;
-  values.forenames = row.forenames;
-  values.surname = row.surname;
-  values.dob = formDate(row.dateOfBirth);
-  values.gender = row.gender;
-  values.ni = row.niNumber;
-  values.salutation = row.salutation;
-  values.honours = row.honours;
+  values.title = d.title;
+  values.forenames = d.forenames;
+  values.surname = d.surname;
+  values.dob = d.dateOfBirth;
+  values.gender = d.gender;
+  values.ni = d.niNumber;
+  values.salutation = d.salutation;
+  values.honours = d.honours;
+  return values;
+}
+
+queries::PersonDetails postedDetails(const Page& page) {
+  return {page.form("Title"),      page.form("Forename"), page.form("Surname"),
+          page.form("DOB"),        page.form("Gender"),   page.form("NINumber"),
+          page.form("Salutation"), page.form("Honours")};
+}
+
+// What of the personal details cannot be stored, each beside its field.
+FormErrors detailsErrors(const queries::PersonDetails& d) {
+  FormErrors errors;
+  if (d.surname.empty()) errors.add("Surname", "Enter the surname.");
+  if (!d.dateOfBirth.empty() && !isFormDate(d.dateOfBirth)) {
+    errors.add("DOB", "The date of birth " + d.dateOfBirth +
+                          " is no date: write it as dd-mm-yyyy, for example 17-04-1958.");
+  }
+  if (!d.gender.empty() && d.gender != "M" && d.gender != "F") {
+    errors.add("Gender", "Choose Male or Female.");
+  }
+  for (const auto& [field, value, label] : {std::tuple{"Title", &d.title, "The title"},
+                                            {"Forename", &d.forenames, "The forenames"},
+                                            {"Surname", &d.surname, "The surname"},
+                                            {"NINumber", &d.niNumber, "The NI number"},
+                                            {"Salutation", &d.salutation, "The salutation"},
+                                            {"Honours", &d.honours, "The honours"}}) {
+    if (value->size() > 40) errors.add(field, std::string(label) + " has at most 40 characters.");
+  }
+  return errors;
+}
+
+// The person's page; `details` are the values the personal details form shows (the stored ones,
+// or those a person typed that could not be stored).
+void showPerson(Page& page, std::int32_t key, const queries::PersonRecord& row,
+                const queries::PersonDetails& shown, const FormErrors& errors, int status) {
+  const std::string& connection = page.options().connectionString;
   const TypeLists lists = typeLists(connection);
   const Markup personal =
-      element("table", {{"class", "form personal"}}, personalDetailsForm(values, lists, true)) +
+      renderTemplate("details_form",
+                     {{"action", Markup::text("/people/" + number(key))},
+                      {"token", page.tokenField()},
+                      {"errors", errors.beside({"Title", "Forename", "Surname", "Salutation",
+                                                "Honours", "DOB", "Gender", "NINumber"})},
+                      {"fields", element("table", {{"class", "form personal"}},
+                                         personalDetailsForm(detailsValues(shown), lists, true))},
+                      {"save", Markup::text("Save personal details")}}) +
       details({{"Known as", row.knownAs},
                {"Label name", row.labelName},
                {"Status", row.status},
@@ -280,11 +314,55 @@ void person(Page& page) {
          link("/people/" + number(key) + "/cpd/" + std::to_string(programme.ref) + ".docx",
               "CPD statement (.docx)")});
   }
-  const std::string name = row.labelName.empty() ? row.surname : row.labelName;
+  const std::string name = row.labelName.empty() ? row.details.surname : row.labelName;
   showOwner(page, personKind(), key, name, "Personal details", personal,
             numberForms(page, key, lists), "Organisations and CPD",
             table({"Organisation", "Role", ""}, roles, "No organisation.") +
-                table({"CPD programme", "Period", ""}, programmes, "No CPD programme."));
+                table({"CPD programme", "Period", ""}, programmes, "No CPD programme."),
+            errors.summary(), status);
+}
+
+queries::PersonRecord existingPerson(const std::string& connection, std::int32_t key) {
+  std::optional<queries::PersonRecord> record = queries::personRecord(connection, key);
+  if (!record) throw noSuchOwner(personKind(), key);
+  return std::move(*record);
+}
+
+}  // namespace
+
+void person(Page& page) {
+  const std::int32_t key = page.pathNumber(1);
+  const queries::PersonRecord row = existingPerson(page.options().connectionString, key);
+  showPerson(page, key, row, row.details, {}, 200);
+}
+
+void savePerson(Page& page) {
+  const std::string& connection = page.options().connectionString;
+  const std::int32_t key = page.pathNumber(1);
+  const queries::PersonRecord row = existingPerson(connection, key);
+  const queries::PersonDetails typed = postedDetails(page);
+  const FormErrors errors = detailsErrors(typed);
+  if (!errors.empty()) {
+    showPerson(page, key, row, typed, errors, 422);
+    return;
+  }
+  // The initials and the label name follow the name they are made from.
+  std::string initials, labelName;
+  const queries::PersonDetails& was = row.details;
+  if (typed.title != was.title || typed.forenames != was.forenames ||
+      typed.surname != was.surname || typed.honours != was.honours) {
+    LibraryObject address("Orvane.address");
+    Arguments forInitials{typed.forenames};
+    initials = address.call("GetInitials", forInitials).toString();
+    labelName = address
+                    .call("GetLabelName", {typed.title, typed.surname, typed.forenames,
+                                           typed.honours, initials, ""})
+                    .toString();
+  }
+  const int written =
+      queries::updatePersonDetails(connection, key, was, typed, initials, labelName);
+  page.flash(written == 0 ? "Nothing was changed." : "The personal details are saved.");
+  page.redirect("/people/" + number(key));
 }
 
 void saveTelephone(Page& page) {

@@ -1,5 +1,7 @@
 #include "web/queries/people.hpp"
 
+#include <cstdio>
+
 #include "orvane/records.hpp"
 #include "web/queries/rows.hpp"
 
@@ -50,21 +52,68 @@ std::optional<PersonRecord> personRecord(const std::string& connection, std::int
       {key});
   if (rows.empty()) return std::nullopt;
   PersonRecord p;
-  p.title = text(rows, 0, "title");
-  p.forenames = text(rows, 0, "forenames");
-  p.surname = text(rows, 0, "surname");
+  p.details = {text(rows, 0, "title"),      text(rows, 0, "forenames"),
+               text(rows, 0, "surname"),    formDate(rows, 0, "date_of_birth"),
+               text(rows, 0, "gender"),     text(rows, 0, "ni_number"),
+               text(rows, 0, "salutation"), text(rows, 0, "honours")};
   p.knownAs = text(rows, 0, "known_as");
-  p.salutation = text(rows, 0, "salutation");
   p.labelName = text(rows, 0, "label_name");
-  p.honours = text(rows, 0, "honours");
-  p.dateOfBirth = text(rows, 0, "date_of_birth");
-  p.gender = text(rows, 0, "gender");
-  p.niNumber = text(rows, 0, "ni_number");
   p.comments = text(rows, 0, "comments");
   p.status = text(rows, 0, "status");
   p.typeName = text(rows, 0, "type_name");
   p.member = whole(rows, 0, "member");
   return p;
+}
+
+namespace {
+
+// A dd-mm-yyyy date as a bound value; Null for empty text.
+Variant storedDate(const std::string& typed) {
+  if (typed.empty()) return Variant::null();
+  int day = 0, month = 0, year = 0;
+  if (std::sscanf(typed.c_str(), "%d-%d-%d", &day, &month, &year) != 3) {
+    std::sscanf(typed.c_str(), "%d/%d/%d", &day, &month, &year);
+  }
+  return Variant(makeDate(year, month, day));
+}
+
+}  // namespace
+
+int updatePersonDetails(const std::string& connection, std::int32_t person,
+                        const PersonDetails& stored, const PersonDetails& changed,
+                        const std::string& initials, const std::string& labelName) {
+  struct Field {
+    const char* column;
+    std::string PersonDetails::*member;
+  };
+  static constexpr Field kFields[] = {
+      {"title", &PersonDetails::title},        {"forenames", &PersonDetails::forenames},
+      {"surname", &PersonDetails::surname},    {"gender", &PersonDetails::gender},
+      {"ni_number", &PersonDetails::niNumber}, {"salutation", &PersonDetails::salutation},
+      {"honours", &PersonDetails::honours},
+  };
+  std::string assignments;
+  std::vector<Variant> values;
+  const auto assign = [&](const char* column, Variant value) {
+    assignments += std::string(assignments.empty() ? "" : ", ") + column + " = ?";
+    values.push_back(std::move(value));
+  };
+  for (const Field& field : kFields) {
+    if (stored.*field.member != changed.*field.member) {
+      assign(field.column, changed.*field.member);
+    }
+  }
+  if (stored.dateOfBirth != changed.dateOfBirth) {
+    assign("date_of_birth", storedDate(changed.dateOfBirth));
+  }
+  const int written = static_cast<int>(values.size());
+  if (written == 0) return 0;
+  if (!initials.empty()) assign("initials", initials);
+  if (!labelName.empty()) assign("label_name", labelName);
+  values.emplace_back(person);
+  records::execute(connection, "UPDATE individual SET " + assignments + " WHERE individual_ref = ?",
+                   values);
+  return written;
 }
 
 std::vector<PersonRole> personRoles(const std::string& connection, std::int32_t person) {

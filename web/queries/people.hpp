@@ -19,15 +19,27 @@ struct PersonListRow {
 std::vector<PersonListRow> findPeople(const std::string& connection, const std::string& search,
                                       int skip, int count);
 
-// A person's record as the person's page shows it; the date of birth as stored.
+// The fields of the personal details form, the date of birth as dd-mm-yyyy (empty for none).
+struct PersonDetails {
+  std::string title, forenames, surname, dateOfBirth, gender, niNumber, salutation, honours;
+};
+
+// A person's record as the person's page shows it.
 struct PersonRecord {
-  std::string title, forenames, surname, knownAs, salutation, labelName, honours, dateOfBirth,
-      gender, niNumber, comments, status, typeName;
+  PersonDetails details;
+  std::string knownAs, labelName, comments, status, typeName;
   std::int32_t member = 0;
 };
 
 // Nothing when there is no such person.
 std::optional<PersonRecord> personRecord(const std::string& connection, std::int32_t key);
+
+// Writes the fields of `changed` that differ from `stored`, with the initials and label name
+// given (empty: left as they are); a date of birth must be a real dd-mm-yyyy date. Gives the
+// number of fields written.
+int updatePersonDetails(const std::string& connection, std::int32_t person,
+                        const PersonDetails& stored, const PersonDetails& changed,
+                        const std::string& initials, const std::string& labelName);
 
 // An organisation a person is a contact of.
 struct PersonRole {

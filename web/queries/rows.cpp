@@ -1,5 +1,7 @@
 #include "web/queries/rows.hpp"
 
+#include <cstdio>
+
 namespace orvane::web::queries {
 
 std::string text(const records::Rows& rows, std::size_t row, std::string_view column) {
@@ -14,6 +16,16 @@ std::int32_t whole(const records::Rows& rows, std::size_t row, std::string_view 
 
 bool flag(const records::Rows& rows, std::size_t row, std::string_view column) {
   return text(rows, row, column) == "Y";
+}
+
+std::string formDate(const records::Rows& rows, std::size_t row, std::string_view column) {
+  const Variant& value = rows.at(row, column);
+  if (value.isNull() || value.isEmpty()) return {};
+  const DateParts parts =
+      splitDate(value.getIf<Date>() != nullptr ? value.toDate() : parseDate(value.toString()));
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", parts.day, parts.month, parts.year);
+  return text;
 }
 
 }  // namespace orvane::web::queries
