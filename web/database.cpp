@@ -33,8 +33,9 @@ std::string lowerCase(std::string text) {
 
 }  // namespace
 
-std::vector<Record> selectRows(const std::string& connectionString, const std::string& sql) {
-  const records::Rows rows = records::query(connectionString, sql);
+std::vector<Record> selectRows(const std::string& connectionString, const std::string& sql,
+                               const std::vector<Variant>& values) {
+  const records::Rows rows = records::query(connectionString, sql, values);
   std::vector<std::string> names;
   names.reserve(rows.columns().size());
   for (const std::string& name : rows.columns()) names.push_back(lowerCase(name));

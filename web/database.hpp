@@ -7,8 +7,8 @@
 
 #include "orvane/records.hpp"
 
-// Rows of a statement the site did not write itself (the duplicate search's own statement), as
-// text by column name, read through the library's records API.
+// Rows of a query as text by column name, read through the library's records API: for the
+// statements the duplicate search and the sample reports assemble.
 namespace orvane::web {
 
 // One row of a query of the site: the text of each column (Null as empty text), by the column's
@@ -27,8 +27,10 @@ class Record {
   std::vector<std::string> values_;
 };
 
-// Every row of the query, run on the site's database. Failures are orvane::Error.
-std::vector<Record> selectRows(const std::string& connectionString, const std::string& sql);
+// Every row of the query, run on the site's database with `values` bound to its "?" markers.
+// Failures are orvane::Error.
+std::vector<Record> selectRows(const std::string& connectionString, const std::string& sql,
+                               const std::vector<Variant>& values = {});
 
 // The SQL pieces that differ between the servers the site may run on.
 using SqlPieces = records::Dialect;
