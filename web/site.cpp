@@ -110,10 +110,16 @@ std::string_view statusTitle(int status) {
   }
 }
 
-void showError(Page& page, int status, const std::string& message, const Markup& details) {
+void showError(Page& page, int status, const std::string& message, const Markup& details,
+               const std::string& listPath = {}, const std::string& listName = {}) {
+  const Markup list =
+      listPath.empty()
+          ? Markup()
+          : element("a", {{"href", listPath}}, Markup::text(listName)) + Markup::literal(" · ");
   page.show(statusTitle(status),
             renderTemplate("error", {{"message", Markup::text(message)},
                                      {"library", details},
+                                     {"list", list},
                                      {"back", Markup::text(page.path())}}),
             status);
 }
@@ -175,7 +181,7 @@ void Site::Impl::runPage(const CompiledRoute* route, Page& page, const httplib::
     beginRequestState(options.connectionString, page.session().textId, request.remote_addr);
     route->route->handle(page);
   } catch (const PageError& refusal) {
-    showError(page, refusal.status, refusal.what(), {});
+    showError(page, refusal.status, refusal.what(), {}, refusal.listPath, refusal.listName);
   } catch (const Error& failure) {
     const std::string description =
         withoutConnection(failure.description, options.connectionString);

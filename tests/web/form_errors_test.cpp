@@ -68,6 +68,31 @@ TEST_P(FormErrors, InputThatCannotBeStoredKeepsTheForm) {
        personalDetails({{"DOB", "1990-02-03"}}),
        {"is no date", "value=\"1990-02-03\""},
        "SELECT date_of_birth FROM individual WHERE individual_ref = 1"},
+      {"a mail merge with no recipient",
+       "/mailmerge",
+       "/mailmerge",
+       {{"group", "1"}, {"body", "Dear [Salutation], typed before the mistake"}},
+       {"Tick at least one recipient.", "Dear [Salutation], typed before the mistake",
+        "href=\"#recipients\""},
+       "SELECT COUNT(*) FROM email"},
+      {"a telephone number of letters",
+       "/people/1",
+       "/people/1/telephones",
+       {{"Telephone", "abc"}, {"TelephoneStd", "0113"}, {"TelType", "20"}},
+       {"&quot;abc&quot; is no telephone number", "href=\"#Telephone\"", "id=\"error-Telephone\""},
+       "SELECT COUNT(*) FROM telephone"},
+      {"an empty new telephone number",
+       "/people/1",
+       "/people/1/telephones",
+       {{"Telephone", ""}, {"TelType", "20"}},
+       {"Enter the number to add."},
+       "SELECT COUNT(*) FROM telephone"},
+      {"a dialling code of letters",
+       "/people/1",
+       "/people/1/telephones",
+       {{"Telephone", "496 0142"}, {"TelephoneStd", "zero"}, {"TelType", "20"}},
+       {"The dialling code &quot;zero&quot; is not digits."},
+       "SELECT COUNT(*) FROM telephone"},
       {"an empty surname",
        "/people/1",
        "/people/1",
@@ -127,6 +152,19 @@ TEST_P(FormErrors, APersonsDetailsAreCorrectedAndShownAfterSaving) {
       scalar("SELECT COALESCE(ni_number, '') FROM individual WHERE individual_ref = 1").toString(),
       "");
   EXPECT_EQ(visitor.post("/people/999999", personalDetails({}))->status, 404);
+}
+
+// A record that does not exist is a page of its own (404) that leads to the list it belongs to.
+TEST_P(FormErrors, AMissingRecordLeadsToItsList) {
+  Visitor visitor(port());
+  for (const auto& [path, list] : {std::pair{"/people/999999", "href=\"/people\""},
+                                   {"/organisations/999999", "href=\"/organisations\""},
+                                   {"/contacts/999999", "href=\"/organisations\""}}) {
+    const httplib::Result missing = visitor.get(path);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404) << path;
+    EXPECT_NE(missing->body.find(list), std::string::npos) << path;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FormErrors, testing::ValuesIn(orvane::test::backends()),

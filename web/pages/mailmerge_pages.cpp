@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "web/late_bound.hpp"
+#include "web/pages/form_errors.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
 #include "web/queries/site_data.hpp"
@@ -52,20 +53,24 @@ Markup recipientChoices(const std::string& connection, const std::set<std::int32
 }
 
 void showMailMerge(Page& page, std::int32_t group, const std::set<std::int32_t>& chosen,
-                   const std::string& body, const Markup& results) {
+                   const std::string& body, const Markup& results, const FormErrors& errors = {},
+                   int status = 200) {
   const std::string& connection = page.options().connectionString;
   const std::vector<std::int32_t> groups = queries::mergeGroups(connection);
   LibraryObject merge("Orvane.MailMerge");
   merge.call("GetMergeFields", {group, true, ""});
   const Markup fields = Markup::fromLibrary(merge.call("ReturnMergeOptionsList").toString());
   page.show("Mail merge",
-            renderTemplate("mailmerge", {{"groups", groupOptions(groups, group)},
+            renderTemplate("mailmerge", {{"errors", errors.summary()},
+                                         {"recipientErrors", errors.beside("recipients")},
+                                         {"groups", groupOptions(groups, group)},
                                          {"group", Markup::text(std::to_string(group))},
                                          {"token", page.tokenField()},
                                          {"fields", fields},
                                          {"recipients", recipientChoices(connection, chosen)},
                                          {"body", Markup::text(body)},
-                                         {"results", results}}));
+                                         {"results", results}}),
+            status);
 }
 
 }  // namespace
@@ -80,8 +85,16 @@ void mergeMail(Page& page) {
   const std::string body = page.form("body");
   std::set<std::int32_t> chosen;
   for (const std::string& value : page.formValues("recipient")) chosen.insert(page.number(value));
-  if (chosen.empty()) throw badRequest("Choose at least one recipient.");
-  if (chosen.size() > kMostRecipients) throw badRequest("Choose fewer recipients.");
+  FormErrors errors;
+  if (chosen.empty()) errors.add("recipients", "Tick at least one recipient.");
+  if (chosen.size() > kMostRecipients) {
+    errors.add("recipients",
+               "Tick at most " + std::to_string(kMostRecipients) + " recipients at a time.");
+  }
+  if (!errors.empty()) {
+    showMailMerge(page, group, chosen, body, {}, errors, 422);
+    return;
+  }
 
   LibraryObject merge("Orvane.MailMerge");
   std::string references;

@@ -111,7 +111,11 @@ Markup numberTable(const std::string& connection, const OwnerKind& kind, std::in
 }
 
 PageError noSuchOwner(const OwnerKind& kind, std::int32_t key) {
-  return notFound("There is no " + std::string(kind.noun) + " number " + std::to_string(key) + ".");
+  // A contact is listed on its organisation's page; there is no list of contacts of its own.
+  const bool person = &kind == &personKind();
+  return notFound("There is no " + std::string(kind.noun) + " number " + std::to_string(key) + ".",
+                  person ? "/people" : "/organisations",
+                  person ? "All people" : "All organisations");
 }
 
 std::string existingOwnerName(const std::string& connection, const OwnerKind& kind,

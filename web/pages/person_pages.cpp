@@ -191,7 +191,7 @@ void showNewPerson(Page& page, bool quick, const PersonValues& person, const Add
 
 // The person's telephone numbers as the library's fragments, each in a form that saves or ends
 // it, then the e-mail addresses, then a form for a new number.
-Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists) {
+Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists, const FormErrors& errors) {
   const std::string& connection = page.options().connectionString;
   Markup forms;
   for (const queries::Telephone& number :
@@ -203,6 +203,7 @@ Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists) {
         "telephone_form",
         {{"action", Markup::text("/people/" + std::to_string(key) + "/telephones/" + ref)},
          {"token", page.tokenField()},
+         {"errors", errors.beside({"TelephoneStd" + ref, "Telephone" + ref, "TelephoneExt" + ref})},
          {"fields", Markup::fromLibrary(address.call("BuildTelephone", arguments).toString())},
          {"buttons",
           element("button", {{"type", "submit"}}, Markup::text("Save number")) +
@@ -227,6 +228,7 @@ Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists) {
                "telephone_form",
                {{"action", Markup::text("/people/" + number(key) + "/telephones")},
                 {"token", page.tokenField()},
+                {"errors", errors.beside({"TelephoneStd", "Telephone", "TelephoneExt"})},
                 {"fields", Markup::fromLibrary(address.call("BuildTelephone", fresh).toString())},
                 {"buttons", element("button", {{"type", "submit"}}, Markup::text("Add number"))}});
   return forms;
@@ -277,6 +279,31 @@ FormErrors detailsErrors(const queries::PersonDetails& d) {
   return errors;
 }
 
+// What of a posted telephone number (boxes named with `suffix`) cannot be stored.
+FormErrors numberErrors(const Page& page, const std::string& suffix) {
+  FormErrors errors;
+  const std::string number = page.form("Telephone" + suffix);
+  const std::string code = page.form("TelephoneStd" + suffix);
+  const std::string extension = page.form("TelephoneExt" + suffix);
+  // A saved number's box that the form did not post is kept as stored.
+  const bool numberPosted = suffix.empty() || page.posted("Telephone" + suffix);
+  if (number.empty() && numberPosted) {
+    errors.add("Telephone" + suffix,
+               suffix.empty() ? "Enter the number to add." : "Enter the number, or end it.");
+  } else if (!number.empty() && !isTelephoneNumber(number)) {
+    errors.add("Telephone" + suffix, "\"" + number +
+                                         "\" is no telephone number: write it with digits, "
+                                         "spaces, + and brackets.");
+  }
+  if (!code.empty() && !isTelephoneNumber(code)) {
+    errors.add("TelephoneStd" + suffix, "The dialling code \"" + code + "\" is not digits.");
+  }
+  if (!extension.empty() && !isTelephoneNumber(extension)) {
+    errors.add("TelephoneExt" + suffix, "The extension \"" + extension + "\" is not digits.");
+  }
+  return errors;
+}
+
 // The person's page; `details` are the values the personal details form shows (the stored ones,
 // or those a person typed that could not be stored).
 void showPerson(Page& page, std::int32_t key, const queries::PersonRecord& row,
@@ -316,7 +343,7 @@ void showPerson(Page& page, std::int32_t key, const queries::PersonRecord& row,
   }
   const std::string name = row.labelName.empty() ? row.details.surname : row.labelName;
   showOwner(page, personKind(), key, name, "Personal details", personal,
-            numberForms(page, key, lists), "Organisations and CPD",
+            numberForms(page, key, lists, errors), "Organisations and CPD",
             table({"Organisation", "Role", ""}, roles, "No organisation.") +
                 table({"CPD programme", "Period", ""}, programmes, "No CPD programme."),
             errors.summary(), status);
@@ -369,11 +396,20 @@ void saveTelephone(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t key = page.pathNumber(1);
   const std::int32_t telephone = page.pathNumber(2);
-  existingOwnerName(connection, personKind(), key);
+  const queries::PersonRecord row = existingPerson(connection, key);
   if (!queries::personTelephone(connection, key, telephone)) {
-    throw notFound("The person has no telephone number " + number(telephone) + ".");
+    throw notFound("The person has no telephone number " + number(telephone) + ".",
+                   "/people/" + number(key), "The person's page");
   }
   const std::string suffix = number(telephone);
+  const bool ending = page.posted("end");
+  if (!ending) {
+    const FormErrors errors = numberErrors(page, suffix);
+    if (!errors.empty()) {
+      showPerson(page, key, row, row.details, errors, 422);
+      return;
+    }
+  }
   // A box the form did not post is left as it is ("Blank"), an empty one is cleared.
   const auto box = [&page](const std::string& name) {
     return page.posted(name) ? page.form(name) : std::string("Blank");
@@ -383,20 +419,23 @@ void saveTelephone(Page& page) {
   address.call("UpdateTelephoneNumber",
                {telephone, type, key, -1, box("TelephoneStd" + suffix), box("Telephone" + suffix),
                 box("TelephoneExt" + suffix), page.posted("main") ? "Y" : "", "Blank",
-                page.posted("end") ? "getdate()" : "Blank", "Blank", ""});
-  page.flash(page.posted("end") ? "The number is ended." : "The number is saved.");
+                ending ? "getdate()" : "Blank", "Blank", ""});
+  page.flash(ending ? "The number is ended." : "The number is saved.");
   page.redirect("/people/" + number(key));
 }
 
 void addTelephone(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t key = page.pathNumber(1);
-  existingOwnerName(connection, personKind(), key);
-  const std::string telephone = page.form("Telephone");
-  if (telephone.empty()) throw badRequest("Enter the number to add.");
+  const queries::PersonRecord row = existingPerson(connection, key);
+  const FormErrors errors = numberErrors(page, "");
+  if (!errors.empty()) {
+    showPerson(page, key, row, row.details, errors, 422);
+    return;
+  }
   const std::string result = addTelephoneNumber(
-      personKind(), key, page.number(page.form("TelType")), page.form("TelephoneStd"), telephone,
-      page.form("TelephoneExt"), page.posted("main"));
+      personKind(), key, page.number(page.form("TelType")), page.form("TelephoneStd"),
+      page.form("Telephone"), page.form("TelephoneExt"), page.posted("main"));
   if (result == "False") throw PageError(500, "The database refused the number.");
   page.flash("The number is added.");
   page.redirect("/people/" + number(key));
