@@ -35,7 +35,9 @@ ObjectRef create(std::string_view progId) {
       const auto it = registry().find(key.substr(kPrefix.size()));
       if (it != registry().end()) return it->second();
     }
-    throw err::standard(err::InvalidClassString);
+    Error error = err::standard(err::InvalidClassString);
+    error.message = error.description + ": " + std::string(progId);
+    throw error;
   });
 }
 
