@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct Step {
   std::string member;
   // Call and Get: the arguments; Set: the assigned value alone.
   std::vector<ScriptValue> values;
+  // Call: the arguments given by parameter name, in the script's order.
+  std::vector<std::pair<std::string, ScriptValue>> named;
+  bool hasNamed = false;
   // The name under which an object result is kept; empty keeps nothing.
   std::string as;
 };
@@ -52,6 +56,7 @@ bool fieldAllowed(Step::Kind kind, std::string_view field) {
     case Step::Kind::New:
       return field == "as";
     case Step::Kind::Call:
+      return field == "args" || field == "named" || field == "as";
     case Step::Kind::Get:
       return field == "args" || field == "as";
     case Step::Kind::Set:
@@ -158,6 +163,14 @@ class StepReader {
             step.values.push_back(readArgument(args[i], "argument " + std::to_string(i + 1)));
           }
         }
+        if (encoded.contains("named")) {
+          const json& named = encoded["named"];
+          if (!named.is_object()) fail("\"named\" must be an object");
+          step.hasNamed = true;
+          for (const auto& [name, value] : named.items()) {
+            step.named.emplace_back(name, readArgument(value, "argument \"" + name + "\""));
+          }
+        }
         break;
       case Step::Kind::Set:
         readPath(head.get<std::string>(), step);
@@ -189,6 +202,13 @@ ordered_json success(const Variant& result, ordered_json args) {
   return {{"ok", true}, {"result", writeValue(result)}, {"args", std::move(args)}};
 }
 
+// A step with named arguments shows them after the call too, under the names the script gave.
+ordered_json success(const Variant& result, ordered_json args, ordered_json named) {
+  ordered_json entry = success(result, std::move(args));
+  entry["named"] = std::move(named);
+  return entry;
+}
+
 ordered_json failure(long number, const std::string& description, const std::string& source) {
   return {{"ok", false},
           {"error", {{"number", number}, {"description", description}, {"source", source}}}};
@@ -206,13 +226,15 @@ ordered_json shownArgument(const Variant* argument) {
 }
 
 // The passwords of the connection strings among a step's arguments, which no error text shows.
-std::vector<std::string> secretsOf(const std::vector<ScriptValue>& values) {
+std::vector<std::string> secretsOf(const Step& step) {
   std::vector<std::string> secrets;
-  for (const ScriptValue& value : values) {
+  const auto collect = [&](const ScriptValue& value) {
     if (const std::string* text = value.value.getIf<std::string>()) {
       for (std::string& secret : db::odbc::secretsOf(*text)) secrets.push_back(std::move(secret));
     }
-  }
+  };
+  for (const ScriptValue& value : step.values) collect(value);
+  for (const auto& [name, value] : step.named) collect(value);
   return secrets;
 }
 
@@ -220,18 +242,30 @@ std::vector<std::string> secretsOf(const std::vector<ScriptValue>& values) {
 // there, as the library expects of its thread-bound objects.
 class Runner {
  public:
+  explicit Runner(ThreadStart start) : start_(std::move(start)) {}
+
   ordered_json run(const std::vector<Step>& steps) {
     ordered_json results = ordered_json::array();
     std::string current = "main";
     for (const Step& step : steps) {
-      if (step.kind == Step::Kind::Thread) {
-        current = step.target;
-        threadNamed(current);
-        results.push_back(success(Variant(), ordered_json::array()));
-        continue;
-      }
+      if (step.kind == Step::Kind::Thread) current = step.target;
+      for (const ScriptValue& value : step.values) noteSecrets(value.value);
       ordered_json entry;
-      threadNamed(current).run([&] { entry = perform(step, current); });
+      // A thread that cannot start (the system's limit on threads or memory reached) fails its
+      // steps one by one, as any failing step does, and the script goes on.
+      StepThread* thread = nullptr;
+      try {
+        thread = &threadNamed(current);
+      } catch (const std::system_error& e) {
+        entry =
+            failure(err::InvalidProcedureCall,
+                    "the thread \"" + current + "\" cannot start: " + e.what(), "orvane script");
+      }
+      if (thread != nullptr && step.kind == Step::Kind::Thread) {
+        entry = success(Variant(), ordered_json::array());
+      } else if (thread != nullptr) {
+        thread->run([&] { entry = perform(step, current); });
+      }
       results.push_back(std::move(entry));
     }
     for (auto& [name, thread] : threads_) {
@@ -239,6 +273,8 @@ class Runner {
         std::erase_if(kept_, [&](const auto& item) { return item.second.thread == name; });
       });
     }
+    // A password one step passed or got back may show in another step's values, earlier ones too.
+    maskSecrets(results);
     return {{"results", std::move(results)}};
   }
 
@@ -252,7 +288,25 @@ class Runner {
     for (auto& [existing, thread] : threads_) {
       if (existing == name) return *thread;
     }
-    return *threads_.emplace_back(name, std::make_unique<StepThread>()).second;
+    auto thread = std::make_unique<StepThread>(start_);
+    return *threads_.emplace_back(name, std::move(thread)).second;
+  }
+
+  void noteSecrets(const Variant& value) {
+    if (const std::string* text = value.getIf<std::string>()) {
+      for (std::string& secret : db::odbc::secretsOf(*text)) secrets_.insert(std::move(secret));
+    }
+  }
+
+  // Results are printed, and often kept in logs, by whatever runs a script: every text of the
+  // output is cleaned of the passwords of the run's connection strings, wherever they show.
+  void maskSecrets(ordered_json& value) const {
+    if (value.is_string()) {
+      value = db::odbc::withoutSecrets(value.get_ref<const std::string&>(),
+                                       {secrets_.begin(), secrets_.end()});
+    } else if (value.is_structured()) {
+      for (ordered_json& item : value) maskSecrets(item);
+    }
   }
 
   ObjectRef objectNamed(const std::string& name) const {
@@ -290,33 +344,48 @@ class Runner {
         object->put(step.member, valueOf(step.values.front()));
         return success(Variant(), ordered_json::array());
       }
-      std::vector<Variant> values(step.values.size());
+      std::vector<Variant> values(step.values.size() + step.named.size());
+      const auto load = [&](std::size_t slot, const ScriptValue& value) -> Variant* {
+        if (value.kind == ScriptValue::Kind::Missing) return nullptr;
+        values[slot] = valueOf(value);
+        return &values[slot];
+      };
       std::vector<Variant*> arguments;
       for (std::size_t i = 0; i < step.values.size(); ++i) {
-        if (step.values[i].kind == ScriptValue::Kind::Missing) {
-          arguments.push_back(nullptr);
-          continue;
-        }
-        values[i] = valueOf(step.values[i]);
-        arguments.push_back(&values[i]);
+        arguments.push_back(load(i, step.values[i]));
       }
-      const Variant result = step.kind == Step::Kind::Call ? object->invoke(step.member, arguments)
-                                                           : object->get(step.member, arguments);
+      std::vector<NamedArgument> named;
+      for (std::size_t i = 0; i < step.named.size(); ++i) {
+        named.push_back({step.named[i].first, load(step.values.size() + i, step.named[i].second)});
+      }
+      const Variant result = step.kind == Step::Kind::Get ? object->get(step.member, arguments)
+                             : step.hasNamed ? object->invokeNamed(step.member, named, arguments)
+                                             : object->invoke(step.member, arguments);
       keep(step.as, result, thread);
+      noteSecrets(result);
+      for (const Variant* argument : arguments) {
+        if (argument != nullptr) noteSecrets(*argument);
+      }
       ordered_json args = ordered_json::array();
       for (const Variant* argument : arguments) args.push_back(shownArgument(argument));
-      return success(result, std::move(args));
+      if (!step.hasNamed) return success(result, std::move(args));
+      ordered_json shown = ordered_json::object();
+      for (const NamedArgument& argument : named) {
+        shown[std::string(argument.name)] = shownArgument(argument.value);
+      }
+      return success(result, std::move(args), std::move(shown));
     } catch (const Error& e) {
       keep(step.as, Variant(), thread);
-      return failure(e.number, db::odbc::withoutSecrets(e.description, secretsOf(step.values)),
-                     e.source);
+      return failure(e.number, db::odbc::withoutSecrets(e.description, secretsOf(step)), e.source);
     } catch (const std::exception& e) {
       keep(step.as, Variant(), thread);
-      return failure(err::InvalidProcedureCall,
-                     db::odbc::withoutSecrets(e.what(), secretsOf(step.values)), "Orvane");
+      return failure(err::InvalidProcedureCall, db::odbc::withoutSecrets(e.what(), secretsOf(step)),
+                     "Orvane");
     }
   }
 
+  ThreadStart start_;
+  std::set<std::string> secrets_;
   std::map<std::string, Kept> kept_;
   // In order of first use; destroyed (joined) before the objects above should a run be cut short.
   std::vector<std::pair<std::string, std::unique_ptr<StepThread>>> threads_;
@@ -324,9 +393,9 @@ class Runner {
 
 }  // namespace
 
-ordered_json runScript(const json& script) {
+ordered_json runScript(const json& script, const ThreadStart& start) {
   const std::vector<Step> steps = StepReader().read(script);
-  return Runner().run(steps);
+  return Runner(start).run(steps);
 }
 
 void checkScript(const json& script) { StepReader().read(script); }
