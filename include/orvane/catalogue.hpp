@@ -14,6 +14,9 @@ namespace orvane {
 // otherwise.
 ORVANE_EXPORT ObjectRef create(std::string_view progId);
 
+// Whether create(progId) would make an object, answered without making one.
+ORVANE_EXPORT bool isLibraryClass(std::string_view progId);
+
 // The name each class that page scripts create is created by ("Orvane.address", ...), in the
 // order of the class list.
 ORVANE_EXPORT std::vector<std::string> classNames();
