@@ -332,15 +332,12 @@ int main(int argc, char** argv) {
   }
   for (const Server& server : servers) {
     benchmark::RegisterBenchmark(server.name.c_str(), SearchAtBothSizes, server)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("likely_duplicates_recall", Quality, servers.front(), true)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1);
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("likely_duplicates_precision", Quality, servers.front(), false)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1);
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

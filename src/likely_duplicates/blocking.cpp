@@ -59,7 +59,9 @@ std::vector<CandidatePair> candidatePairs(const std::vector<Profile>& people,
   struct Member {
     std::size_t key;
     std::uint32_t person;
-    auto operator<=>(const Member&) const = default;
+    bool operator<(const Member& other) const {
+      return key != other.key ? key < other.key : person < other.person;
+    }
   };
   std::vector<Member> members;
   members.reserve(people.size() * 4);

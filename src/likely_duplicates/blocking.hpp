@@ -27,7 +27,10 @@ std::vector<std::string> blockingKeys(const Profile& person);
 struct CandidatePair {
   std::uint32_t first;
   std::uint32_t second;
-  auto operator<=>(const CandidatePair&) const = default;
+  bool operator==(const CandidatePair&) const = default;
+  bool operator<(const CandidatePair& other) const {
+    return first != other.first ? first < other.first : second < other.second;
+  }
 };
 
 // Every pair of people that share a key, each pair once, in order. A key held by more than
