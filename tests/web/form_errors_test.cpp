@@ -157,14 +157,26 @@ TEST_P(FormErrors, APersonsDetailsAreCorrectedAndShownAfterSaving) {
 // A record that does not exist is a page of its own (404) that leads to the list it belongs to.
 TEST_P(FormErrors, AMissingRecordLeadsToItsList) {
   Visitor visitor(port());
-  for (const auto& [path, list] : {std::pair{"/people/999999", "href=\"/people\""},
-                                   {"/organisations/999999", "href=\"/organisations\""},
-                                   {"/contacts/999999", "href=\"/organisations\""}}) {
+  for (const auto& [path, list] :
+       {std::pair{"/people/999999", "href=\"/people\""},
+        {"/organisations/999999", "href=\"/organisations\""},
+        {"/contacts/999999", "href=\"/organisations\""},
+        {"/people?q=whitfield&page=2", "There is no page 2 of this list: it has 1 page."},
+        {"/organisations?page=99", "href=\"/organisations?q=\""}}) {
     const httplib::Result missing = visitor.get(path);
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404) << path;
     EXPECT_NE(missing->body.find(list), std::string::npos) << path;
   }
+}
+
+// A list says how many the search found and on which page of how many it is.
+TEST_P(FormErrors, AListCountsWhatItFinds) {
+  Visitor visitor(port());
+  EXPECT_NE(bodyOf(visitor.get("/people?q=whitfield")).find("1 person found"), std::string::npos);
+  const std::string all = bodyOf(visitor.get("/people?page=2"));
+  EXPECT_NE(all.find(" people, page 2 of 2"), std::string::npos) << all;
+  EXPECT_NE(all.find("aria-current=\"page\">2<"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FormErrors, testing::ValuesIn(orvane::test::backends()),

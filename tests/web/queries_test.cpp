@@ -45,7 +45,7 @@ TEST_P(SiteQueries, ReadTheSampleAsThePagesShowIt) {
   const Case cases[] = {
       {"people by surname",
        [&] {
-         return joined(queries::findPeople(db, "Whitfield", 0, 5), [](const auto& p) {
+         return joined(queries::findPeople(db, "Whitfield", 0, 5).rows, [](const auto& p) {
            return std::to_string(p.ref) + " " + p.name + "/" + p.forenames + "/" + p.town + "/" +
                   p.postcode + "/" + std::to_string(p.member);
          });
@@ -53,7 +53,7 @@ TEST_P(SiteQueries, ReadTheSampleAsThePagesShowIt) {
        "1 Mrs M A Whitfield/Margaret Ann/Leeds/LS6 3QT/101"},
       {"a page of people",
        [&] {
-         return joined(queries::findPeople(db, "", 2, 3),
+         return joined(queries::findPeople(db, "", 2, 3).rows,
                        [](const auto& p) { return std::to_string(p.ref); });
        },
        "15; 18; 24"},
@@ -86,7 +86,7 @@ TEST_P(SiteQueries, ReadTheSampleAsThePagesShowIt) {
        "1 Surveyors CPD scheme 2024 to 2026 01 Jan 2024-31 Dec 2026"},
       {"organisations by name",
        [&] {
-         return joined(queries::findOrganisations(db, "a", 0, 3), [](const auto& o) {
+         return joined(queries::findOrganisations(db, "a", 0, 3).rows, [](const auto& o) {
            return std::to_string(o.ref) + " " + o.name + "/" + o.tradingAs + "/" + o.typeName +
                   "/" + std::to_string(o.member);
          });
@@ -175,6 +175,48 @@ TEST_P(SiteQueries, ReadTheSampleAsThePagesShowIt) {
        "14 Larkspur Close Leeds LS6 3QT; 16 Larkspur Close Leeds LS6 3QT"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.read(), c.expected) << c.what;
+}
+
+// What a search finds, as a table of what a person types and the records it must give: names in
+// either order, a member number, a postcode however it is written, an e-mail address, and
+// characters that patterns treat specially taken as themselves.
+TEST_P(SiteQueries, SearchesFindWhatAPersonTypes) {
+  const std::string& db = connectionString();
+  const auto people = [&](const std::string& search) {
+    const queries::PeoplePage found = queries::findPeople(db, search, 0, 50);
+    return std::to_string(found.total) + ": " +
+           joined(found.rows, [](const auto& p) { return std::to_string(p.ref); });
+  };
+  const auto organisations = [&](const std::string& search) {
+    const queries::OrganisationsPage found = queries::findOrganisations(db, search, 0, 50);
+    return std::to_string(found.total) + ": " +
+           joined(found.rows, [](const auto& o) { return std::to_string(o.ref); });
+  };
+  struct Case {
+    std::function<std::string(const std::string&)> find;
+    const char* search;
+    const char* found;  // the count, then the keys in list order
+  };
+  const Case cases[] = {
+      {people, "Margaret Whitfield", "1: 1"},
+      {people, "whitfield  MARGARET", "1: 1"},
+      {people, "Whitfield", "1: 1"},
+      {people, "101", "1: 1"},
+      {people, "ls63qt", "1: 1"},
+      {people, "LS6 3QT", "1: 1"},
+      {people, " ls6 3Qt ", "1: 1"},
+      {people, "margaret.whitfield@example.com", "1: 1"},
+      {people, "O'Neil", "1: 2"},
+      {people, "%", "0: "},
+      {people, "_", "0: "},
+      {people, "Whit_ield", "0: "},
+      {people, "\\", "0: "},
+      {organisations, "brackenridge", "1: 504"},
+      {organisations, "Engineering Brackenridge", "1: 504"},
+      {organisations, "204", "1: 504"},
+      {organisations, "%", "0: "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.find(c.search), c.found) << c.search;
 }
 
 // What the pages write reads back as written, quotes and all.

@@ -64,17 +64,33 @@ Markup addressTable(const std::vector<queries::AddressLink>& links, const OwnerK
   return table({"Type", "Name", "Address", "", "From", "Ended"}, rows, "No ended address.");
 }
 
-Markup pager(std::string_view path, const std::string& search, int pageNumber, bool more) {
-  const auto pageLink = [&](int number, std::string_view text) {
-    return link(
-        std::string(path) + "?q=" + encodeUrlComponent(search) + "&page=" + std::to_string(number),
-        text);
+Markup pager(std::string_view path, const std::string& search, int pageNumber, int pages) {
+  if (pages <= 1) return {};
+  const auto pageLink = [&](int number, std::string_view text, std::string_view label) {
+    return element("a",
+                   {{"href", std::string(path) + "?q=" + encodeUrlComponent(search) +
+                                 "&page=" + std::to_string(number)},
+                    {"aria-label", std::string(label)}},
+                   Markup::text(text));
   };
   Markup links;
-  if (pageNumber > 1) links += pageLink(pageNumber - 1, "« Previous");
-  links += element("span", "Page " + std::to_string(pageNumber));
-  if (more) links += pageLink(pageNumber + 1, "Next »");
-  return element("nav", {{"class", "pager"}}, links);
+  if (pageNumber > 1) links += pageLink(pageNumber - 1, "« Previous", "Previous page");
+  int shown = 0;
+  for (int number = 1; number <= pages; ++number) {
+    const bool near =
+        number == 1 || number == pages || (number >= pageNumber - 2 && number <= pageNumber + 2);
+    if (!near) {
+      if (shown != -1) links += element("span", {{"class", "gap"}}, Markup::text("…"));
+      shown = -1;
+      continue;
+    }
+    shown = number;
+    const std::string text = std::to_string(number);
+    links += number == pageNumber ? element("span", {{"aria-current", "page"}}, Markup::text(text))
+                                  : pageLink(number, text, "Page " + text);
+  }
+  if (pageNumber < pages) links += pageLink(pageNumber + 1, "Next »", "Next page");
+  return element("nav", {{"class", "pager"}, {"aria-label", "Pages of the list"}}, links);
 }
 
 std::string addTelephoneNumber(const OwnerKind& kind, std::int32_t owner, std::int32_t type,

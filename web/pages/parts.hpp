@@ -27,8 +27,9 @@ Markup details(std::initializer_list<std::pair<std::string_view, std::string>> i
 Markup addressTable(const std::vector<queries::AddressLink>& links, const OwnerKind& kind,
                     std::int32_t owner, bool current);
 
-// Links to the previous and next page of a list, keeping its search.
-Markup pager(std::string_view path, const std::string& search, int pageNumber, bool more);
+// The numbered pages of a list of `pages` pages, keeping its search: the page shown, the first
+// and the last, those around the one shown, and the previous and next.
+Markup pager(std::string_view path, const std::string& search, int pageNumber, int pages);
 
 // One line of an address, its non-empty parts joined by ", ".
 std::string addressLine(const queries::AddressLink& link);

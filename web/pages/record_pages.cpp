@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,21 +20,37 @@ constexpr int kPerPage = 20;
 
 std::string number(std::int32_t value) { return std::to_string(value); }
 
+// The list's page: its search, how many the search finds, the rows and the numbered pages. A page
+// past the last is no page of the list.
 template <class Row>
 Markup listMarkup(Page& page, const Markup& actions, std::string_view searchLabel,
-                  const std::vector<Row>& rows, std::initializer_list<std::string_view> head,
+                  const std::vector<Row>& rows, int total, std::string_view one,
+                  std::string_view many, std::initializer_list<std::string_view> head,
                   std::vector<Markup> (*cells)(const Row&), std::string_view emptyText,
                   int pageNumber) {
-  constexpr std::size_t kShown = kPerPage;
+  const int pages = (total + kPerPage - 1) / kPerPage;
+  if (pageNumber > std::max(pages, 1)) {
+    throw notFound("There is no page " + std::to_string(pageNumber) + " of this list: it has " +
+                       std::to_string(pages) + (pages == 1 ? " page." : " pages."),
+                   page.path() + "?q=" + encodeUrlComponent(page.query("q")), "The first page");
+  }
   std::vector<std::vector<Markup>> shown;
-  for (std::size_t i = 0; i < rows.size() && i < kShown; ++i) shown.push_back(cells(rows[i]));
-  return renderTemplate(
-      "list", {{"actions", actions},
-               {"action", Markup::text(page.path())},
-               {"searchLabel", Markup::text(searchLabel)},
-               {"search", Markup::text(page.query("q"))},
-               {"table", table(head, shown, emptyText)},
-               {"pager", pager(page.path(), page.query("q"), pageNumber, rows.size() > kShown)}});
+  for (const Row& row : rows) shown.push_back(cells(row));
+  const std::string found =
+      total == 0
+          ? std::string()
+          : std::to_string(total) + " " + std::string(total == 1 ? one : many) +
+                (page.query("q").empty() ? "" : " found") +
+                (pages > 1 ? ", page " + std::to_string(pageNumber) + " of " + std::to_string(pages)
+                           : "");
+  return renderTemplate("list",
+                        {{"actions", actions},
+                         {"action", Markup::text(page.path())},
+                         {"searchLabel", Markup::text(searchLabel)},
+                         {"search", Markup::text(page.query("q"))},
+                         {"count", Markup::text(found)},
+                         {"table", table(head, shown, emptyText)},
+                         {"pager", pager(page.path(), page.query("q"), pageNumber, pages)}});
 }
 
 std::string memberText(std::int32_t member) { return member == 0 ? "" : number(member); }
@@ -52,25 +69,27 @@ std::vector<Markup> organisationCells(const queries::OrganisationListRow& row) {
 
 void people(Page& page) {
   const int pageNumber = listPage(page);
-  const std::vector<queries::PersonListRow> rows = queries::findPeople(
-      page.options().connectionString, page.query("q"), (pageNumber - 1) * kPerPage, kPerPage + 1);
-  page.show("People", listMarkup(page,
-                                 element("a", {{"class", "button"}, {"href", "/people/new"}},
-                                         Markup::text("New person")),
-                                 "Name or postcode", rows,
-                                 {"Name", "Forenames", "Town", "Postcode", "Member"}, personCells,
-                                 "Nobody matches the search.", pageNumber));
+  const queries::PeoplePage found = queries::findPeople(
+      page.options().connectionString, page.query("q"), (pageNumber - 1) * kPerPage, kPerPage);
+  page.show("People",
+            listMarkup(page,
+                       element("a", {{"class", "button"}, {"href", "/people/new"}},
+                               Markup::text("New person")),
+                       "Name, member number, postcode or e-mail", found.rows, found.total, "person",
+                       "people", {"Name", "Forenames", "Town", "Postcode", "Member"}, personCells,
+                       "Nobody matches the search.", pageNumber));
 }
 
 void organisations(Page& page) {
   const int pageNumber = listPage(page);
-  const std::vector<queries::OrganisationListRow> rows = queries::findOrganisations(
-      page.options().connectionString, page.query("q"), (pageNumber - 1) * kPerPage, kPerPage + 1);
+  const queries::OrganisationsPage found = queries::findOrganisations(
+      page.options().connectionString, page.query("q"), (pageNumber - 1) * kPerPage, kPerPage);
   page.show("Organisations",
             listMarkup(page,
                        element("a", {{"class", "button"}, {"href", "/organisations/new"}},
                                Markup::text("New organisation")),
-                       "Name", rows, {"Name", "Trading as", "Type", "Member"}, organisationCells,
+                       "Name, member number or postcode", found.rows, found.total, "organisation",
+                       "organisations", {"Name", "Trading as", "Type", "Member"}, organisationCells,
                        "No organisation matches the search.", pageNumber));
 }
 

@@ -2,32 +2,51 @@
 
 #include "orvane/records.hpp"
 #include "web/queries/rows.hpp"
+#include "web/queries/search.hpp"
 
 namespace orvane::web::queries {
 
-std::vector<OrganisationListRow> findOrganisations(const std::string& connection,
-                                                   const std::string& search, int skip, int count) {
+OrganisationsPage findOrganisations(const std::string& connection, const std::string& search,
+                                    int skip, int count) {
   const records::Dialect dialect(connection);
   std::vector<Variant> values;
   std::string where;
-  if (!search.empty()) {
-    where = " WHERE o.company_name LIKE ? OR o.trading_as LIKE ?";
-    values.assign(2, Variant("%" + search + "%"));
+  const std::vector<std::string> words = searchWords(search);
+  if (!words.empty()) {
+    std::string names;
+    for (const std::string& word : words) {
+      names += std::string(names.empty() ? "" : " AND ") +
+               "(o.company_name LIKE ? ESCAPE '\\' OR o.trading_as LIKE ? ESCAPE '\\')";
+      values.insert(values.end(), 2, Variant(containing(word)));
+    }
+    where = " WHERE (" + names + ") OR REPLACE(UPPER(l.postcode), ' ', '') LIKE ? ESCAPE '\\'";
+    values.emplace_back(containing(postcodeKey(search)));
+    if (memberNumber(words.front()) && words.size() == 1) {
+      where +=
+          " OR EXISTS (SELECT 1 FROM member n WHERE n.organisation_ref = o.organisation_ref "
+          "AND n.individual_ref IS NULL AND n.member_ref = ?)";
+      values.emplace_back(std::stoi(words.front()));
+    }
   }
+  const std::string from =
+      " FROM organisation o LEFT JOIN lookup t ON t.lookup_ref = o.type LEFT JOIN "
+      "organisation_loc ol ON ol.organisation_ref = o.organisation_ref AND ol.main_location = "
+      "'Y' AND (ol.valid_to IS NULL OR ol.valid_to > " +
+      dialect.now() + ") LEFT JOIN location l ON l.location_ref = ol.location_ref" + where;
   const records::Rows rows = records::query(
       connection,
       "SELECT o.organisation_ref AS ref, o.company_name AS name, o.trading_as AS trading_as, "
       "t.lookup_full_desc AS type_name, (SELECT MIN(m.member_ref) FROM member m WHERE "
-      "m.organisation_ref = o.organisation_ref AND m.individual_ref IS NULL) AS member FROM "
-      "organisation o LEFT JOIN lookup t ON t.lookup_ref = o.type" +
-          where + " ORDER BY o.company_name, o.organisation_ref" + dialect.page(skip, count),
+      "m.organisation_ref = o.organisation_ref AND m.individual_ref IS NULL) AS member" +
+          from + " ORDER BY o.company_name, o.organisation_ref" + dialect.page(skip, count),
       values);
-  std::vector<OrganisationListRow> result;
+  OrganisationsPage found;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    result.push_back({whole(rows, r, "ref"), whole(rows, r, "member"), text(rows, r, "name"),
-                      text(rows, r, "trading_as"), text(rows, r, "type_name")});
+    found.rows.push_back({whole(rows, r, "ref"), whole(rows, r, "member"), text(rows, r, "name"),
+                          text(rows, r, "trading_as"), text(rows, r, "type_name")});
   }
-  return result;
+  found.total = whole(records::query(connection, "SELECT COUNT(*) AS n" + from, values), 0, "n");
+  return found;
 }
 
 std::optional<OrganisationRecord> organisationRecord(const std::string& connection,

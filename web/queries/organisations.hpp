@@ -14,10 +14,17 @@ struct OrganisationListRow {
   std::string name, tradingAs, typeName;
 };
 
-// The organisations whose name or trading name holds the search text (every one for an empty
-// one), by name, `count` of them after the first `skip`.
-std::vector<OrganisationListRow> findOrganisations(const std::string& connection,
-                                                   const std::string& search, int skip, int count);
+// One page of the organisations a search finds, and how many it finds in all.
+struct OrganisationsPage {
+  std::vector<OrganisationListRow> rows;
+  int total = 0;
+};
+
+// The organisations a search finds (every one for empty text), by name, `count` of them after
+// the first `skip`: those whose name or trading name holds every word of the text, whose main
+// postcode holds it (blanks and letter case aside), or whose member number it is.
+OrganisationsPage findOrganisations(const std::string& connection, const std::string& search,
+                                    int skip, int count);
 
 // An organisation's record as its page shows it.
 struct OrganisationRecord {

@@ -4,39 +4,58 @@
 
 #include "orvane/records.hpp"
 #include "web/queries/rows.hpp"
+#include "web/queries/search.hpp"
 
 namespace orvane::web::queries {
 
-std::vector<PersonListRow> findPeople(const std::string& connection, const std::string& search,
-                                      int skip, int count) {
+PeoplePage findPeople(const std::string& connection, const std::string& search, int skip,
+                      int count) {
   const records::Dialect dialect(connection);
   std::vector<Variant> values;
   std::string where;
-  if (!search.empty()) {
-    const std::string like = "%" + search + "%";
-    where =
-        " WHERE i.surname LIKE ? OR i.forenames LIKE ? OR i.label_name LIKE ? OR l.postcode "
-        "LIKE ?";
-    values.assign(4, Variant(like));
+  const std::vector<std::string> words = searchWords(search);
+  if (!words.empty()) {
+    std::string names;
+    for (const std::string& word : words) {
+      names += std::string(names.empty() ? "" : " AND ") +
+               "(i.surname LIKE ? ESCAPE '\\' OR i.forenames LIKE ? ESCAPE '\\' OR i.label_name "
+               "LIKE ? ESCAPE '\\' OR i.known_as LIKE ? ESCAPE '\\')";
+      values.insert(values.end(), 4, Variant(containing(word)));
+    }
+    const std::string trimmed = search.substr(search.find_first_not_of(" \t"));
+    where = " WHERE (" + names +
+            ") OR REPLACE(UPPER(l.postcode), ' ', '') LIKE ? ESCAPE '\\' OR EXISTS (SELECT 1 "
+            "FROM email e WHERE e.individual_ref = i.individual_ref AND e.email_address LIKE ? "
+            "ESCAPE '\\')";
+    values.emplace_back(containing(postcodeKey(search)));
+    values.emplace_back(containing(trimmed.substr(0, trimmed.find_last_not_of(" \t") + 1)));
+    if (memberNumber(words.front()) && words.size() == 1) {
+      where +=
+          " OR EXISTS (SELECT 1 FROM member n WHERE n.individual_ref = i.individual_ref AND "
+          "n.member_ref = ?)";
+      values.emplace_back(std::stoi(words.front()));
+    }
   }
+  const std::string from =
+      " FROM individual i LEFT JOIN individual_loc il ON il.individual_ref = i.individual_ref AND "
+      "il.main_location = 'Y' AND (il.valid_to IS NULL OR il.valid_to > " +
+      dialect.now() + ") LEFT JOIN location l ON l.location_ref = il.location_ref" + where;
   const records::Rows rows = records::query(
       connection,
       "SELECT i.individual_ref AS ref, CASE WHEN i.label_name IS NULL OR i.label_name = '' "
       "THEN i.surname ELSE i.label_name END AS name, i.forenames AS forenames, l.town AS town, "
-      "l.postcode AS postcode, (SELECT MIN(m.member_ref) FROM "
-      "member m WHERE m.individual_ref = i.individual_ref) AS member FROM individual i LEFT "
-      "JOIN individual_loc il ON il.individual_ref = i.individual_ref AND il.main_location = "
-      "'Y' AND (il.valid_to IS NULL OR il.valid_to > " +
-          dialect.now() + ") LEFT JOIN location l ON l.location_ref = il.location_ref" + where +
-          " ORDER BY i.surname, i.forenames, i.individual_ref" + dialect.page(skip, count),
+      "l.postcode AS postcode, (SELECT MIN(m.member_ref) FROM member m WHERE m.individual_ref = "
+      "i.individual_ref) AS member" +
+          from + " ORDER BY i.surname, i.forenames, i.individual_ref" + dialect.page(skip, count),
       values);
-  std::vector<PersonListRow> people;
+  PeoplePage found;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    people.push_back({whole(rows, r, "ref"), whole(rows, r, "member"), text(rows, r, "name"),
-                      text(rows, r, "forenames"), text(rows, r, "town"),
-                      text(rows, r, "postcode")});
+    found.rows.push_back({whole(rows, r, "ref"), whole(rows, r, "member"), text(rows, r, "name"),
+                          text(rows, r, "forenames"), text(rows, r, "town"),
+                          text(rows, r, "postcode")});
   }
-  return people;
+  found.total = whole(records::query(connection, "SELECT COUNT(*) AS n" + from, values), 0, "n");
+  return found;
 }
 
 std::optional<PersonRecord> personRecord(const std::string& connection, std::int32_t key) {

@@ -14,10 +14,18 @@ struct PersonListRow {
   std::string name, forenames, town, postcode;
 };
 
-// The people whose surname, forenames, label name or main postcode hold the search text (every
-// person for an empty one), by surname and forenames, `count` of them after the first `skip`.
-std::vector<PersonListRow> findPeople(const std::string& connection, const std::string& search,
-                                      int skip, int count);
+// One page of the people a search finds, and how many it finds in all.
+struct PeoplePage {
+  std::vector<PersonListRow> rows;
+  int total = 0;
+};
+
+// The people a search finds (every person for empty text), by surname and forenames, `count` of
+// them after the first `skip`: those whose names hold every word of the text in any order
+// (surname, forenames, label name, known as), whose main postcode holds it (blanks and letter
+// case aside), whose e-mail address holds it, or whose member number it is.
+PeoplePage findPeople(const std::string& connection, const std::string& search, int skip,
+                      int count);
 
 // The fields of the personal details form, the date of birth as dd-mm-yyyy (empty for none).
 struct PersonDetails {
