@@ -215,9 +215,12 @@ TEST_P(SignIn, EveryPageAsksForASignInAndTheSessionIsRenewed) {
 }
 
 TEST_P(SignIn, GoesOnlyToAPageOfThisSiteAfterwards) {
-  for (const char* next : {"https://elsewhere.example/", "//elsewhere.example/", "/\\elsewhere",
-                           "/\t/elsewhere.example/", "/people\r\nSet-Cookie: x=y"}) {
-    SCOPED_TRACE(next);
+  // The last is long enough to overflow the stack of a recursive pattern match.
+  for (const std::string& next :
+       {std::string("https://elsewhere.example/"), std::string("//elsewhere.example/"),
+        std::string("/\\elsewhere"), std::string("/\t/elsewhere.example/"),
+        std::string("/people\r\nSet-Cookie: x=y"), "/" + std::string(30000, 'a')}) {
+    SCOPED_TRACE(next.substr(0, 40));
     Visitor visitor(port());
     ASSERT_TRUE(visitor.get("/login"));
     const httplib::Result signedIn =

@@ -1,4 +1,4 @@
-#include <regex>
+#include <string_view>
 
 #include "web/pages/pages.hpp"
 #include "web/site.hpp"
@@ -10,11 +10,20 @@ namespace {
 
 // Where to go after signing in: a path of this site only, never another site's address. Only
 // the characters of the site's own paths pass, so no "//", backslash, control character or line
-// break can turn it into another address or another header.
+// break can turn it into another address or another header. Scanned by hand and bounded, since
+// anyone may post the sign-in form.
 std::string localPath(const std::string& next) {
-  static const std::regex kLocal("/[A-Za-z0-9_.~%=&?/-]*");
-  const bool local = std::regex_match(next, kLocal) && next.rfind("//", 0) != 0;
-  return local ? next : "/";
+  constexpr std::size_t kLongest = 2048;
+  constexpr std::string_view kAllowed = "_.~%=&?/-";
+  if (next.empty() || next.size() > kLongest || next[0] != '/' || next.rfind("//", 0) == 0) {
+    return "/";
+  }
+  for (const char c : next) {
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= '0' && c <= '9') || kAllowed.find(c) != std::string_view::npos;
+    if (!allowed) return "/";
+  }
+  return next;
 }
 
 void showSignIn(Page& page, const std::string& next, const std::string& user,
