@@ -3,70 +3,23 @@
 // would; a screenshot of each main page goes to ORVANE_SCREENSHOTS.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
-import { randomBytes } from 'node:crypto';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { startSite, shoot as shootAs } from './harness.mjs';
 
-const program = process.env.ORVANE_PROGRAM;
-const screenshots = process.env.ORVANE_SCREENSHOTS || join(tmpdir(), 'orvane-screenshots');
-const chromiumPath = process.env.ORVANE_CHROMIUM || '/usr/bin/chromium';
-
-let folder;
-let server;
-let browser;
-let page;
+let served;
 let site;
+let page;
+let folder;
 
-async function loadPlaywright() {
-  try {
-    return await import('playwright-core');
-  } catch (failure) {
-    throw new Error('playwright-core is not installed in tests/web: run scripts/install-deps');
-  }
-}
-
-// Starts `orvane serve` and waits for the address it prints.
-function startSite(database) {
-  return new Promise((resolve, reject) => {
-    server = spawn(program, ['serve', '--db', 'sqlite:' + database, '--port', '0', '--threads', '4'], {
-      env: { ...process.env, ORVANE_REPORT_HASH_KEY: randomBytes(32).toString('hex') },
-      stdio: ['ignore', 'pipe', 'inherit'],
-    });
-    let output = '';
-    server.stdout.on('data', (chunk) => {
-      output += chunk;
-      const found = output.match(/the site is at (http:\/\/127\.0\.0\.1:\d+)\//);
-      if (found) resolve(found[1]);
-    });
-    server.on('exit', (code) => reject(new Error('orvane serve ended with ' + code + ': ' + output)));
-  });
-}
-
-async function shoot(name) {
-  await page.screenshot({ path: join(screenshots, name + '.png'), fullPage: true });
-}
+const shoot = (name) => shootAs(page, name);
 
 before(async () => {
-  assert.ok(program, 'ORVANE_PROGRAM names the orvane program');
-  const { chromium } = await loadPlaywright();
-  folder = mkdtempSync(join(tmpdir(), 'orvane-browser-'));
-  mkdirSync(screenshots, { recursive: true });
-  const database = join(folder, 'site.db');
-  execFileSync(program, ['init-db', '--db', 'sqlite:' + database, '--sample']);
-  site = await startSite(database);
-  browser = await chromium.launch({ executablePath: chromiumPath, headless: true });
-  const context = await browser.newContext({ viewport: { width: 1200, height: 900 } });
-  page = await context.newPage();
-  page.setDefaultTimeout(10000);
+  served = await startSite();
+  ({ page, folder, url: site } = served);
 });
 
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.kill('SIGTERM');
-  if (folder) rmSync(folder, { recursive: true, force: true });
-});
+after(() => served?.stop());
 
 test('a changed address replaces the old one, which is shown as ended', async () => {
   await page.goto(site + '/people');
