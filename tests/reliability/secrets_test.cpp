@@ -3,10 +3,6 @@
 // failure, event-log entry, script output or site page, whether the call failed or the debug
 // trap caught it.
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -25,7 +21,6 @@
 #include "frame/thread_state.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
-#include "reliability/child_process.hpp"
 
 namespace {
 
@@ -160,39 +155,14 @@ void useConnection(Seen& seen, const std::string& connection, const std::string&
   });
 }
 
-// What the site serves with a database it cannot reach: the pages a user opens first.
-void visitSite(Seen& seen, const std::string& connection) {
-  int output[2];
-  ASSERT_EQ(pipe(output), 0);
-  const pid_t server = orvane::test::startChild([&] {
-    dup2(output[1], STDOUT_FILENO);
-    dup2(output[1], STDERR_FILENO);
-    close(output[0]);
-    const std::string program = ORVANE_BINARY_DIR "/orvane";
-    execl(program.c_str(), program.c_str(), "serve", "--db", connection.c_str(), "--port", "0",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  });
-  close(output[1]);
-  std::string announced;
-  char c = 0;
-  while (announced.find('\n') == std::string::npos && read(output[0], &c, 1) == 1) announced += c;
-  seen.add("orvane serve", announced);
-  const std::size_t colon = announced.find("127.0.0.1:");
-  ASSERT_NE(colon, std::string::npos) << announced;
-  const int port = std::atoi(announced.c_str() + colon + 10);
-  httplib::Client client("127.0.0.1", port);
-  for (const char* page :
-       {"/", "/people", "/people/1", "/organisations", "/settings", "/people/1/address"}) {
-    const httplib::Result response = client.Get(page);
-    ASSERT_TRUE(response) << page;
-    seen.add(std::string("page ") + page, response->body);
-  }
-  orvane::test::killChild(server);
-  std::string rest;
-  while (read(output[0], &c, 1) == 1) rest += c;
-  seen.add("orvane serve", rest);
-  close(output[0]);
+// What `orvane serve` says when it refuses to start on a database it cannot reach: the message
+// names the database, so its password must be masked there.
+void startSite(Seen& seen, const std::string& connection) {
+  const orvane::test::ProgramRun run =
+      orvane::test::runOrvane("serve --port 0 --db '" + connection + "'");
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("cannot open"), std::string::npos) << run.err;
+  seen.add("orvane serve", run.out + run.err);
 }
 
 TEST(Secrets, NoPasswordOrCipherKeyIsShownOrWritten) {
@@ -245,7 +215,7 @@ TEST(Secrets, NoPasswordOrCipherKeyIsShownOrWritten) {
   seen.add("orvane script output", script.out);
   seen.add("orvane script errors", script.err);
 
-  visitSite(seen, failingConnections().front());
+  for (const std::string& connection : failingConnections()) startSite(seen, connection);
 
   std::ifstream written(eventLog);
   const std::string entries{std::istreambuf_iterator<char>(written),

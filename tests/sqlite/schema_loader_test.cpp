@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/backend.hpp"
 #include "orvane/error.hpp"
@@ -28,6 +29,18 @@ class SchemaLoader : public testing::Test {
                "(SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name)")
         .toString();
   }
+  Files withSteps(const std::string& upgrade) {
+    Files files = {{"sqlite/10_tables.sql", "CREATE TABLE log (entry TEXT);"}};
+    files["sqlite/upgrade.sql"] = upgrade;
+    return files;
+  }
+  static constexpr const char* kTwoSteps =
+      "-- how to add a step\n"
+      "-- step 001 sessions\n"
+      "CREATE TABLE session (id TEXT);\n"
+      "CREATE INDEX session_id ON session (id);\n"
+      "-- step 002 log kind\n"
+      "ALTER TABLE log ADD COLUMN kind TEXT;\n";
 };
 
 const Files kFiles = {
@@ -71,6 +84,69 @@ TEST_F(SchemaLoader, RefusesADialectWithoutFiles) {
   } catch (const orvane::Error& e) {
     EXPECT_EQ(e.number, orvane::err::InvalidProcedureCall);
   }
+}
+
+// A database made by an older version: the base files only, with rows of its own, and no record
+// of upgrade steps.
+class SchemaUpgrade : public SchemaLoader {
+ protected:
+  void SetUp() override {
+    db::applySchema(*connection, {{"sqlite/10_tables.sql", "CREATE TABLE log (entry TEXT);"}},
+                    false);
+    connection->execute("INSERT INTO log VALUES ('kept')");
+  }
+};
+
+TEST_F(SchemaUpgrade, AppliesEveryStepOnceAndKeepsTheRows) {
+  const Files files = withSteps(kTwoSteps);
+  EXPECT_EQ(db::upgradeSchema(*connection, files),
+            (std::vector<std::string>{"001 sessions", "002 log kind"}));
+  EXPECT_EQ(tables(), "log,orvane_schema_step,session");
+  EXPECT_EQ(value("SELECT entry || '/' || coalesce(kind, '-') FROM log"), Variant("kept/-"));
+  EXPECT_EQ(db::upgradeSchema(*connection, files), std::vector<std::string>{});
+
+  Files later = withSteps(std::string(kTwoSteps) + "-- step 003 more\nCREATE TABLE more (x);\n");
+  EXPECT_EQ(db::upgradeSchema(*connection, later), std::vector<std::string>{"003 more"});
+  EXPECT_EQ(value("SELECT count(*) FROM log").toLong(), 1);
+}
+
+TEST_F(SchemaLoader, ANewDatabaseHoldsEveryUpgradeStepAlready) {
+  const Files files = withSteps(kTwoSteps);
+  db::applySchema(*connection, files, false);
+  EXPECT_EQ(tables(), "log,orvane_schema_step,session");
+  EXPECT_EQ(db::upgradeSchema(*connection, files), std::vector<std::string>{});
+}
+
+TEST_F(SchemaUpgrade, AFailedStepLeavesTheDatabaseAsItWas) {
+  try {
+    db::upgradeSchema(*connection, withSteps(std::string(kTwoSteps) +
+                                             "-- step 003 broken\nDROP TABLE nowhere;\n"));
+    FAIL() << "upgraded";
+  } catch (const orvane::Error& e) {
+    EXPECT_EQ(e.description, "no such table: nowhere (in sqlite/upgrade.sql, step 003 broken)");
+  }
+  EXPECT_EQ(tables(), "log");
+}
+
+TEST(UpgradeSteps, ReadsNamedStepsAndRefusesANameUsedTwice) {
+  const std::vector<db::UpgradeStep> steps =
+      db::upgradeSteps("-- header; no step\r\n-- step a\r\nSELECT 1;\r\n-- step b\n");
+  ASSERT_EQ(steps.size(), 2U);
+  EXPECT_EQ(steps[0].name, "a");
+  EXPECT_EQ(steps[0].script, "SELECT 1;\n");
+  EXPECT_EQ(steps[1].name, "b");
+  EXPECT_EQ(steps[1].script, "");
+  for (const char* file : {"-- step a\n-- step a\n", "-- step \n"}) {
+    EXPECT_THROW(db::upgradeSteps(file), orvane::Error) << file;
+  }
+}
+
+TEST(EmbeddedSchema, HoldsTheSchemaOnceLoaded) {
+  const std::unique_ptr<db::Connection> connection = db::openConnection("sqlite::memory:");
+  EXPECT_FALSE(db::holdsSchema(*connection));
+  db::applySchema(*connection, orvane::schema::files(), false);
+  EXPECT_TRUE(db::holdsSchema(*connection));
+  EXPECT_EQ(db::upgradeSchema(*connection, orvane::schema::files()), std::vector<std::string>{});
 }
 
 TEST(EmbeddedSchema, LoadsWithTheSampleIntoAFreshFile) {

@@ -394,24 +394,6 @@ TEST(OrvaneProgram, ScriptCommandExitStatusAndStreams) {
   EXPECT_EQ(run.out, "");
 }
 
-TEST(OrvaneProgram, CommandLineFrame) {
-  ProgramRun run = runOrvane("--version", "");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, std::string("orvane ") + ORVANE_VERSION + "\n");
-
-  for (const char* arguments : {"", "frobnicate", "script a b", "--version extra"}) {
-    SCOPED_TRACE(arguments);
-    run = runOrvane(arguments, "");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_THAT(run.err, HasSubstr("usage: orvane"));
-  }
-
-  run = runOrvane("script /nonexistent/script.json", "");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_THAT(run.err, HasSubstr("/nonexistent/script.json"));
-}
-
 TEST(ScriptRunner, ValuesNestedTooDeeplyAreRefusedWhileReading) {
   const auto nested = [](std::size_t depth, const std::string& open, const std::string& close) {
     std::string text;

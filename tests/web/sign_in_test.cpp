@@ -130,6 +130,8 @@ std::pair<int, std::string> runProgram(const std::string& arguments, const std::
 TEST(Program, WritesPasswordsAndServesAnotherAddressOnlyWithUsers) {
   const fs::path users = scratchFile("program-users");
   const std::string file = "'" + users.string() + "'";
+  const fs::path database = scratchFile("program.db");
+  const std::string db = "'sqlite:" + database.string() + "'";
   const struct {
     std::string arguments;
     std::string input;
@@ -139,8 +141,9 @@ TEST(Program, WritesPasswordsAndServesAnotherAddressOnlyWithUsers) {
       {"passwd " + file + " alice", "short\n", 1, "at least 8 characters"},
       {"passwd " + file + " 'al ice'", "long enough\n", 2, "a user name is"},
       {"passwd " + file + " alice", "correct horse\n", 0, "alice can sign in"},
-      {"serve --db sqlite::memory: --bind 0.0.0.0 --port 0", "", 1, "needs --users FILE"},
-      {"serve --db sqlite::memory: --port 99999", "", 2, "usage: orvane serve"},
+      {"init-db --db " + db, "", 0, "schema created"},
+      {"serve --db " + db + " --bind 0.0.0.0 --port 0", "", 1, "needs --users FILE"},
+      {"serve --db " + db + " --port 99999", "", 2, "usage: orvane serve"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);

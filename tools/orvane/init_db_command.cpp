@@ -1,34 +1,67 @@
 #include "init_db_command.hpp"
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "command_line.hpp"
+#include "db/backend.hpp"
 #include "db/schema_loader.hpp"
 #include "orvane/error.hpp"
 
 namespace orvane::tool {
 
+namespace {
+
+// The upgrade adds what is missing and reports it; a database without the schema is left alone,
+// since creating it is the plain command's work.
+int upgrade(db::Connection& connection) {
+  if (!db::holdsSchema(connection)) {
+    std::cerr << "orvane init-db: the database holds no Orvane schema to upgrade; nothing was "
+                 "changed (init-db without --upgrade creates it)\n";
+    return 1;
+  }
+  const std::vector<std::string> steps = db::upgradeSchema(connection, schema::files());
+  if (steps.empty()) {
+    std::cout << "the schema is up to date\n";
+  } else {
+    for (const std::string& step : steps) std::cout << "applied upgrade step " << step << "\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
 int initDbCommand(std::span<char* const> arguments) {
   std::string connectionString;
   bool withSample = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
+  bool upgrading = false;
+  for (ArgumentReader reader(arguments); !reader.done();) {
+    const std::string_view argument = reader.take();
     if (argument == "--sample") {
       withSample = true;
-    } else if (argument == "--db" && i + 1 < arguments.size()) {
-      connectionString = arguments[++i];
+    } else if (argument == "--upgrade") {
+      upgrading = true;
+    } else if (argument == "--db") {
+      connectionString = reader.value(argument);
     } else {
-      std::cerr << "usage: orvane init-db --db CONNECTION [--sample]\n";
-      return 2;
+      throw unknownArgument(argument);
     }
   }
-  if (connectionString.empty()) {
-    std::cerr << "usage: orvane init-db --db CONNECTION [--sample]\n";
-    return 2;
-  }
+  if (connectionString.empty()) throw UsageError("--db CONNECTION is required");
+  if (withSample && upgrading) throw UsageError("--sample and --upgrade do not go together");
   try {
-    db::initDatabase(connectionString, withSample);
+    if (upgrading) return upgrade(*db::openConnection(connectionString));
+    const std::unique_ptr<db::Connection> connection = db::openForCreation(connectionString);
+    // Loading the schema again would fail half-way on the first table and could add sample rows
+    // to a database in use; the stored rows are left untouched instead.
+    if (db::holdsSchema(*connection)) {
+      std::cerr << "orvane init-db: the database already holds the Orvane schema; nothing was "
+                   "changed (init-db --upgrade adds what a newer version needs)\n";
+      return 1;
+    }
+    db::applySchema(*connection, schema::files(), withSample);
   } catch (const Error& failure) {
     // The connection string may hold a password, so only the driver's own message is shown.
     std::cerr << "orvane init-db: " << failure.number << ": " << failure.description << "\n";

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -8,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "command_line.hpp"
 #include "init_db_command.hpp"
 #include "orvane/version.hpp"
 #include "script_runner.hpp"
@@ -15,36 +18,29 @@
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: orvane COMMAND [ARGUMENTS]\n"
-    "commands:\n"
-    "  init-db --db CONNECTION [--sample]\n"
-    "                   create the schema, and with --sample the sample data\n"
-    "  script [FILE|-]  run a JSON script of late-bound calls (standard input by default)\n"
-    "                   and print the results as JSON\n"
-    "  serve --db CONNECTION [--port 8080] [--bind 127.0.0.1] [--users FILE] [--threads 8]\n"
-    "        [--cpd-template FILE]\n"
-    "                   run the reference web site; another address than a loopback one\n"
-    "                   needs --users, and then every page asks for a sign-in\n"
-    "  passwd FILE USER write USER with a salted hash of a password into the users file\n"
-    "  --version        print the program's version\n"
-    "  --help           print this message\n";
-
+using orvane::tool::UsageError;
 using Arguments = std::span<char* const>;
 
-int usage(std::ostream& out, int status) {
-  out << kUsage;
-  return status;
-}
-
 int scriptCommand(Arguments arguments) {
-  if (arguments.size() > 1) return usage(std::cerr, 2);
-  const std::string_view source = arguments.empty() ? "-" : arguments[0];
+  bool compact = false;
+  std::string source = "-";
+  bool named = false;
+  for (orvane::tool::ArgumentReader reader(arguments); !reader.done();) {
+    const std::string_view argument = reader.take();
+    if (argument == "--compact") {
+      compact = true;
+    } else if ((argument == "-" || !argument.starts_with("-")) && !named) {
+      source = argument;
+      named = true;
+    } else {
+      throw orvane::tool::unknownArgument(argument);
+    }
+  }
   std::ostringstream text;
   if (source == "-") {
     text << std::cin.rdbuf();
   } else {
-    std::ifstream file{std::string(source), std::ios::binary};
+    std::ifstream file{source, std::ios::binary};
     if (!file) {
       std::cerr << "orvane script: cannot read " << source << ": " << std::strerror(errno) << "\n";
       return 1;
@@ -53,8 +49,11 @@ int scriptCommand(Arguments arguments) {
   }
   try {
     const nlohmann::ordered_json results = orvane::tool::runScriptText(text.str());
+    // A person reading at a terminal gets one step per line; a program reading a pipe gets one
+    // line, unless it asks otherwise.
+    const int indent = compact || isatty(STDOUT_FILENO) == 0 ? -1 : 2;
     // Library texts are not guaranteed to be UTF-8; a stray byte must not cost the whole output.
-    std::cout << results.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    std::cout << results.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return 0;
   } catch (const orvane::tool::MalformedScript& e) {
     std::cerr << "orvane script: " << e.what() << "\n";
@@ -63,43 +62,131 @@ int scriptCommand(Arguments arguments) {
 }
 
 int versionCommand(Arguments arguments) {
-  if (!arguments.empty()) return usage(std::cerr, 2);
+  if (!arguments.empty()) throw orvane::tool::unknownArgument(arguments[0]);
   std::cout << "orvane " << ORVANE_VERSION << "\n";
   return 0;
 }
 
-int helpCommand(Arguments) { return usage(std::cout, 0); }
+int helpCommand(Arguments arguments);
 
 struct Command {
   std::string_view name;
-  // Runs the command with the arguments after its name and gives the exit status.
+  // The command's synopsis lines, as the usage message and the overview show them.
+  std::string_view synopsis;
+  // What the command does and what each of its options means, for `orvane help COMMAND`.
+  std::string_view details;
+  // Runs the command with the arguments after its name and gives the exit status; wrong usage
+  // throws UsageError.
   int (*run)(Arguments arguments);
 };
 
 // Every sub-command of the program, found by its exact name.
 constexpr Command kCommands[] = {
-    {"init-db", orvane::tool::initDbCommand},
-    {"script", scriptCommand},
-    {"serve", orvane::tool::serveCommand},
-    {"passwd", orvane::tool::passwdCommand},
-    {"--version", versionCommand},
-    {"--help", helpCommand},
+    {"init-db", "orvane init-db --db CONNECTION [--sample | --upgrade]",
+     "Creates the library's schema (tables, indexes, procedures) on a database that does not hold\n"
+     "it yet; a sqlite: file is created when missing. A database that already holds the schema is\n"
+     "left as it is (exit status 1).\n"
+     "  --db CONNECTION  sqlite:PATH, sqlite::memory:, or an ODBC string (Driver=...;, DSN=...;)\n"
+     "  --sample         also load the sample data\n"
+     "  --upgrade        add to an existing database what this version needs and it lacks\n"
+     "                   (tables, indexes, procedures); stored rows stay as they are\n",
+     orvane::tool::initDbCommand},
+    {"script", "orvane script [--compact] [FILE|-]",
+     "Runs a JSON script of late-bound calls ({\"steps\": [...]}) and prints one result per step\n"
+     "as JSON. Exit status 0 when the script ran, 2 when it is malformed.\n"
+     "  FILE       the script; - or nothing reads standard input\n"
+     "  --compact  print the results on one line also on a terminal (they are indented there\n"
+     "             otherwise)\n",
+     scriptCommand},
+    {"serve",
+     "orvane serve --db CONNECTION [--port 8080] [--bind 127.0.0.1] [--users FILE]\n"
+     "             [--threads 8] [--cpd-template FILE]",
+     "Runs the reference web site until Ctrl-C. The database is opened first: one that cannot be\n"
+     "opened or holds no schema stops the start (exit status 1).\n"
+     "  --db CONNECTION      the database the site serves (made with orvane init-db)\n"
+     "  --port N             the port to listen on, 0 for any free one (default 8080)\n"
+     "  --bind ADDRESS       the address to listen on (default 127.0.0.1); another address than\n"
+     "                       a loopback one needs --users\n"
+     "  --users FILE         every page asks for a sign-in against this file (orvane passwd)\n"
+     "  --threads N          worker threads, 1 to 256 (default 8)\n"
+     "  --cpd-template FILE  the template of CPD statements (default: the sample template)\n"
+     "Report links need ORVANE_REPORT_HASH_KEY in the environment.\n",
+     orvane::tool::serveCommand},
+    {"passwd", "orvane passwd FILE USER",
+     "Asks for a password (twice on a terminal, one line from standard input otherwise) and "
+     "writes\n"
+     "USER with a salted hash of it into FILE, the users file of serve --users.\n",
+     orvane::tool::passwdCommand},
+    {"--version", "orvane --version", "Prints the program's version.\n", versionCommand},
+    {"help", "orvane help [COMMAND]",
+     "Lists the commands, or prints the full usage of one. orvane COMMAND --help does the same.\n",
+     helpCommand},
 };
+
+const Command* findCommand(std::string_view name) {
+  for (const Command& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+void printOverview(std::ostream& out) {
+  out << "usage: orvane COMMAND [ARGUMENTS]\ncommands:\n";
+  for (const Command& command : kCommands) out << "  " << command.synopsis << "\n";
+  out << "orvane help COMMAND (or orvane COMMAND --help) tells more of one.\n";
+}
+
+int helpCommand(Arguments arguments) {
+  if (arguments.empty()) {
+    printOverview(std::cout);
+    return 0;
+  }
+  if (arguments.size() > 1) throw orvane::tool::unknownArgument(arguments[1]);
+  const Command* command = findCommand(arguments[0]);
+  if (command == nullptr) {
+    throw UsageError("there is no command '" + std::string(arguments[0]) + "'");
+  }
+  std::cout << "usage: " << command->synopsis << "\n\n" << command->details;
+  return 0;
+}
+
+bool asksForHelp(Arguments arguments) {
+  for (const char* argument : arguments) {
+    const std::string_view text = argument;
+    if (text == "--help" || text == "-h") return true;
+  }
+  return false;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return usage(std::cerr, 2);
-  const std::string_view name = argv[1];
-  for (const Command& command : kCommands) {
-    if (command.name != name) continue;
-    try {
-      return command.run(Arguments(argv + 2, static_cast<std::size_t>(argc - 2)));
-    } catch (const std::exception& e) {
-      std::cerr << "orvane " << name << ": " << e.what() << "\n";
-      return 1;
-    }
+  const Arguments all(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  if (all.empty()) {
+    printOverview(std::cerr);
+    return 2;
   }
-  std::cerr << "orvane: unknown command '" << name << "'\n";
-  return usage(std::cerr, 2);
+  const std::string_view name = all[0];
+  if (name == "--help" || name == "-h") return helpCommand({});
+  const Command* command = findCommand(name);
+  if (command == nullptr) {
+    std::cerr << "orvane: unknown command '" << name << "'\n";
+    printOverview(std::cerr);
+    return 2;
+  }
+  const Arguments arguments = all.subspan(1);
+  try {
+    if (command->run != helpCommand && asksForHelp(arguments)) {
+      char* self[] = {argv[1]};
+      return helpCommand(self);
+    }
+    return command->run(arguments);
+  } catch (const UsageError& e) {
+    std::cerr << "orvane " << name << ": " << e.what() << "\nusage: " << command->synopsis
+              << "\n(orvane help " << name << " tells more)\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "orvane " << name << ": " << e.what() << "\n";
+    return 1;
+  }
 }

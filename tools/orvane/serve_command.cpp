@@ -4,13 +4,18 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "command_line.hpp"
+#include "db/backend.hpp"
+#include "db/backends/odbc/connection_string.hpp"
+#include "db/schema_loader.hpp"
+#include "orvane/error.hpp"
 #include "settings/settings.hpp"
 #include "web/site.hpp"
 #include "web/users.hpp"
@@ -19,14 +24,19 @@ namespace orvane::tool {
 
 namespace {
 
-constexpr std::string_view kServeUsage =
-    "usage: orvane serve --db CONNECTION [--port 8080] [--bind 127.0.0.1] [--users FILE] "
-    "[--threads 8] [--cpd-template FILE]\n";
-constexpr std::string_view kPasswdUsage = "usage: orvane passwd FILE USER\n";
-
-bool readNumber(std::string_view text, long low, long high, long& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
+// Opens the database before the site listens: a missing file or an unreachable server would
+// otherwise answer every page with 503. The message names the database with its password masked.
+bool databaseServes(const std::string& connectionString) {
+  const std::string named = db::odbc::maskPasswordValues(connectionString);
+  try {
+    const std::unique_ptr<db::Connection> connection = db::openConnection(connectionString);
+    if (db::holdsSchema(*connection)) return true;
+    std::cerr << "orvane serve: " << named
+              << " holds no Orvane schema (orvane init-db creates it)\n";
+  } catch (const Error& failure) {
+    std::cerr << "orvane serve: cannot open " << named << ": " << failure.description << "\n";
+  }
+  return false;
 }
 
 // Reads one line without showing it on the terminal.
@@ -61,34 +71,27 @@ std::string sampleCpdTemplate() {
 
 int serveCommand(std::span<char* const> arguments) {
   web::SiteOptions options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    const bool hasValue = i + 1 < arguments.size();
-    long number = 0;
-    if (argument == "--db" && hasValue) {
-      options.connectionString = arguments[++i];
-    } else if (argument == "--bind" && hasValue) {
-      options.bindAddress = arguments[++i];
-    } else if (argument == "--cpd-template" && hasValue) {
-      options.cpdTemplate = arguments[++i];
-    } else if (argument == "--users" && hasValue) {
-      options.usersFile = arguments[++i];
-    } else if (argument == "--port" && hasValue && readNumber(arguments[i + 1], 0, 65535, number)) {
-      options.port = static_cast<int>(number);
-      ++i;
-    } else if (argument == "--threads" && hasValue &&
-               readNumber(arguments[i + 1], 1, 256, number)) {
-      options.threads = static_cast<std::size_t>(number);
-      ++i;
+  for (ArgumentReader reader(arguments); !reader.done();) {
+    const std::string_view argument = reader.take();
+    if (argument == "--db") {
+      options.connectionString = reader.value(argument);
+    } else if (argument == "--bind") {
+      options.bindAddress = reader.value(argument);
+    } else if (argument == "--cpd-template") {
+      options.cpdTemplate = reader.value(argument);
+    } else if (argument == "--users") {
+      options.usersFile = reader.value(argument);
+    } else if (argument == "--port") {
+      options.port = static_cast<int>(reader.number(argument, 0, 65535, "a port number"));
+    } else if (argument == "--threads") {
+      options.threads =
+          static_cast<std::size_t>(reader.number(argument, 1, 256, "a number of threads"));
     } else {
-      std::cerr << kServeUsage;
-      return 2;
+      throw unknownArgument(argument);
     }
   }
-  if (options.connectionString.empty()) {
-    std::cerr << kServeUsage;
-    return 2;
-  }
+  if (options.connectionString.empty()) throw UsageError("--db CONNECTION is required");
+  if (!databaseServes(options.connectionString)) return 1;
   const std::string key = settings::get("ORVANE_REPORT_HASH_KEY", "");
   if (!key.empty()) options.reportHashKey = key;
   if (options.cpdTemplate.empty()) options.cpdTemplate = sampleCpdTemplate();
@@ -135,15 +138,11 @@ int serveCommand(std::span<char* const> arguments) {
 }
 
 int passwdCommand(std::span<char* const> arguments) {
-  if (arguments.size() != 2) {
-    std::cerr << kPasswdUsage;
-    return 2;
-  }
+  if (arguments.size() != 2) throw UsageError("passwd takes a file and a user name");
   const std::string file = arguments[0];
   const std::string user = arguments[1];
   if (!web::validUserName(user)) {
-    std::cerr << "orvane passwd: a user name is 1 to 64 letters, digits, '.', '_', '-' or '@'\n";
-    return 2;
+    throw UsageError("a user name is 1 to 64 letters, digits, '.', '_', '-' or '@'");
   }
   std::string password;
   if (isatty(STDIN_FILENO)) {

@@ -1,0 +1,9 @@
+-- What a newer version of the library needs of a database made by an older one: tables, columns,
+-- indexes, procedures. `orvane init-db` applies every step after the numbered files, so a new
+-- database is made the same way; `orvane init-db --upgrade` applies the steps an existing database
+-- has not recorded yet (in the table orvane_schema_step), in one transaction.
+--
+-- To add one: append a line "-- step NAME" (a name used once, e.g. "003 sessions") and its
+-- statements below it (every statement ends with ';' at the end of a line). Never edit or reorder
+-- a step that has been released: databases have recorded it. A step must leave stored rows as they
+-- are.
