@@ -105,7 +105,7 @@ TEST_P(WebSite, AnswersWithTheStatusOfWhatWasAsked) {
     EXPECT_EQ(result->status, c.status);
     EXPECT_NE(result->body.find(c.shows), std::string::npos) << result->body;
     // Every answer, refusals included, is a page of the site.
-    EXPECT_NE(result->body.find("<nav>"), std::string::npos);
+    EXPECT_NE(result->body.find("<nav aria-label=\"Sections\">"), std::string::npos);
   }
   const httplib::Result wrongMethod = visitor.post("/people", {});
   ASSERT_TRUE(wrongMethod);

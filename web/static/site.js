@@ -25,3 +25,121 @@ document.addEventListener('DOMContentLoaded', () => {
     body.focus();
   });
 });
+
+// The library's form fragments put each field's caption in a table cell of its own, with no
+// <label>, and their markup is fixed (page scripts and stored pages depend on it). So the caption
+// cell is tied to its control here, which gives every control an accessible name: the nearest
+// cell before the control's own cell in its row that holds text and no control; for a control in
+// a nested table (a telephone number's boxes) the outer row's caption when its own row has none.
+const controlSelector = 'input:not([type=hidden]):not([type=button]):not([type=submit]), select, textarea';
+
+function cellText(cell) {
+  return cell.textContent.replace(/\u00a0/g, ' ').trim();
+}
+
+function captionCell(control) {
+  for (let cell = control.closest('td'); cell; cell = cell.parentElement.closest('td')) {
+    for (let before = cell.previousElementSibling; before; before = before.previousElementSibling) {
+      if (before.querySelector(controlSelector)) continue;
+      const text = cellText(before);
+      if (text && text !== '*') return before;
+    }
+  }
+  return null;
+}
+
+// The text right after a radio button or tick box ("Male", "Female"), which names the choice.
+function choiceText(control) {
+  const next = control.nextSibling;
+  return next && next.nodeType === Node.TEXT_NODE ? next.textContent.replace(/\u00a0/g, ' ').trim() : '';
+}
+
+let captionCount = 0;
+
+function nameLibraryControls(root) {
+  for (const control of root.querySelectorAll('table ' + controlSelector.split(', ').join(', table '))) {
+    if (control.labels.length || control.hasAttribute('aria-label') ||
+        control.hasAttribute('aria-labelledby')) {
+      continue;
+    }
+    const caption = captionCell(control);
+    if (!caption) continue;
+    if (control.type === 'radio' || control.type === 'checkbox') {
+      const choice = choiceText(control);
+      control.setAttribute('aria-label', cellText(caption).replace(/:$/, '') + (choice ? ': ' + choice : ''));
+      continue;
+    }
+    if (!caption.id) caption.id = 'caption-' + ++captionCount;
+    control.setAttribute('aria-labelledby', caption.id);
+  }
+}
+
+// The lock and the mandatory star of the library's rows: the padlock says what it means to a
+// screen reader, a starred row's control is marked as required, and a legend under the form
+// explains both pictures once.
+function explainMarkers(root) {
+  for (const image of root.querySelectorAll('img[src$="padlock.gif"]')) {
+    image.alt = 'Locked';
+  }
+  for (const image of root.querySelectorAll('img[src$="tickbox_on.gif"]')) {
+    image.alt = 'Yes';
+  }
+  for (const table of root.querySelectorAll('table')) {
+    if (table.parentElement.closest('table')) continue;
+    let locked = false;
+    let starred = false;
+    for (const row of table.rows) {
+      const first = row.cells[0];
+      if (!first) continue;
+      if (first.querySelector('img[src$="padlock.gif"]')) locked = true;
+      if (cellText(first) === '*') {
+        starred = true;
+        first.classList.add('mandatory');
+        for (const control of row.querySelectorAll(controlSelector)) {
+          control.setAttribute('aria-required', 'true');
+        }
+      }
+    }
+    if (!locked && !starred) continue;
+    const legend = document.createElement('p');
+    legend.className = 'form-legend';
+    if (locked) {
+      const item = document.createElement('span');
+      const padlock = document.createElement('img');
+      padlock.src = '/custom/padlock.gif';
+      padlock.alt = '';
+      item.append(padlock, 'Locked: the stored value is kept');
+      legend.append(item);
+    }
+    if (starred) {
+      const item = document.createElement('span');
+      const star = document.createElement('span');
+      star.className = 'star';
+      star.setAttribute('aria-hidden', 'true');
+      star.textContent = '*';
+      item.append(star, 'Must be filled in');
+      legend.append(item);
+    }
+    table.after(legend);
+  }
+}
+
+// On a phone the site's lists stack one row under the other; each value then shows its column's
+// name, taken from the list's header row.
+function labelListCells(root) {
+  for (const table of root.querySelectorAll('table.list')) {
+    const names = Array.from(table.querySelectorAll('thead th'), (th) => th.textContent.trim());
+    for (const row of table.tBodies[0] ? table.tBodies[0].rows : []) {
+      Array.from(row.cells).forEach((cell, index) => {
+        if (names[index]) cell.dataset.label = names[index];
+      });
+    }
+  }
+}
+
+document.addEventListener('DOMContentLoaded', () => {
+  const main = document.querySelector('main') || document.body;
+  nameLibraryControls(main);
+  explainMarkers(main);
+  labelListCells(main);
+});

@@ -34,12 +34,20 @@ function prepareAddressForPaf(prefix, form) {
     form.prepend(results);
   }
   form.pafResults = results;
+  // A display name the person types on this page is theirs and outlives a look-up; any other
+  // (the stored one, generated from the old first line) would name the old address.
+  const displayName = pafField(form, 'DisplayName');
+  if (displayName) displayName.addEventListener('input', () => { form.pafNameTyped = true; });
 }
 
 function pafField(form, name) {
   return form.elements[(form.pafPrefix || '') + name];
 }
 
+// Fills the form with the found address: every address field is replaced, and one the found
+// address does not have is emptied, so that nothing of the previous address stays behind. The
+// display name is emptied too, so that the library generates it from the new first line, unless
+// the person typed one.
 function pafFill(form, address) {
   const street = [address.number, address.address1].filter(Boolean).join(' ');
   const lines = [address.name, street, address.address2, address.address3].filter(Boolean);
@@ -53,6 +61,7 @@ function pafFill(form, address) {
   set('Town', address.town);
   set('County', address.county);
   set('Postcode', address.postcode);
+  if (!form.pafNameTyped) set('DisplayName', '');
   form.pafResults.hidden = true;
 }
 
