@@ -7,6 +7,18 @@ set(ORVANE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/orvane)
 
 install(TARGETS orvane EXPORT orvaneTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development)
+# Gives an installed target under `folder` of the prefix a run path to the installed library
+# relative to its own place ($ORIGIN), so that it needs no LD_LIBRARY_PATH wherever the tree is
+# installed or moved; an absolute folder gets the library's absolute one.
+function(orvane_install_rpath target folder)
+  if(IS_ABSOLUTE ${folder} OR IS_ABSOLUTE ${CMAKE_INSTALL_LIBDIR})
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH ${CMAKE_INSTALL_FULL_LIBDIR})
+  else()
+    file(RELATIVE_PATH up /prefix/${folder} /prefix/${CMAKE_INSTALL_LIBDIR})
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${up}")
+  endif()
+endfunction()
+orvane_install_rpath(orvane_tool ${CMAKE_INSTALL_BINDIR})
 install(TARGETS orvane_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/orvane ${ORVANE_GENERATED_DIR}/include/orvane
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development FILES_MATCHING PATTERN "*.hpp")

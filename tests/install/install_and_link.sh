@@ -28,7 +28,8 @@ for file in bin/orvane include/orvane/address.hpp include/orvane/version.hpp \
   "$libdir/cmake/orvane/orvaneConfig.cmake"; do
   [[ -e $prefix/$file ]] || fail "$file is not installed"
 done
-[[ $("$prefix/bin/orvane" --version) == "orvane $version" ]] || fail "the installed program"
+[[ $(env -u LD_LIBRARY_PATH "$prefix/bin/orvane" --version) == "orvane $version" ]] ||
+  fail "the installed program"
 
 library=$prefix/$libdir/liborvane.so
 internal=$(nm -D --defined-only "$library" | c++filt |
@@ -56,6 +57,9 @@ answer=$("$work/with-pkg-config")
 [[ $answer == "$expected" ]] || fail "pkg-config program printed '$answer', not '$expected'"
 
 if [[ -n $python ]]; then
+  # Installed with the prefix /usr/local, the module is where that interpreter looks by itself.
+  "$python" -c 'import sys; sys.exit(sys.argv[1] not in sys.path)' "/usr/local/$python_dir" ||
+    fail "$python does not look in /usr/local/$python_dir"
   probe='
 import orvane
 loaded = {line.split()[-1] for line in open("/proc/self/maps") if "liborvane.so" in line}
