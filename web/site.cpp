@@ -146,6 +146,9 @@ bool isLoopback(const std::string& address) {
 }
 
 struct Site::Impl {
+  explicit Impl(SiteOptions siteOptions)
+      : options(std::move(siteOptions)), sessions(options.connectionString, options.sessions) {}
+
   SiteOptions options;
   UserFile users;
   SessionStore sessions;
@@ -154,29 +157,49 @@ struct Site::Impl {
   std::unique_ptr<HttpServer> server;
 
   HttpResponse answer(const HttpRequest& request);
-  void runPage(const CompiledRoute* route, Page& page, const HttpRequest& request);
+  void runPage(const CompiledRoute* route, bool otherMethod, Page& page, const HttpRequest& request,
+               const std::optional<Error>& sessionFailure);
+  void dispatch(const CompiledRoute* route, bool otherMethod, Page& page,
+                const HttpRequest& request);
 };
 
-void Site::Impl::runPage(const CompiledRoute* route, Page& page, const HttpRequest& request) {
+// The checks every page makes, then the page's handler: the one place a request reaches its page.
+void Site::Impl::dispatch(const CompiledRoute* route, bool otherMethod, Page& page,
+                          const HttpRequest& request) {
+  if (route == nullptr && otherMethod) {
+    throw PageError(405, "This address does not take that kind of request.");
+  }
+  if (route == nullptr) throw notFound("There is no page at this address.");
+  const bool signedOut = !users.empty() && page.session().user.empty();
+  if (signedOut && route->route->access == Access::SignedIn) {
+    if (page.method() == "GET") {
+      page.redirect("/login?next=" + encodeUrlComponent(request.target));
+      return;
+    }
+    throw PageError(403, "Sign in first.");
+  }
+  if (page.method() == "POST" && !sameSecret(page.form("_token"), page.session().token)) {
+    throw PageError(403,
+                    "This form has expired or did not come from this site. Open the page "
+                    "again and send it once more.");
+  }
+  beginRequestState(options.connectionString, page.session().textId, request.remoteAddress);
+  route->route->handle(page);
+}
+
+// Runs the page and writes back what it changed of its session; a failure of either is shown as
+// the page.
+void Site::Impl::runPage(const CompiledRoute* route, bool otherMethod, Page& page,
+                         const HttpRequest& request, const std::optional<Error>& sessionFailure) {
+  const Session before = page.session();
   try {
-    if (route == nullptr) throw notFound("There is no page at this address.");
-    const bool signedOut = !users.empty() && page.session().user.empty();
-    if (signedOut && route->route->access == Access::SignedIn) {
-      if (page.method() == "GET") {
-        page.redirect("/login?next=" + encodeUrlComponent(request.target));
-        return;
-      }
-      throw PageError(403, "Sign in first.");
+    if (sessionFailure) throw *sessionFailure;
+    try {
+      dispatch(route, otherMethod, page, request);
+    } catch (const PageError& refusal) {
+      showError(page, refusal.status, refusal.what(), {});
     }
-    if (page.method() == "POST" && !sameSecret(page.form("_token"), page.session().token)) {
-      throw PageError(403,
-                      "This form has expired or did not come from this site. Open the page "
-                      "again and send it once more.");
-    }
-    beginRequestState(options.connectionString, page.session().textId, request.remoteAddress);
-    route->route->handle(page);
-  } catch (const PageError& refusal) {
-    showError(page, refusal.status, refusal.what(), {});
+    sessions.save(before, page.session());
   } catch (const Error& failure) {
     const std::string description =
         withoutConnection(failure.description, options.connectionString);
@@ -244,20 +267,26 @@ HttpResponse Site::Impl::answer(const HttpRequest& request) {
     form = toFormValues(request.body);
   }
   const std::string cookie = cookieValue(request, kSessionCookie);
-  std::optional<Session> session = cookie.empty() ? std::nullopt : sessions.find(cookie);
+  // The session comes from the database; when that fails, the page shows the failure, under the
+  // browser's own cookie so that it keeps its session for when the database is back.
+  Session session;
+  std::optional<Error> sessionFailure;
+  try {
+    std::optional<Session> found = cookie.empty() ? std::nullopt : sessions.find(cookie);
+    session = found ? std::move(*found) : sessions.unstored(cookie);
+  } catch (const Error& failure) {
+    sessionFailure = failure;
+    session.id = cookie.empty() ? randomToken() : cookie;
+    session.token = randomToken();
+  }
   const std::size_t question = request.target.find('?');
   const std::string rawQuery =
       question == std::string::npos ? std::string() : request.target.substr(question + 1);
-  Page page(context, session ? *session : sessions.create(), request.method, request.path, rawQuery,
+  Page page(context, std::move(session), request.method, request.path, rawQuery,
             toFormValues(rawQuery), std::move(form), std::move(parts));
 
-  if (route == nullptr && otherMethod) {
-    showError(page, 405, "This address does not take that kind of request.", {});
-  } else {
-    runPage(route, page, request);
-  }
+  runPage(route, otherMethod, page, request, sessionFailure);
 
-  sessions.save(page.session());
   if (page.session().id != cookie) {
     response.headers.emplace_back("Set-Cookie", std::string(kSessionCookie) + "=" +
                                                     page.session().id +
@@ -270,8 +299,7 @@ HttpResponse Site::Impl::answer(const HttpRequest& request) {
   return response;
 }
 
-Site::Site(SiteOptions options) : impl_(std::make_unique<Impl>()) {
-  impl_->options = std::move(options);
+Site::Site(SiteOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
   Impl& site = *impl_;
   if (site.options.connectionString.empty()) throw SiteOptionError("no database given (--db)");
   if (!site.options.usersFile.empty()) {

@@ -8,6 +8,7 @@
 
 #include "orvane/error.hpp"
 #include "web/http_server.hpp"
+#include "web/session.hpp"
 
 namespace orvane::web {
 
@@ -29,6 +30,8 @@ struct SiteOptions {
   std::string cpdTemplate;
   // What one client may take of the server: header and body sizes, deadlines, connections.
   HttpLimits limits;
+  // How long sessions live and how many anonymous ones are kept.
+  SessionLimits sessions;
 };
 
 // Options that do not make a site: another address without users, an unreadable users file.
