@@ -6,11 +6,13 @@
 //   a.GetFirstWord(word)            # "John"; word.value is "John" too
 #include <pybind11/pybind11.h>
 
+#include <memory>
 #include <string>
 
 #include "errors.hpp"
 #include "late_binding.hpp"
 #include "orvane/catalogue.hpp"
+#include "orvane/request_scope.hpp"
 #include "orvane/version.hpp"
 #include "values.hpp"
 
@@ -21,6 +23,12 @@ using orvane::python::Missing;
 using orvane::python::Ref;
 
 namespace {
+
+// A request scope that Python opens with `with`: the library's scope lives from __enter__ to
+// __exit__, on the thread that entered it.
+struct PyRequestScope {
+  std::unique_ptr<orvane::RequestScope> scope;
+};
 
 std::string describe(const BoundMember& bound) {
   return "<orvane member " + bound.object->progId() + "." + bound.member->name + ">";
@@ -57,6 +65,8 @@ PYBIND11_MODULE(orvane, module) {
                          "any other fails with Error -2147417842.")
       .def("__getattr__", &orvane::python::getMember)
       .def("__setattr__", &orvane::python::putMember)
+      .def("__call__", &orvane::python::callDefault)
+      .def("__iter__", &orvane::python::iterate)
       .def("__repr__",
            [](const LateObject& self) { return "<orvane.Object " + self.object->progId() + ">"; })
       .def("__eq__",
@@ -70,6 +80,19 @@ PYBIND11_MODULE(orvane, module) {
   py::class_<BoundMember>(module, "Member", "A method or indexed property of one object.")
       .def("__call__", &orvane::python::callMember)
       .def("__repr__", &describe);
+
+  py::class_<PyRequestScope>(
+      module, "RequestScope",
+      "with orvane.RequestScope(): ... keeps the labels, settings and lookup lists the library\n"
+      "reads until the block ends, so that one page reads each once; outside one every call\n"
+      "reads afresh. Enter and leave it on the same thread.")
+      .def(py::init<>())
+      .def("__enter__",
+           [](PyRequestScope& self) -> PyRequestScope& {
+             if (!self.scope) self.scope = std::make_unique<orvane::RequestScope>();
+             return self;
+           })
+      .def("__exit__", [](PyRequestScope& self, const py::args&) { self.scope.reset(); });
 
   module.def(
       "create",

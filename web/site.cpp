@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orvane/error.hpp"
+#include "orvane/request_scope.hpp"
 #include "web/assets.hpp"
 #include "web/http_server.hpp"
 #include "web/late_bound.hpp"
@@ -183,6 +184,7 @@ void Site::Impl::dispatch(const CompiledRoute* route, bool otherMethod, Page& pa
                     "This form has expired or did not come from this site. Open the page "
                     "again and send it once more.");
   }
+  const RequestScope requestScope;
   beginRequestState(options.connectionString, page.session().textId, request.remoteAddress);
   route->route->handle(page);
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
 #include "forms/form_markup.hpp"
@@ -14,7 +15,6 @@
 #include "orvane/address.hpp"
 #include "orvane/error.hpp"
 #include "site/site_settings.hpp"
-#include "text/string_helpers.hpp"
 
 namespace orvane {
 namespace {
@@ -47,13 +47,12 @@ struct LookupRow {
   Variant description;  // converted where it is written, as a Null description fails there
 };
 
-// Rows are read to the end before any label is looked up, so that one connection serves the
-// list and the label look-ups can reuse it from the pool.
+// The list's rows, read to the end before any label is looked up.
 std::vector<LookupRow> readLookupRows(const std::string& statement) {
   std::vector<LookupRow> found;
-  db::forEachRow(statement, [&found](const db::Rows& row) {
-    found.push_back({row.field(0).toLong(), row.field(1)});
-  });
+  for (const std::vector<Variant>& row : general::keptRows(statement)) {
+    found.push_back({row[0].toLong(), row[1]});
+  }
   return found;
 }
 

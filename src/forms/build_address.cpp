@@ -96,9 +96,9 @@ std::vector<Country> readCountries() {
       "l.valid_to > " +
       dialect.now("getdate()") + ") ORDER BY l.lookup_full_desc";
   std::vector<Country> countries;
-  db::forEachRow(statement, [&countries](const db::Rows& row) {
-    countries.push_back({std::to_string(row.field("lr").toLong()), row.field("lfd").toString()});
-  });
+  for (const std::vector<Variant>& row : general::keptRows(statement)) {
+    countries.push_back({std::to_string(row[1].toLong()), row[0].toString()});
+  }
   return countries;
 }
 

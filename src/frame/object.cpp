@@ -1,8 +1,12 @@
 #include "orvane/object.hpp"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/ascii_case.hpp"
 #include "frame/boundary.hpp"
 #include "orvane/error.hpp"
-#include "text/letter_case.hpp"
 
 namespace orvane {
 
@@ -20,6 +24,22 @@ const MemberInfo* ClassInfo::find(std::string_view name) const {
   return it == members_.end() ? nullptr : &it->second;
 }
 
+const MemberInfo& ClassInfo::existing(std::string_view name) const {
+  const MemberInfo* member = find(name);
+  if (member == nullptr) throw Error(err::NoSuchMember, "no member " + std::string(name));
+  return *member;
+}
+
+void ClassInfo::setDefaultMember(std::string_view name) { defaultMember_ = existing(name).name; }
+
+void ClassInfo::setEnumerator(std::string_view name) {
+  const MemberInfo& member = existing(name);
+  if (member.kind != MemberInfo::Kind::Property || !member.parameters.empty() || member.put) {
+    throw Error(err::WrongArguments, "an enumerator is a read-only property: " + member.name);
+  }
+  enumerator_ = member.name;
+}
+
 Object::Object() : creator_(std::this_thread::get_id()) {}
 
 Object::~Object() = default;
@@ -28,12 +48,16 @@ void Object::checkThread() const {
   if (std::this_thread::get_id() != creator_) throw err::standard(err::WrongThread);
 }
 
-Variant Object::invoke(std::string_view member, std::span<Variant* const> arguments) {
+const MemberInfo& Object::member(std::string_view name) const {
   checkThread();
-  const MemberInfo* info = classInfo().find(member);
+  const MemberInfo* info = name.empty() ? classInfo().defaultMember() : classInfo().find(name);
   if (info == nullptr) throw err::standard(err::NoSuchMember);
-  if (arguments.size() > info->parameters.size()) throw err::standard(err::WrongArguments);
-  for (std::size_t i = 0; i < info->required; ++i) {
+  return *info;
+}
+
+Variant Object::call(const MemberInfo& info, std::span<Variant* const> arguments) {
+  if (arguments.size() > info.parameters.size()) throw err::standard(err::WrongArguments);
+  for (std::size_t i = 0; i < info.required; ++i) {
     if (i >= arguments.size() || arguments[i] == nullptr) {
       throw err::standard(err::ArgumentNotOptional);
     }
@@ -41,7 +65,33 @@ Variant Object::invoke(std::string_view member, std::span<Variant* const> argume
   for (const Variant* argument : arguments) {
     if (argument != nullptr) frame::requireText(*argument);
   }
-  return frame::entryPoint([&] { return info->call(*this, arguments); });
+  return frame::entryPoint([&] { return info.call(*this, arguments); });
+}
+
+Variant Object::invoke(std::string_view member, std::span<Variant* const> arguments) {
+  return call(this->member(member), arguments);
+}
+
+Variant Object::invokeNamed(std::string_view member, std::span<const NamedArgument> named,
+                            std::span<Variant* const> positional) {
+  const MemberInfo& info = this->member(member);
+  std::vector<Variant*> arguments(positional.begin(), positional.end());
+  std::vector<bool> givenByName(info.parameters.size(), false);
+  for (const NamedArgument& argument : named) {
+    const std::string key = text::asciiLower(argument.name);
+    const auto found = std::find_if(
+        info.parameters.begin(), info.parameters.end(),
+        [&](const ParameterInfo& parameter) { return text::asciiLower(parameter.name) == key; });
+    if (found == info.parameters.end()) throw err::standard(err::NamedArgumentNotFound);
+    const auto index = static_cast<std::size_t>(found - info.parameters.begin());
+    if (index < positional.size() || givenByName[index]) {
+      throw err::invalidArgument("the argument " + found->name + " is given twice");
+    }
+    givenByName[index] = true;
+    if (index >= arguments.size()) arguments.resize(index + 1, nullptr);
+    arguments[index] = argument.value;
+  }
+  return call(info, arguments);
 }
 
 Variant Object::get(std::string_view property, std::span<Variant* const> arguments) {

@@ -5,7 +5,7 @@ namespace orvane {
 
 const ClassInfo& Report::classInfo() const {
   using frame::required;
-  return frame::defineClass<Report>("Report", [](frame::ClassBuilder<Report>& members) {
+  return frame::defineClass<Report>([](frame::ClassBuilder<Report>& members) {
     members.readOnlyProperty("Report_REF", &Report::Report_REF)
         .property("ReportName", &Report::ReportName)
         .readOnlyProperty("ReportFileNameOld", &Report::ReportFileNameOld)
@@ -27,7 +27,9 @@ const ClassInfo& Report::classInfo() const {
         .method("CreateNewPageInstance", &Report::CreateNewPageInstance,
                 required("theReportRef", "thePageName")
                     .optional("theUserContext", "theConnectionString"))
-        .method("SaveReport", &Report::SaveReport);
+        .method("SaveReport", &Report::SaveReport)
+        .defaultMember("PageInstanceItem")
+        .enumerator("NewEnum");
   });
 }
 

@@ -4,40 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
 #include "frame/thread_state.hpp"
 #include "text/letter_case.hpp"
-#include "text/string_helpers.hpp"
 
 namespace orvane::general {
 namespace {
-
-// The settings read during the calling thread's SettingsReadOnce span, by name; a form reads a
-// handful, so a short list is searched.
-struct ReadSettings {
-  bool active = false;
-  std::vector<std::pair<std::string, Variant>> values;
-};
-
-ReadSettings& readSettings() {
-  thread_local ReadSettings read;
-  return read;
-}
-
-// The stored value of the setting as the gateway's look-up gives it.
-Variant storedSetting(const std::string& name) {
-  ReadSettings& read = readSettings();
-  if (read.active) {
-    for (const auto& [readName, value] : read.values) {
-      if (readName == name) return value;
-    }
-  }
-  Variant value =
-      LookupValue("SELECT setting FROM web_config WHERE global_config = " + SqlLiteral(name), "");
-  if (read.active) read.values.emplace_back(name, value);
-  return value;
-}
 
 bool isFalse(const Variant& lookup) {
   const bool* flag = lookup.getIf<bool>();
@@ -55,31 +29,55 @@ bool labelDisplayMode() {
   return !allowed.empty() && text::trim(frame::state().CurrentRemoteHostIP) == allowed;
 }
 
+void insertLabel(const std::string& area, const std::string& label) {
+  ExecuteSql("INSERT INTO web_text (web_text_label, web_text_area, text_id) VALUES (" +
+                 SqlLiteral(label) + ", " + SqlLiteral(area) + ", 1)",
+             "");
+}
+
 void registerMissingLabel(const std::string& area, const std::string& label) {
   const Variant stored =
       LookupValue("SELECT web_text_label FROM web_text WHERE web_text_area = " + SqlLiteral(area) +
                       " AND web_text_label = " + SqlLiteral(label),
                   "");
   if (!isFalse(stored) && text::lower(stored.toString()) == text::lower(label)) return;
-  ExecuteSql("INSERT INTO web_text (web_text_label, web_text_area, text_id) VALUES (" +
-                 SqlLiteral(label) + ", " + SqlLiteral(area) + ", 1)",
-             "");
+  insertLabel(area, label);
+}
+
+// The label's trimmed text in the thread's text set, false when it has none or a blank one; in
+// label display mode a label the area lacks in every text set is registered, once.
+Variant storedLabel(const std::string& area, const std::string& label, bool registerMissing) {
+  AreaLabels* labels = keptArea(area);
+  if (labels == nullptr) {
+    Variant found =
+        LookupValue("SELECT web_text FROM web_text WHERE web_text_area = " + SqlLiteral(area) +
+                        " AND web_text_label = " + SqlLiteral(label) +
+                        " AND text_id = " + std::to_string(frame::state().CurrentTextID),
+                    "");
+    if (registerMissing) registerMissingLabel(area, label);
+    return found;
+  }
+  const std::string key = text::foldCase(label);
+  const auto found = labels->labels.find(key);
+  if (found == labels->labels.end()) {
+    if (registerMissing) {
+      insertLabel(area, label);
+      labels->labels.emplace(key, AreaLabels::Label{});
+    }
+    return Variant(false);
+  }
+  for (const auto& [textId, text] : found->second.texts) {
+    if (textId != frame::state().CurrentTextID) continue;
+    if (text.empty()) return Variant(false);
+    return Variant(text);
+  }
+  return Variant(false);
 }
 
 }  // namespace
 
-SettingsReadOnce::SettingsReadOnce() : outermost_(!readSettings().active) {
-  readSettings().active = true;
-}
-
-SettingsReadOnce::~SettingsReadOnce() {
-  if (!outermost_) return;
-  readSettings().active = false;
-  readSettings().values.clear();
-}
-
 Variant GetGlobalSetting(const std::string& name, std::int16_t typeCode) {
-  Variant value = storedSetting(name);
+  Variant value = keptSetting(name);
   switch (typeCode) {
     case 1:
       return value.toInteger();
@@ -98,11 +96,7 @@ Variant GetGlobalSetting(const std::string& name, std::int16_t typeCode) {
 Variant GetWebText(const std::string& area, const std::string& label,
                    const std::string& defaultText) {
   const bool showNames = labelDisplayMode();
-  const Variant found =
-      LookupValue("SELECT web_text FROM web_text WHERE web_text_area = " + SqlLiteral(area) +
-                      " AND web_text_label = " + SqlLiteral(label) +
-                      " AND text_id = " + std::to_string(frame::state().CurrentTextID),
-                  "");
+  const Variant found = storedLabel(area, label, showNames);
   std::string result;
   if (!isFalse(found)) {
     result = found.toString();
@@ -112,7 +106,6 @@ Variant GetWebText(const std::string& area, const std::string& label,
   }
   if (!showNames) return result;
 
-  registerMissingLabel(area, label);
   result = "(" + area + "/" + label + ")" + result;
   struct Marker {
     std::string_view text, note, shown;

@@ -5,30 +5,16 @@
 
 #include "db/pool.hpp"
 #include "orvane/variant.hpp"
+#include "site/read_cache.hpp"
 
 // Site settings and label texts of the module `general`, read from the site's own tables.
 namespace orvane::general {
 
-// While one lives on the calling thread, GetGlobalSetting reads each setting from the database
-// once and answers again from what it read; when the outermost one ends the values are forgotten,
-// so the next call sees an administrator's change at once. A form builder holds one for the span
-// of its call, because every caption it writes asks for the label display mode again.
-class SettingsReadOnce {
- public:
-  SettingsReadOnce();
-  ~SettingsReadOnce();
-  SettingsReadOnce(const SettingsReadOnce&) = delete;
-  SettingsReadOnce& operator=(const SettingsReadOnce&) = delete;
-
- private:
-  bool outermost_;
-};
-
 // The span of one call of a builder (a form, a list of options): its look-ups share one
-// connection and each setting is read once.
+// connection, and the settings and each area's labels are read once, in one statement each.
 struct BuilderCall {
   db::CallConnection connection;
-  SettingsReadOnce settings;
+  ReadSpan reads;
 };
 
 // The setting of that name converted by type code: 1 a 16-bit integer, 2 a date, 3 text, 4 a

@@ -12,6 +12,7 @@
 #include "fixtures/named_call.hpp"
 #include "fixtures/report_fixture.hpp"
 #include "fixtures/variant_print.hpp"
+#include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
 
 namespace {
@@ -235,6 +236,32 @@ TEST_P(Reports, NewEnumWalksThePagesInListOrder) {
   arguments[0] = &third;
   EXPECT_EQ(failureOf([&] { pagesSeen->invoke("Item", arguments); }).number,
             orvane::err::SubscriptOutOfRange);
+}
+
+// Page scripts index a report (`rpt(1)`) and walk it with for-each; both reach the pages in list
+// order, and a class without a default member still answers 438.
+TEST_P(Reports, TheDefaultMemberAndTheEnumeratorReachThePages) {
+  load(10);
+  Variant second(2);
+  Variant* arguments[] = {&second};
+  EXPECT_EQ(report->invoke("", arguments).toObject(), report->pageInstances()[1]);
+  EXPECT_EQ(report->classInfo().enumerator()->name, "NewEnum");
+
+  const orvane::ObjectRef set = orvane::create("Orvane.ReportParameterSet");
+  callNamed(set, "AddParameter",
+            {{"theParameterDefRef", 3},
+             {"theParameterUserDefined", false},
+             {"theParameterName", "Region"},
+             {"theParameterValue", "North"},
+             {"theParameterPrompt", "Region"},
+             {"theParameterDataType", 1}});
+  Variant first(1);
+  arguments[0] = &first;
+  EXPECT_EQ(set->invoke("", arguments).toObject(), set->invoke("item", arguments).toObject());
+  EXPECT_EQ(set->classInfo().enumerator(), nullptr);
+
+  const orvane::ObjectRef helper = orvane::create("Orvane.Helper");
+  EXPECT_EQ(failureOf([&] { helper->invoke("", arguments); }).number, orvane::err::NoSuchMember);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Reports, testing::ValuesIn(orvane::test::backends()),

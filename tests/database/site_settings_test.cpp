@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "fixtures/database_fixture.hpp"
 #include "frame/thread_state.hpp"
 #include "orvane/error.hpp"
+#include "orvane/request_scope.hpp"
 
 namespace {
 
@@ -78,27 +80,51 @@ TEST_P(SiteSettings, GetGlobalSettingFailsOnTextOfAnotherType) {
 }
 
 // Within the span of one form builder a setting is read once; the span's end forgets it, nested
-// spans included, so the next call reads what the site holds then.
+// spans included, so the next call reads what the site holds then. A malformed setting that the
+// call does not ask for fails nothing, though every setting is read together.
 TEST_P(SiteSettings, ASettingIsReadOnceWithinOneCallOnly) {
   setting("flag", "True");
+  setting("word", "abc");
   {
-    const orvane::general::SettingsReadOnce call;
+    const orvane::general::ReadSpan call;
     EXPECT_EQ(GetGlobalSetting("flag", 4), Variant(true));
     exec("UPDATE web_config SET setting = 'False' WHERE global_config = 'flag'");
     {
-      const orvane::general::SettingsReadOnce nested;
-      EXPECT_EQ(GetGlobalSetting("flag", 4), Variant(true));
+      const orvane::general::ReadSpan nested;
+      EXPECT_EQ(GetGlobalSetting("FLAG", 4), Variant(true)) << "names ignore letter case";
     }
     EXPECT_EQ(GetGlobalSetting("flag", 3), Variant("True"));
+    EXPECT_EQ(GetGlobalSetting("absent", 1), Variant(std::int16_t{0}));
   }
   EXPECT_EQ(GetGlobalSetting("flag", 4), Variant(false));
 }
 
+// A host's request scope keeps labels and settings across calls until it ends; the next request
+// sees every edit.
+TEST_P(SiteSettings, ARequestScopeKeepsWhatItReadUntilItEnds) {
+  setting("flag", "True");
+  label("General", "Town", 1, "'Town:'");
+  frame::state().CurrentTextID = 1;
+  {
+    const orvane::RequestScope scope;
+    EXPECT_EQ(GetGlobalSetting("flag", 4), Variant(true));
+    EXPECT_EQ(GetWebText("General", "Town", "x"), Variant("Town:"));
+    exec("UPDATE web_config SET setting = 'False' WHERE global_config = 'flag'");
+    exec("UPDATE web_text SET web_text = 'Ville :' WHERE web_text_label = 'Town'");
+    EXPECT_EQ(GetGlobalSetting("flag", 4), Variant(true));
+    EXPECT_EQ(GetWebText("General", "Town", "x"), Variant("Town:"));
+  }
+  EXPECT_EQ(GetGlobalSetting("flag", 4), Variant(false));
+  EXPECT_EQ(GetWebText("General", "Town", "x"), Variant("Ville :"));
+}
+
+// The same answers whether each label is read alone or its whole area at once within a scope.
 TEST_P(SiteSettings, GetWebTextPicksTheThreadsTextSet) {
   label("General", "Town", 1, "'Town:'");
   label("General", "Town", 2, "'Ville :'");
   label("General", "Empty", 1, "'[/BLANK]'");
   label("General", "Nothing", 1, "NULL");
+  label("General", "Spaces", 1, "'  Spaced  '");
   label("O''Neil", "it''s", 1, "'quoted'");
   const struct {
     std::int32_t textId;
@@ -110,30 +136,42 @@ TEST_P(SiteSettings, GetWebTextPicksTheThreadsTextSet) {
       {0, "General", "Town", "default"},    {1, "general", "TOWN", "Town:"},
       {1, "General", "Empty", ""},          {1, "General", "Nothing", "default"},
       {1, "General", "Missing", "default"}, {1, "O'Neil", "it's", "quoted"},
+      {1, "General", "Spaces", "Spaced"},   {2, "GENERAL", "town", "Ville :"},
   };
-  for (const auto& c : cases) {
-    frame::state().CurrentTextID = c.textId;
-    EXPECT_EQ(GetWebText(c.area, c.key, "default"), Variant(c.text))
-        << c.area << "/" << c.key << " in set " << c.textId;
+  for (const bool scoped : {false, true}) {
+    std::optional<orvane::RequestScope> scope;
+    if (scoped) scope.emplace();
+    for (const auto& c : cases) {
+      frame::state().CurrentTextID = c.textId;
+      EXPECT_EQ(GetWebText(c.area, c.key, "default"), Variant(c.text))
+          << c.area << "/" << c.key << " in set " << c.textId << (scoped ? " in a scope" : "");
+    }
   }
-  EXPECT_EQ(count("web_text"), 5) << "nothing is registered outside label display mode";
+  EXPECT_EQ(count("web_text"), 6) << "nothing is registered outside label display mode";
 }
 
 TEST_P(SiteSettings, LabelDisplayModeRegistersAMissingLabelOnce) {
   labelDisplayMode();
-  frame::state().CurrentTextID = 3;
-  for (int call = 0; call < 2; ++call) {
-    EXPECT_EQ(GetWebText("General", "Shoe's Size", "Size:"), Variant("(General/Shoe's Size)Size:"));
-  }
-  EXPECT_EQ(count("web_text"), 1);
-  EXPECT_EQ(count("web_text",
-                  "web_text_area = 'General' AND web_text_label = 'Shoe''s Size' AND "
-                  "text_id = 1 AND web_text IS NULL"),
-            1);
-
   label("General", "Town", 2, "'Town:'");
-  EXPECT_EQ(GetWebText("General", "town", "x"), Variant("(General/town)x"));
-  EXPECT_EQ(count("web_text"), 2) << "a label stored in another set and letter case is known";
+  for (const bool scoped : {false, true}) {
+    exec("DELETE FROM web_text WHERE web_text_label <> 'Town'");
+    std::optional<orvane::RequestScope> scope;
+    if (scoped) scope.emplace();
+    frame::state().CurrentTextID = 3;
+    for (int call = 0; call < 2; ++call) {
+      EXPECT_EQ(GetWebText("General", "Shoe's Size", "Size:"),
+                Variant("(General/Shoe's Size)Size:"));
+      EXPECT_EQ(GetWebText("General", "SHOE'S SIZE", "Size:"),
+                Variant("(General/SHOE'S SIZE)Size:"));
+    }
+    EXPECT_EQ(count("web_text"), 2) << (scoped ? "in a scope" : "alone");
+    EXPECT_EQ(count("web_text",
+                    "web_text_area = 'General' AND web_text_label = 'Shoe''s Size' AND "
+                    "text_id = 1 AND web_text IS NULL"),
+              1);
+    EXPECT_EQ(GetWebText("General", "town", "x"), Variant("(General/town)x"));
+    EXPECT_EQ(count("web_text"), 2) << "a label stored in another set and letter case is known";
+  }
 }
 
 TEST_P(SiteSettings, LabelDisplayModeShowsTheVariableMarkers) {

@@ -219,6 +219,46 @@ TEST_P(PostgresqlOdbc, AConnectionKeepsABoundedNumberOfStatements) {
   EXPECT_EQ(connection.keptStatements(), db::odbc::kKeptStatements);
 }
 
+// Two pages in turn, each with texts of its own that together pass what a small cache would hold:
+// once both have run twice, every text stays prepared on the server (none prepared anew), while a
+// text run only once is never prepared at all.
+TEST_P(PostgresqlOdbc, TextsOfAlternatingPagesStayPrepared) {
+  db::odbc::OdbcConnection connection(connectionString());
+  const auto page = [&](const char* tag) {
+    for (int i = 0; i < 90; ++i) {
+      const std::string statement = "SELECT " + std::to_string(i) + " AS " + tag;
+      EXPECT_EQ(connection.query(statement)->field(0), Variant(static_cast<std::int32_t>(i)));
+    }
+  };
+  const std::string plans =
+      "SELECT name || ' ' || prepare_time FROM pg_prepared_statements WHERE statement LIKE "
+      "'SELECT % AS %' AND statement NOT LIKE '%pg_prepared_statements%' ORDER BY name";
+  const auto preparedNow = [&] {
+    std::vector<std::string> names;
+    for (auto rows = connection.query(plans); !rows->eof(); rows->next()) {
+      names.push_back(rows->field(0).toString());
+    }
+    return names;
+  };
+  connection.query("SELECT 'once' AS seen");
+  for (int round = 0; round < 2; ++round) {
+    page("person");
+    page("address");
+  }
+  const std::vector<std::string> warm = preparedNow();
+  EXPECT_EQ(warm.size(), 180u);
+  for (int round = 0; round < 3; ++round) {
+    page("person");
+    page("address");
+  }
+  EXPECT_EQ(preparedNow(), warm);
+  EXPECT_EQ(connection
+                .query("SELECT count(*) FROM pg_prepared_statements WHERE statement = "
+                       "'SELECT ''once'' AS seen'")
+                ->field(0),
+            Variant(0));
+}
+
 // A table changed under a statement the connection holds prepared: the statement still runs and
 // gives the table's columns as they now are.
 TEST_P(PostgresqlOdbc, AKeptStatementFollowsAChangedTable) {

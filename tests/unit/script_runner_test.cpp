@@ -8,6 +8,7 @@
 
 #include "fixtures/program_run.hpp"
 #include "orvane/catalogue.hpp"
+#include "orvane/error.hpp"
 #include "orvane/version.hpp"
 #include "script_values.hpp"
 
@@ -284,7 +285,7 @@ TEST(ScriptRunner, MalformedScriptsNameTheStepAtFault) {
       {R"({"steps":[{"new":"Orvane.Helper","as":5}]})", R"(step 1: "as" must be)"},
       {R"({"steps":[{"new":"Orvane.Helper","as":""}]})", R"(step 1: "as" must be)"},
       {R"({"steps":[{"new":"Orvane.Helper","as":"h.x"}]})", R"(step 1: "as" must be)"},
-      {R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"call":"h"}]})",
+      {R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"set":"h","value":1}]})",
        "step 2: \"h\" is not of the form object.member"},
       {R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"call":".x"}]})", "step 2: \".x\" is not"},
       {R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"get":"h."}]})", "step 2: \"h.\" is not"},
@@ -366,6 +367,22 @@ TEST(ScriptRunner, AScriptMayStartOnAThreadOtherThanMain) {
   ]})");
   ASSERT_EQ(results.size(), 3u);
   EXPECT_EQ(results[2], success("''", {"'"}));
+}
+
+// A call that names an object without a member calls its default member, as a page script's
+// `set(1)` does: an empty parameter set's `item` finds no entry, and insists on its index; a class
+// without a default member answers 438.
+TEST(ScriptRunner, AnObjectNamedAloneIsCalledThroughItsDefaultMember) {
+  const json results = resultsOf(R"({"steps":[
+      {"new":"Orvane.ReportParameterSet","as":"s"},
+      {"call":"s","args":[1]},
+      {"call":"s"},
+      {"new":"Orvane.Helper","as":"h"},
+      {"call":"h","args":[1]}]})");
+  ASSERT_EQ(results.size(), 5U);
+  EXPECT_EQ(outline(results[1]), errorOf(orvane::err::SubscriptOutOfRange));
+  EXPECT_EQ(outline(results[2]), errorOf(orvane::err::ArgumentNotOptional));
+  EXPECT_EQ(outline(results[4]), errorOf(orvane::err::NoSuchMember));
 }
 
 TEST(OrvaneProgram, ScriptCommandExitStatusAndStreams) {

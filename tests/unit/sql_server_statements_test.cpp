@@ -64,23 +64,18 @@ TEST_F(SqlServerStatements, TheTelephoneFragmentReadsTheRecordInTheSitesOwnState
       << "a new number reads no record";
 }
 
-// A trapped failure returns the rows built before it.
+// A trapped failure returns the rows built before it: here the captions' read fails, before the
+// first row.
 TEST_F(SqlServerStatements, ATrappedEmailFragmentGivesTheRowsBuiltSoFar) {
   server.fail(
-      "SELECT web_text FROM web_text WHERE web_text_area = 'General' AND web_text_label = "
-      "'EmailDefault'",
+      "SELECT web_text_label, text_id, web_text FROM web_text WHERE web_text_area = "
+      "'General'",
       orvane::Error(-2147217900, "label table unavailable", "server"));
   orvane::frame::state().CurrentSysDebug = true;
   const auto object = orvane::create("Orvane.address");
   const auto outcome =
       orvane::test::callNamed(object, "BuildEmail", {{"sfEmail", orvane::Variant("a@b.c")}});
-  EXPECT_EQ(outcome.result.toString(),
-            "<tr>\r\n"
-            "   <td class=\"Text\">Email:&nbsp;&nbsp;   </td>\r\n"
-            "   <td class=\"Text\"><input class=\"AnswerText\" type=\"text\" id=\"Email\" "
-            "name=\"Email\" maxlength=200 size=40 value=\"a@b.c\">   </td>\r\n"
-            "</tr>\r\n"
-            "<input type=\"hidden\" id=\"EmailType\" name=\"EmailType\" value=\"0\"> \r\n");
+  EXPECT_EQ(outcome.result.toString(), "");
   EXPECT_TRUE(object->get("LastError")
                   .toString()
                   .starts_with("-2147217900: label table unavailable\r\nsfEmail: a@b.c\r\n"));

@@ -99,13 +99,16 @@ class StepReader {
     return *found;
   }
 
+  // "object.member", or for a call the object's name alone: its default member, as a page
+  // script indexes a report with rpt(1).
   void readPath(const std::string& path, Step& step) const {
     const std::size_t dot = path.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == path.size()) {
+    const bool alone = dot == std::string::npos && step.kind != Step::Kind::Set;
+    if (!alone && (dot == std::string::npos || dot == 0 || dot + 1 == path.size())) {
       fail("\"" + path + "\" is not of the form object.member");
     }
     step.target = path.substr(0, dot);
-    step.member = path.substr(dot + 1);
+    if (!alone) step.member = path.substr(dot + 1);
     requireKnown(step.target);
   }
 

@@ -207,9 +207,16 @@ void OdbcConnection::run(StatementLease& statement) {
 }
 
 StatementLease OdbcConnection::runStatement(std::string_view sql) {
-  const bool keep = statements_.contains(sql) ||
-                    (transactionControl(sql) == TransactionControl::None && !isBatch(sql));
+  if (statements_.contains(sql)) {
+    StatementLease statement = statementFor(sql, true);
+    run(statement);
+    return statement;
+  }
+  const bool keep =
+      transactionControl(sql) == TransactionControl::None && !isBatch(sql) && seen_.seenBefore(sql);
   StatementLease statement = statementFor(sql, keep);
+  // A text seen again is prepared at once, on the handle that keeps it.
+  statement->ranBefore = keep;
   run(statement);
   return statement;
 }

@@ -8,6 +8,7 @@
 #include "db/backend.hpp"
 #include "db/backends/odbc/odbc_handle.hpp"
 #include "db/backends/odbc/odbc_statement.hpp"
+#include "db/seen_texts.hpp"
 
 namespace orvane::db::odbc {
 
@@ -16,15 +17,19 @@ namespace orvane::db::odbc {
 inline constexpr SQLULEN kLoginTimeoutSeconds = 5;
 
 // How many statement texts one connection keeps prepared; each holds a handle on the client and
-// may hold a prepared statement on the server.
-inline constexpr std::size_t kKeptStatements = 64;
+// may hold a prepared statement on the server. The site's pages together run about a hundred
+// texts that come again, and a page that alternates with another must not push the other's out.
+inline constexpr std::size_t kKeptStatements = 256;
+
+// How many texts run once a connection remembers, so that one run again is then kept.
+inline constexpr std::size_t kRememberedTexts = 4096;
 
 // A connection through unixODBC. Its dialect follows the server the driver reports. A single
 // statement (or procedure call) that the connection has run before is prepared on a handle it
 // keeps, so that the server parses and plans the text once and its columns are described once;
-// a text seen the first time runs directly, which spares the statements that never come again
-// (inserts with their values written in) a round trip. Batches and transaction control always
-// run directly.
+// a text seen the first time runs directly on a handle freed after it, which spares the
+// statements that never come again (inserts with their values written in) a round trip and a
+// place among the kept ones. Batches and transaction control always run directly.
 class OdbcConnection final : public Connection {
  public:
   // Connects with the ODBC form of the string (see toOdbc); fails with -2147467259 and the
@@ -77,6 +82,7 @@ class OdbcConnection final : public Connection {
   Handle dbc_;
   // Freed before the connection handle disconnects, which frees its statements with it.
   StatementCache statements_{kKeptStatements};
+  SeenTexts seen_{kRememberedTexts};
   const Dialect* dialect_ = nullptr;
   std::string dbmsName_;
   bool openTransaction_ = false;
