@@ -141,6 +141,19 @@ std::optional<Session> SessionStore::find(std::string_view id) {
   return session;
 }
 
+// The mark of a cookie whose session is not stored.
+constexpr char kUnstoredMark = 'u';
+
+Session SessionStore::fromCookie(std::string_view cookie) {
+  if (!cookie.empty() && cookie.front() == kUnstoredMark) return unstored(cookie.substr(1));
+  if (std::optional<Session> found = find(cookie)) return std::move(*found);
+  return unstored(cookie);
+}
+
+std::string SessionStore::cookieOf(const Session& session) {
+  return session.stored ? session.id : kUnstoredMark + session.id;
+}
+
 Session SessionStore::unstored(std::string_view cookie) {
   return isSessionId(cookie) ? withId(std::string(cookie)) : create();
 }
@@ -161,7 +174,7 @@ void SessionStore::remove(std::string_view id) {
   executeStatement(connectionString_, "DELETE FROM web_session WHERE session_id = " + quoted(id));
 }
 
-void SessionStore::save(const Session& before, const Session& after) {
+void SessionStore::save(const Session& before, Session& after) {
   if (after.stored) {
     std::string changes;
     const auto change = [&changes](const std::string& assignment) {
@@ -179,6 +192,7 @@ void SessionStore::save(const Session& before, const Session& after) {
   // A page needs the session once it holds a sign-in, a choice or a message for the next page.
   if (!after.user.empty() || after.textId != 1 || !after.flash.empty()) {
     insert(after, secondsNow());
+    after.stored = true;
   }
 }
 

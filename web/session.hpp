@@ -50,6 +50,12 @@ class SessionStore {
  public:
   SessionStore(std::string connectionString, SessionLimits limits = {});
 
+  // The session a browser's cookie names: the stored one, else one not stored under the cookie's
+  // id (so that forms already open stay valid), else a fresh one. A cookie marked as naming an
+  // unstored session costs no read of the database.
+  Session fromCookie(std::string_view cookie);
+  // The cookie that names the session.
+  static std::string cookieOf(const Session& session);
   // The live stored session of that id, marked as seen; nothing when there is none or it has
   // ended.
   std::optional<Session> find(std::string_view id);
@@ -59,8 +65,9 @@ class SessionStore {
   // A new session with a fresh id, not stored.
   Session create();
   // Writes what the request changed of the session, column by column, so that a slower request
-  // of the same session does not undo another's change; stores a session that now needs it.
-  void save(const Session& before, const Session& after);
+  // of the same session does not undo another's change; stores a session that now needs it (and
+  // marks it stored).
+  void save(const Session& before, Session& after);
   // The same session under a fresh id and token, the old id ended: after a sign-in, so that an
   // id planted before it is worth nothing. Stored when the request ends.
   Session renew(const Session& session);

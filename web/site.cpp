@@ -148,12 +148,15 @@ bool isLoopback(const std::string& address) {
 
 struct Site::Impl {
   explicit Impl(SiteOptions siteOptions)
-      : options(std::move(siteOptions)), sessions(options.connectionString, options.sessions) {}
+      : options(std::move(siteOptions)),
+        sessions(options.connectionString, options.sessions),
+        throttle(options.signIn) {}
 
   SiteOptions options;
   UserFile users;
   SessionStore sessions;
-  SiteContext context{options, users, sessions};
+  SignInThrottle throttle;
+  SiteContext context{options, users, sessions, throttle};
   std::vector<CompiledRoute> routes;
   std::unique_ptr<HttpServer> server;
 
@@ -274,24 +277,23 @@ HttpResponse Site::Impl::answer(const HttpRequest& request) {
   Session session;
   std::optional<Error> sessionFailure;
   try {
-    std::optional<Session> found = cookie.empty() ? std::nullopt : sessions.find(cookie);
-    session = found ? std::move(*found) : sessions.unstored(cookie);
+    session = sessions.fromCookie(cookie);
   } catch (const Error& failure) {
     sessionFailure = failure;
-    session.id = cookie.empty() ? randomToken() : cookie;
+    session.id = randomToken();
     session.token = randomToken();
   }
   const std::size_t question = request.target.find('?');
   const std::string rawQuery =
       question == std::string::npos ? std::string() : request.target.substr(question + 1);
   Page page(context, std::move(session), request.method, request.path, rawQuery,
-            toFormValues(rawQuery), std::move(form), std::move(parts));
+            toFormValues(rawQuery), std::move(form), std::move(parts), request.remoteAddress);
 
   runPage(route, otherMethod, page, request, sessionFailure);
 
-  if (page.session().id != cookie) {
-    response.headers.emplace_back("Set-Cookie", std::string(kSessionCookie) + "=" +
-                                                    page.session().id +
+  const std::string newCookie = SessionStore::cookieOf(page.session());
+  if (!sessionFailure && newCookie != cookie) {
+    response.headers.emplace_back("Set-Cookie", std::string(kSessionCookie) + "=" + newCookie +
                                                     "; Path=/; HttpOnly; SameSite=Strict");
   }
   for (const auto& [name, value] : page.headers()) response.headers.emplace_back(name, value);

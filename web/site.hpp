@@ -9,6 +9,7 @@
 #include "orvane/error.hpp"
 #include "web/http_server.hpp"
 #include "web/session.hpp"
+#include "web/sign_in_throttle.hpp"
 
 namespace orvane::web {
 
@@ -32,6 +33,8 @@ struct SiteOptions {
   HttpLimits limits;
   // How long sessions live and how many anonymous ones are kept.
   SessionLimits sessions;
+  // How failed sign-ins are locked and slowed, and how many passwords are hashed at once.
+  ThrottleLimits signIn;
 };
 
 // Options that do not make a site: another address without users, an unreadable users file.

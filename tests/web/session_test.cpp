@@ -69,7 +69,8 @@ TEST_P(SessionTable, ARequestWritesBackOnlyWhatItChanged) {
 TEST_P(SessionTable, OnlyASessionAPageNeedsIsStored) {
   SessionStore store(connectionString());
   const Session plain = store.create();
-  store.save(plain, plain);
+  Session unchanged = plain;
+  store.save(plain, unchanged);
   EXPECT_EQ(sessions(), 0);
   // Its form token is signed: the same id gives the same token, in any process on the database.
   EXPECT_EQ(SessionStore(connectionString()).unstored(plain.id).token, plain.token);

@@ -233,6 +233,30 @@ TEST_P(SignIn, GoesOnlyToAPageOfThisSiteAfterwards) {
   }
 }
 
+TEST_P(SignIn, RepeatedFailuresAreRefusedAtOnceWithoutCheckingThePassword) {
+  SiteOptions throttled = options("127.0.0.1", users_.string());
+  throttled.signIn.failures = 3;
+  serve(throttled);
+  Visitor visitor(port());
+  ASSERT_TRUE(visitor.get("/login"));
+  for (int i = 0; i < 3; ++i) {
+    const httplib::Result refused =
+        visitor.post("/login", {{"user", "alice"}, {"password", "wrong horse"}, {"next", "/"}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 401);
+  }
+  // Locked for this name from this address: the right password too is refused, and said so.
+  const httplib::Result locked =
+      visitor.post("/login", {{"user", "alice"}, {"password", "correct horse"}, {"next", "/"}});
+  ASSERT_TRUE(locked);
+  EXPECT_EQ(locked->status, 429);
+  EXPECT_NE(locked->body.find("Too many failed sign-ins for this user name from this address. "
+                              "Try again in 15 minutes."),
+            std::string::npos)
+      << locked->body;
+  EXPECT_NE(locked->body.find("name=\"password\""), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, SignIn, testing::Values("sqlite"), orvane::test::backendName);
 
 class DatabaseGone : public orvane::test::SiteTest {};

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string_view>
 
 #include "web/pages/pages.hpp"
@@ -53,10 +54,40 @@ void signInForm(Page& page) {
 void signIn(Page& page) {
   const std::string next = localPath(page.form("next"));
   const std::string user = page.form("user");
-  if (page.site().users.empty() || !page.site().users.verify(user, page.form("password"))) {
+  if (page.site().users.empty()) {
     showSignIn(page, next, user, "Unknown user name or wrong password.", 401);
     return;
   }
+  // A refused attempt is answered at once, without hashing, so that guessing costs the site
+  // nothing and holds no worker.
+  SignInThrottle& throttle = page.site().throttle;
+  const std::string& address = page.clientAddress();
+  const auto [verdict, permit] = throttle.admit(user, address);
+  switch (verdict) {
+    case SignInThrottle::Verdict::Locked:
+      showSignIn(page, next, user,
+                 "Too many failed sign-ins for this user name from this address. Try again in " +
+                     std::to_string(std::max<long>(1, page.options().signIn.lock.count() / 60)) +
+                     " minutes.",
+                 429);
+      return;
+    case SignInThrottle::Verdict::Slowed:
+      showSignIn(page, next, user,
+                 "Too many failed sign-ins for this user name. Wait a moment and try again.", 429);
+      return;
+    case SignInThrottle::Verdict::Busy:
+      showSignIn(page, next, user,
+                 "The site is checking other sign-ins. Wait a moment and try again.", 429);
+      return;
+    case SignInThrottle::Verdict::Allowed:
+      break;
+  }
+  if (!page.site().users.verify(user, page.form("password"))) {
+    throttle.failed(user, address);
+    showSignIn(page, next, user, "Unknown user name or wrong password.", 401);
+    return;
+  }
+  throttle.succeeded(user, address);
   Session signedIn = page.site().sessions.renew(page.session());
   signedIn.user = user;
   page.session() = signedIn;
