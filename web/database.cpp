@@ -52,4 +52,16 @@ std::vector<Record> selectRows(const std::string& connectionString, const std::s
   return result;
 }
 
+std::optional<Record> selectRow(const std::string& connectionString, const std::string& sql,
+                                const std::vector<Variant>& values) {
+  std::vector<Record> rows = selectRows(connectionString, sql, values);
+  if (rows.empty()) return std::nullopt;
+  return std::move(rows.front());
+}
+
+void executeStatement(const std::string& connectionString, const std::string& sql,
+                      const std::vector<Variant>& values) {
+  records::execute(connectionString, sql, values);
+}
+
 }  // namespace orvane::web

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,7 +9,7 @@
 #include "orvane/records.hpp"
 
 // Rows of a query as text by column name, read through the library's records API: for the
-// statements the duplicate search and the sample reports assemble.
+// statements the duplicate search, the sample reports and the session store assemble.
 namespace orvane::web {
 
 // One row of a query of the site: the text of each column (Null as empty text), by the column's
@@ -31,6 +32,12 @@ class Record {
 // Failures are orvane::Error.
 std::vector<Record> selectRows(const std::string& connectionString, const std::string& sql,
                                const std::vector<Variant>& values = {});
+// The first row, or nothing.
+std::optional<Record> selectRow(const std::string& connectionString, const std::string& sql,
+                                const std::vector<Variant>& values = {});
+// Runs a statement that gives no rows.
+void executeStatement(const std::string& connectionString, const std::string& sql,
+                      const std::vector<Variant>& values = {});
 
 // The SQL pieces that differ between the servers the site may run on.
 using SqlPieces = records::Dialect;

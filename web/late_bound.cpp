@@ -55,4 +55,9 @@ void beginRequestState(const std::string& connectionString, std::int32_t textId,
   frame.call("OnErrorOnly", {false});
 }
 
+std::string sqlText(std::string_view text) {
+  LibraryObject helper("Orvane.Helper");
+  return "'" + helper.call("returnSQLFriendlyString", {text}).toString() + "'";
+}
+
 }  // namespace orvane::web

@@ -59,4 +59,8 @@ class LibraryObject {
 void beginRequestState(const std::string& connectionString, std::int32_t textId,
                        const std::string& remoteAddress);
 
+// The text as a SQL string literal: between single quotes, its quotes doubled by
+// Helper.returnSQLFriendlyString.
+std::string sqlText(std::string_view text);
+
 }  // namespace orvane::web

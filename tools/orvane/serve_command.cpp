@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "command_line.hpp"
 #include "orvane/error.hpp"
@@ -26,7 +27,21 @@ namespace {
 bool databaseServes(const std::string& connectionString) {
   const std::string named = host::maskPasswordValues(connectionString);
   try {
-    if (host::holdsSchema(connectionString)) return true;
+    if (host::holdsSchema(connectionString)) {
+      // The site keeps its sessions in the database, so a database made by an older version
+      // gets what the site needs before it listens. Two processes starting at once may both try:
+      // the one that lost finds the steps recorded on its second look.
+      std::vector<std::string> added;
+      try {
+        added = host::upgradeSchema(connectionString);
+      } catch (const Error&) {
+        added = host::upgradeSchema(connectionString);
+      }
+      for (const std::string& step : added) {
+        std::cout << "orvane serve: added to the database: " << step << std::endl;
+      }
+      return true;
+    }
     std::cerr << "orvane serve: " << named
               << " holds no Orvane schema (orvane init-db creates it)\n";
   } catch (const Error& failure) {

@@ -42,6 +42,8 @@ bool FormErrors::has(std::string_view field) const {
 }
 
 bool isFormDate(std::string_view text) {
+  // A date is ten characters at most; nothing longer reaches the pattern.
+  if (text.size() > 10) return false;
   static const std::regex kDate("^(\\d{1,2})[-/](\\d{1,2})[-/](\\d{4})$");
   std::cmatch parts;
   if (!std::regex_match(text.begin(), text.end(), parts, kDate)) return false;

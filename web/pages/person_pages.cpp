@@ -52,7 +52,7 @@ TypeLists typeLists(const std::string& connection) {
 std::string libraryDate(const std::string& typed) {
   static const std::regex kTyped("^(\\d{1,2})-(\\d{1,2})-(\\d{4})$");
   std::smatch parts;
-  if (!std::regex_match(typed, parts, kTyped)) return typed;
+  if (typed.size() > 10 || !std::regex_match(typed, parts, kTyped)) return typed;
   return parts[1].str() + "/" + parts[2].str() + "/" + parts[3].str();
 }
 
