@@ -2,7 +2,7 @@
 // scrolling on a 390 px phone, and no serious or critical axe-core violation.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { atViewport, checkPage, phone, startSite } from './harness.mjs';
+import { atViewport, checkPage, desktop, phone, startSite } from './harness.mjs';
 
 let site;
 
@@ -119,4 +119,22 @@ test('the keyboard reaches the page first and shows where it is', async () => {
   assert.equal(await page.evaluate(() => document.activeElement.closest('main') !== null), true);
   const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
   assert.notEqual(ring, 'none');
+});
+
+test('every field of a person page and of the new-record forms stays inside its card', async () => {
+  const { page } = site;
+  for (const viewport of [desktop, phone]) {
+    await atViewport(page, viewport, async () => {
+      for (const path of ['/people/1', '/people/new', '/organisations/new']) {
+        await page.goto(site.url + path);
+        const outside = await page.$$eval('.card input:not([type=hidden]), .card select, .card textarea', (fields) =>
+          fields.filter((field) => {
+            const card = field.closest('.card').getBoundingClientRect();
+            const box = field.getBoundingClientRect();
+            return box.left < card.left || box.right > card.right;
+          }).map((field) => field.id || field.name));
+        assert.deepEqual(outside, [], `${path} at ${viewport.width} px`);
+      }
+    });
+  }
 });
