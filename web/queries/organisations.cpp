@@ -13,12 +13,8 @@ OrganisationsPage findOrganisations(const std::string& connection, const std::st
   std::string where;
   const std::vector<std::string> words = searchWords(search);
   if (!words.empty()) {
-    std::string names;
-    for (const std::string& word : words) {
-      names += std::string(names.empty() ? "" : " AND ") +
-               "(o.company_name LIKE ? ESCAPE '\\' OR o.trading_as LIKE ? ESCAPE '\\')";
-      values.insert(values.end(), 2, Variant(containing(word)));
-    }
+    const std::string names =
+        everyWordIn(dialect, words, {"o.company_name", "o.trading_as"}, values);
     where = " WHERE (" + names + ") OR REPLACE(UPPER(l.postcode), ' ', '') LIKE ? ESCAPE '\\'";
     values.emplace_back(containing(postcodeKey(search)));
     if (memberNumber(words.front()) && words.size() == 1) {
