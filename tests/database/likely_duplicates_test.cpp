@@ -11,6 +11,7 @@
 #include "fixtures/failure.hpp"
 #include "fixtures/named_call.hpp"
 #include "fixtures/program_run.hpp"
+#include "fixtures/scoped_setting.hpp"
 #include "orvane/catalogue.hpp"
 
 namespace {
@@ -88,6 +89,32 @@ TEST_P(LikelyDuplicatesTest, TheProgramListsThePlantedPairsHighestFirst) {
             "same postcode; same address\"},{\"individual_ref_a\":7,\"individual_ref_b\":9,"
             "\"score\":87,\"reasons\":\"same surname; forenames agree with initials (John / J); "
             "same postcode; same address\"}]\n");
+}
+
+TEST_P(LikelyDuplicatesTest, TheLibrarySettingsTuneTheWeightsAndTheThreshold) {
+  plantSet();
+  {
+    const orvane::test::ScopedSetting threshold("ORVANE_MATCH_THRESHOLD", "86");
+    EXPECT_EQ(program(""),
+              "individual_ref_a,individual_ref_b,score,reasons\n"
+              "1,2,100,same date of birth; surname differs by one letter (Ashworth / Ashworht); "
+              "same forenames; same postcode; same address\n"
+              "7,9,87,same surname; forenames agree with initials (John / J); same postcode; same "
+              "address\n");
+    // The command line wins over the setting.
+    EXPECT_NE(program("--threshold 70").find("1,10,70,"), std::string::npos);
+  }
+  {
+    // Swapped names count for less: the pair of the swap falls below the threshold.
+    const orvane::test::ScopedSetting swapped("ORVANE_MATCH_NAMES_SWAPPED", "40");
+    EXPECT_EQ(program("").find("1,10,"), std::string::npos);
+  }
+  const orvane::test::ScopedSetting wrong("ORVANE_MATCH_SAME_SURNAME", "thirty");
+  const orvane::test::ProgramRun run =
+      orvane::test::runOrvane("duplicates --db '" + connectionString() + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("ORVANE_MATCH_SAME_SURNAME"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("thirty"), std::string::npos) << run.err;
 }
 
 TEST_P(LikelyDuplicatesTest, ProgramUsageAndFailures) {
