@@ -32,9 +32,13 @@ done
   fail "the installed program"
 
 library=$prefix/$libdir/liborvane.so
-# Every namespace the sources open below orvane:: is private except those of the public headers,
-# so that a new folder's namespace is checked without a change here.
-public_namespaces='err|keyed'
+# Every namespace the sources open below orvane:: is private except those in which the public
+# headers export something, so that a new folder's namespace is checked without a change here.
+public_namespaces=$(awk '
+  /^namespace [a-z_]+ \{/ && $2 != "orvane" { inner = $2 }
+  /^}  \/\/ namespace [a-z_]+$/ { inner = "" }
+  /ORVANE_EXPORT/ && inner != "" { print inner }' "$here"/../../include/orvane/*.hpp |
+  sort -u | paste -sd'|')
 private=$(grep -rhoE 'namespace orvane::[a-z_]+' "$here/../../src" "$here/../../tools" "$here/../../web" |
   sed 's/namespace orvane:://' | sort -u | grep -vxE "$public_namespaces" | paste -sd'|')
 for expected_private in catalogue contacts core db docx forms frame general mailmerge reports \
