@@ -178,6 +178,38 @@ TEST_P(LikelyDuplicatesTest, FindChecksOneProspectivePerson) {
   EXPECT_EQ(orvane::test::callNamed(check, "Count", {}).result.toLong(), 0);
 }
 
+TEST_P(LikelyDuplicatesTest, FindGivesTheMatchesHighestFirstUpToTheLimit) {
+  plantSet();
+  const orvane::ObjectRef check = orvane::create("Orvane.LikelyDuplicates");
+  const auto find = [&](Variant limit) {
+    return orvane::test::callNamed(check, "Find",
+                                   {{"Surname", "Ashworth"},
+                                    {"Forenames", "Thomas"},
+                                    {"Postcode", "BD22 8RT"},
+                                    {"Email", ""},
+                                    {"DateOfBirth", "1949-12-05"},
+                                    {"Limit", limit},
+                                    {"connectionString", connectionString()}})
+        .result.toLong();
+  };
+  const auto matches = [&] {
+    std::string list;
+    const long count = orvane::test::callNamed(check, "Count", {}).result.toLong();
+    for (std::int32_t i = 1; i <= count; ++i) {
+      const orvane::ObjectRef match =
+          orvane::test::callNamed(check, "Item", {{"i", i}}).result.toObject();
+      list += orvane::test::callNamed(match, "IndividualRef", {}).result.toString() + ":" +
+              orvane::test::callNamed(match, "Score", {}).result.toString() + " ";
+    }
+    return list;
+  };
+  // The member as stored, the typo, and the record with the names swapped (no address).
+  EXPECT_EQ(find(Variant()), 3);
+  EXPECT_EQ(matches(), "1:100 2:100 10:70 ");
+  EXPECT_EQ(find(2), 2);
+  EXPECT_EQ(matches(), "1:100 2:100 ");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, LikelyDuplicatesTest,
                          testing::ValuesIn(orvane::test::backends()), orvane::test::backendName);
 
