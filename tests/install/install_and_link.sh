@@ -36,7 +36,8 @@ library=$prefix/$libdir/liborvane.so
 # headers export something, so that a new folder's namespace is checked without a change here.
 public_namespaces=$(awk '
   /^namespace [a-z_]+ \{/ && $2 != "orvane" { inner = $2 }
-  /^}  \/\/ namespace [a-z_]+$/ { inner = "" }
+  /^namespace orvane::[a-z_]+ \{/ { inner = substr($2, 9) }
+  /^}  \/\/ namespace ([a-z_]+|orvane::[a-z_]+)$/ { inner = "" }
   /ORVANE_EXPORT/ && inner != "" { print inner }' "$here"/../../include/orvane/*.hpp |
   sort -u | paste -sd'|')
 private=$(grep -rhoE 'namespace orvane::[a-z_]+' "$here/../../src" "$here/../../tools" "$here/../../web" |
@@ -47,6 +48,12 @@ for expected_private in catalogue contacts core db docx forms frame general mail
 done
 internal=$(nm -D --defined-only "$library" | c++filt | grep -E "orvane::($private)::" || true)
 [[ -z $internal ]] || fail "internal symbols are exported:"$'\n'"$internal"
+# The program is a user of the shared library, not a second copy of it.
+readelf -d "$prefix/bin/orvane" | grep -q 'NEEDED.*\[liborvane\.so' ||
+  fail "the installed program does not load liborvane.so"
+loaded=$(ldd "$prefix/bin/orvane" | awk '$1 ~ /^liborvane\.so/ {print $3}')
+[[ -n $loaded && $(realpath "$loaded") == "$(realpath "$library")" ]] ||
+  fail "the installed program loads '$loaded', not the installed liborvane.so"
 
 # A compiler-only environment: the consumer must not see the build tree or the sources.
 cmake -S "$here/consumer" -B "$work/with-cmake" -G "$generator" \
