@@ -64,6 +64,7 @@ TEST_P(SiteStress, AFloodOfCookielessRequestsStoresNothingAndKeepsSignedInSessio
             303);
   std::atomic<int> answered{0};
   std::vector<std::thread> clients;
+  clients.reserve(8);
   for (int t = 0; t < 8; ++t) {
     clients.emplace_back([&, t] {
       for (int i = t; i < requests; i += 8) {
@@ -132,6 +133,7 @@ TEST_P(SiteStress, WrongPasswordsAreLockedOutAndTheSignInPageStaysQuick) {
   std::atomic<int> refused{0};
   std::atomic<int> throttled{0};
   std::vector<std::thread> guessers;
+  guessers.reserve(8);
   for (int t = 0; t < 8; ++t) {
     guessers.emplace_back([&, t] {
       Visitor guesser(port());
