@@ -84,6 +84,8 @@ class Server {
   explicit Server(HttpLimits limits, std::size_t threads = 1)
       : server_(limits, threads, [this](const HttpRequest& request) {
           ++handled_;
+          // A page that takes longer to prepare than a client may stay silent.
+          if (request.path == "/slow") std::this_thread::sleep_for(1500ms);
           return HttpResponse{
               200,
               {{"Content-Type", "text/plain"}},
@@ -196,6 +198,13 @@ TEST(HttpServer, KeepsAConnectionAliveBetweenRequestsUntilItIdlesTooLong) {
   EXPECT_TRUE(client.closedByServer());
 }
 
+TEST(HttpServer, APageSlowerThanTheIdleTimeOutIsStillAnswered) {
+  Server server(smallLimits());
+  RawClient client(server.port());
+  ASSERT_TRUE(client.send("GET /slow HTTP/1.1\r\nHost: x\r\n\r\n"));
+  EXPECT_NE(client.receive().find("GET /slow 0"), std::string::npos);
+}
+
 TEST(HttpServer, BoundsTheConnectionsOfOneAddress) {
   HttpLimits limits = smallLimits();
   limits.connectionsPerAddress = 4;
@@ -260,7 +269,40 @@ TEST_P(SiteLimits, AFormBeyondTwoMegabytesIsRefusedForItsSizeBeforeItIsSent) {
   EXPECT_EQ(statusOf(client.receive()), 413);
 }
 
+TEST_P(SiteLimits, AHeadRequestGetsTheHeadOfThePage) {
+  RawClient client(port());
+  ASSERT_TRUE(client.send("HEAD /people HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+  const std::string answer = client.receive();
+  EXPECT_EQ(statusOf(answer), 200) << answer;
+  EXPECT_EQ(answer.find("<nav>"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, SiteLimits, testing::Values("sqlite"), orvane::test::backendName);
+
+class CutConnection : public orvane::test::SiteTest {};
+
+TEST_P(CutConnection, ARequestOnAConnectionTheServerEndedGetsTheUnavailablePage) {
+  orvane::test::Visitor visitor(port());
+  ASSERT_EQ(visitor.get("/people/1")->status, 200);
+  // The server ends every connection of the site's workers, as when it stops or restarts.
+  exec(
+      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+      "current_database() AND pid <> pg_backend_pid()");
+  const httplib::Result cut = visitor.get("/people/1");
+  ASSERT_TRUE(cut);
+  // The library may open a new connection at once; when it reports the cut, the page says the
+  // database is not available.
+  if (cut->status != 200) {
+    EXPECT_EQ(cut->status, 503) << cut->body;
+    EXPECT_NE(cut->body.find("The database is not available"), std::string::npos) << cut->body;
+  }
+  const httplib::Result back = visitor.get("/people/1");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->status, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Postgresql, CutConnection, testing::Values("postgresql"),
+                         orvane::test::backendName);
 
 TEST(LibraryErrors, ConnectionFailuresAreTheDatabasesTroubleForNow) {
   const struct {

@@ -128,12 +128,7 @@ class SharedSessions : public orvane::test::SiteTest {
  protected:
   void SetUp() override {
     SiteTest::SetUp();
-    const fs::path folder =
-        fs::temp_directory_path() / ("orvane-sessions-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    users_ = folder / "users";
-    fs::remove(users_);
-    orvane::web::setPassword(users_, "alice", "correct horse");
+    users_ = orvane::test::aliceUsersFile("shared-sessions");
     serve(withUsers());
     other_ = std::make_unique<ServedSite>(withUsers());
   }
@@ -199,11 +194,11 @@ int freePort() {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
   socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
   ::close(fd);
-  return ntohs(address.sin_port);
+  return bound ? ntohs(address.sin_port) : 0;
 }
 
 TEST_P(SharedSessions, BehindARoundRobinBalancerEveryRequestKeepsItsSession) {

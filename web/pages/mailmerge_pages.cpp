@@ -20,11 +20,11 @@ namespace {
 constexpr std::size_t kMostRecipients = 50;
 // A mail's text is short; each recipient's merged copy is a copy of it, so its size bounds the
 // answer's.
-constexpr std::size_t kMostBodyBytes = 64 * 1024;
+constexpr std::size_t kMostBodyBytes = std::size_t{64} * 1024;
 // One answer shows the merged texts of at most this many recipients, and stops earlier once their
 // merged texts reach kMostMergedBytes; a button merges the next ones.
 constexpr std::size_t kRecipientsPerPage = 10;
-constexpr std::size_t kMostMergedBytes = 256 * 1024;
+constexpr std::size_t kMostMergedBytes = std::size_t{256} * 1024;
 
 Markup groupOptions(const std::vector<std::int32_t>& groups, std::int32_t chosen) {
   Markup options;

@@ -1,12 +1,16 @@
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "web/late_bound.hpp"
+#include "web/pages/form_errors.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
 #include "web/queries/numbers.hpp"
 #include "web/queries/organisations.hpp"
 #include "web/queries/people.hpp"
+#include "web/queries/search.hpp"
 #include "web/site.hpp"
 
 // An organisation's page with the organisation form (BuildCompany) and its contacts; creating an
@@ -15,13 +19,19 @@ namespace orvane::web::pages {
 
 namespace {
 
-// The organisation form shows the type and status on an organisation's page, locked with the
-// name; a new organisation's form adds the telephone and e-mail.
+// The organisation form shows the type and status on an organisation's page; a new organisation's
+// form adds the telephone and e-mail. The site is the membership office's, so nothing is locked
+// (a member's own page would lock what is filled).
 constexpr std::int16_t kShownOrganisation = 2 | 2048;
-constexpr std::int16_t kLockedOrganisation = 2 | 4 | 128;
 constexpr std::int16_t kNewOrganisation = kShownOrganisation | 16 | 256;
 
 std::string number(std::int32_t value) { return std::to_string(value); }
+
+// A person as the contact's list offers them; the form takes the text back.
+std::string choiceText(const queries::PersonChoice& person) {
+  return person.name + (person.member != 0 ? ", member " + std::to_string(person.member)
+                                           : ", person " + std::to_string(person.ref));
+}
 
 struct OrganisationValues {
   std::string name, email, telStd, telNo, telExt, type, status;
@@ -45,7 +55,7 @@ Markup organisationForm(const std::string& connection, const OrganisationValues&
                       "",
                       "",
                       "",
-                      isUpdate ? kLockedOrganisation : std::int16_t{0},
+                      std::int16_t{0},
                       false,
                       v.emailType,
                       emailTypes,
@@ -70,9 +80,31 @@ Markup organisationForm(const std::string& connection, const OrganisationValues&
 
 }  // namespace
 
-void organisation(Page& page) {
+namespace {
+
+// The choice of a new contact: a box that lists the people matching what is typed (each with
+// their member number, which the form takes back), and the job title.
+Markup addContactForm(const Page& page, std::int32_t organisation, const std::string& typed,
+                      const std::string& jobTitle, const FormErrors& errors) {
+  Markup choices;
+  for (const queries::PersonChoice& person :
+       queries::personChoices(page.options().connectionString)) {
+    choices += element("option", {{"value", choiceText(person)}}, Markup());
+  }
+  return renderTemplate(
+      "add_contact",
+      {{"action", Markup::text("/organisations/" + number(organisation) + "/contacts")},
+       {"token", page.tokenField()},
+       {"errors", errors.beside({"person", "jobTitle"})},
+       {"person", Markup::text(typed)},
+       {"jobTitle", Markup::text(jobTitle)},
+       {"choices", choices}});
+}
+
+void showOrganisation(Page& page, std::int32_t key, const FormErrors& errors,
+                      const std::string& typedPerson, const std::string& typedJobTitle, int status,
+                      const OrganisationValues* typed = nullptr) {
   const std::string& connection = page.options().connectionString;
-  const std::int32_t key = page.pathNumber(1);
   const std::optional<queries::OrganisationRecord> record =
       queries::organisationRecord(connection, key);
   if (!record) throw noSuchOwner(organisationKind(), key);
@@ -83,9 +115,15 @@ void organisation(Page& page) {
   values.typeRef = row.type;
   values.status = row.status;
   values.statusRef = row.statusRef;
+  if (typed != nullptr) values = *typed;
   const Markup facts =
-      element("table", {{"class", "form organisation"}},
-              organisationForm(connection, values, true)) +
+      renderTemplate("details_form",
+                     {{"action", Markup::text("/organisations/" + number(key))},
+                      {"token", page.tokenField()},
+                      {"errors", errors.beside({"CompanyName", "OrgType", "OrgStatus"})},
+                      {"fields", element("table", {{"class", "form organisation"}},
+                                         organisationForm(connection, values, true))},
+                      {"save", Markup::text("Save the organisation")}}) +
       details({{"Trading as", row.tradingAs},
                {"Label name", row.labelName},
                {"Head office", row.headOffice == "Y" ? "Yes" : ""},
@@ -103,13 +141,70 @@ void organisation(Page& page) {
                                    : contact.ended     ? "Former"
                                                        : "")});
   }
-  showOwner(
-      page, organisationKind(), key, row.name, "Organisation", facts,
-      numberTable(connection, organisationKind(), key), "Contacts",
-      table({"Contact", "Job title", "", ""}, people, "No contact.") +
-          renderTemplate("add_contact",
-                         {{"action", Markup::text("/organisations/" + number(key) + "/contacts")},
-                          {"token", page.tokenField()}}));
+  showOwner(page, organisationKind(), key, row.name, "Organisation", facts,
+            numberTable(connection, organisationKind(), key), "Contacts",
+            table({"Contact", "Job title", "", ""}, people, "No contact.") +
+                addContactForm(page, key, typedPerson, typedJobTitle, errors),
+            errors.summary(), status);
+}
+
+// The person a contact's box names: a member number, the text of a choice ("Mrs M A Whitfield,
+// member 101" or "Mr B Lindqvist, person 13"), or a name that only one person has. Nothing, with
+// the reason in `errors`, otherwise.
+std::optional<std::int32_t> chosenPerson(const std::string& connection, const std::string& typed,
+                                         FormErrors& errors) {
+  const std::vector<queries::PersonChoice> people = queries::personChoices(connection);
+  for (const queries::PersonChoice& person : people) {
+    if (typed == choiceText(person)) return person.ref;
+  }
+  if (queries::memberNumber(typed)) {
+    if (std::optional<std::int32_t> person =
+            queries::personOfMember(connection, std::stoi(typed))) {
+      return person;
+    }
+    errors.add("person", "No person holds the member number " + typed + ".");
+    return std::nullopt;
+  }
+  const queries::PeoplePage found = queries::findPeople(connection, typed, 0, 2);
+  if (found.total == 1) return found.rows.front().ref;
+  errors.add("person", found.total == 0
+                           ? "Nobody is called \"" + typed + "\": type a name or a member number."
+                           : std::to_string(found.total) + " people match \"" + typed +
+                                 "\": choose one of them from the list.");
+  return std::nullopt;
+}
+
+}  // namespace
+
+void organisation(Page& page) { showOrganisation(page, page.pathNumber(1), {}, "", "", 200); }
+
+void saveOrganisation(Page& page) {
+  const std::string& connection = page.options().connectionString;
+  const std::int32_t key = page.pathNumber(1);
+  const std::optional<queries::OrganisationRecord> record =
+      queries::organisationRecord(connection, key);
+  if (!record) throw noSuchOwner(organisationKind(), key);
+  OrganisationValues typed;
+  typed.name = page.form("CompanyName");
+  typed.typeRef = page.number(page.form("OrgType"), record->type);
+  typed.statusRef = page.number(page.form("OrgStatus"), record->statusRef);
+  FormErrors errors;
+  if (typed.name.empty()) errors.add("CompanyName", "Enter the organisation's name.");
+  if (typed.name.size() > 100) errors.add("CompanyName", "A name has at most 100 characters.");
+  const auto offered = [&](std::string_view typeCode, std::int32_t ref) {
+    const std::vector<std::int32_t> refs = queries::lookupRefs(connection, typeCode);
+    return std::find(refs.begin(), refs.end(), ref) != refs.end();
+  };
+  if (!offered("ORGT", typed.typeRef)) errors.add("OrgType", "Choose a type from the list.");
+  if (!offered("ORGS", typed.statusRef)) errors.add("OrgStatus", "Choose a status from the list.");
+  if (!errors.empty()) {
+    showOrganisation(page, key, errors, "", "", 422, &typed);
+    return;
+  }
+  const int written = queries::updateOrganisation(connection, key, *record, typed.name,
+                                                  typed.typeRef, typed.statusRef);
+  page.flash(written == 0 ? "Nothing was changed." : "The organisation is saved.");
+  page.redirect("/organisations/" + number(key));
 }
 
 void newOrganisation(Page& page) {
@@ -155,17 +250,28 @@ void addContact(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t organisation = page.pathNumber(1);
   existingOwnerName(connection, organisationKind(), organisation);
-  const std::int32_t person = page.number(page.form("person"));
-  if (!queries::personExists(connection, person)) {
-    throw badRequest("There is no person number " + number(person) + ".");
-  }
+  const std::string typed = page.form("person");
   const std::string jobTitle = page.form("jobTitle");
-  if (jobTitle.size() > 100) throw badRequest("A job title has at most 100 characters.");
+  FormErrors errors;
+  std::optional<std::int32_t> person;
+  if (typed.empty()) {
+    errors.add("person", "Type the person's name or member number.");
+  } else {
+    person = chosenPerson(connection, typed, errors);
+  }
+  if (person && queries::isCurrentContact(connection, organisation, *person)) {
+    errors.add("person", "This person is already a contact of the organisation.");
+  }
+  if (jobTitle.size() > 100) errors.add("jobTitle", "A job title has at most 100 characters.");
+  if (!errors.empty()) {
+    showOrganisation(page, organisation, errors, typed, jobTitle, 422);
+    return;
+  }
 
   LibraryObject address("Orvane.address");
   const std::int32_t key =
       address
-          .call("AddContact", {organisation, person, "", jobTitle,
+          .call("AddContact", {organisation, *person, "", jobTitle,
                                queries::lookupByCode(connection, "CONS", "CUR"),
                                queries::lookupByCode(connection, "CONT", "EMP"), "getdate()", "",
                                "", "", "N", std::int16_t{0}, ""})

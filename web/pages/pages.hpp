@@ -23,11 +23,15 @@ void saveTelephone(Page& page);
 void addTelephone(Page& page);
 void organisations(Page& page);
 void organisation(Page& page);
+// The details of an organisation's page saved.
+void saveOrganisation(Page& page);
 void newOrganisation(Page& page);
 void createOrganisation(Page& page);
 // A contact of a person at the organisation.
 void addContact(Page& page);
 void contact(Page& page);
+// A contact ended, after a page that asks to confirm it.
+void endContact(Page& page);
 
 // The address form of a person, an organisation or a contact, and its saving.
 void addressForm(Page& page);
