@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
@@ -12,6 +13,8 @@ namespace orvane {
 class ORVANE_EXPORT cccheck : public Object {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "cccheck";
 
   // "True" when the number passes the prefix, length, check digit, type and expiry tests of its
   // card type (type "O" always passes), otherwise the names of the failed tests joined by ";", for

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
@@ -11,6 +12,8 @@ namespace orvane {
 class ORVANE_EXPORT cMD5 : public Object {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "cMD5";
 
   // The MD5 digest of the text as 32 lower-case hexadecimal digits; each character contributes
   // the low byte of its UTF-16 code unit. sMessage is not changed.

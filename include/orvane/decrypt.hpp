@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
@@ -13,6 +14,8 @@ namespace orvane {
 class ORVANE_EXPORT decrypt : public Object {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "decrypt";
 
   // The enciphered text; empty text for empty text. A code above 255 fails with 5.
   Variant fEncryptString(std::string& sCrypt);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
@@ -13,6 +14,8 @@ namespace orvane {
 class ORVANE_EXPORT dedupe : public Object {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "dedupe";
 
   // Adds a compared column: key "table.column" (stored in lower case) and the value it must equal.
   // A key already added, in any letter case, fails with 457 and keeps the first value.

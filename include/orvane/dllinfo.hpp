@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
@@ -15,6 +16,8 @@ namespace orvane {
 class ORVANE_EXPORT dllInfo : public Object {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "dllInfo";
 
   // The registered server file of sObject: its local-server entry when it has one, else its
   // in-process entry, as registered (a command line stays a command line); the path of the

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
@@ -17,6 +18,8 @@ namespace orvane {
 class ORVANE_EXPORT Encoder : public Object {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "Encoder";
 
   // The code of key's character at position, in decimal; key is doubled until it has at least
   // position characters. A position below 1 or an empty key fails with 5.

@@ -34,6 +34,7 @@ inline constexpr long TypeMismatch = 13;
 inline constexpr long ObjectNotSet = 91;
 inline constexpr long InvalidUseOfNull = 94;
 inline constexpr long NoSuchMember = 438;
+inline constexpr long NamedArgumentNotFound = 448;
 inline constexpr long ArgumentNotOptional = 449;
 inline constexpr long WrongArguments = 450;
 inline constexpr long DuplicateKey = 457;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
@@ -11,6 +12,8 @@ namespace orvane {
 class ORVANE_EXPORT Helper : public Object {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "Helper";
 
   // The text with every single quote doubled.
   std::string returnSQLFriendlyString(std::string theString);

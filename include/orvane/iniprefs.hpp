@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
@@ -15,6 +16,8 @@ namespace orvane {
 class ORVANE_EXPORT InIPrefs : public Object {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "InIPrefs";
 
   // Creates or replaces the entry, creating the file when it is missing. A section, key or value
   // that would not read back as one entry (a line break anywhere, "=" in the key or a key

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "orvane/export.hpp"
 #include "orvane/framed_object.hpp"
@@ -14,6 +15,8 @@ namespace orvane {
 class ORVANE_EXPORT MailMerge : public FramedObject {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "MailMerge";
 
   // --- Merge field lists ---
 

@@ -70,6 +70,13 @@ class ORVANE_EXPORT ClassInfo {
   std::unordered_map<std::string, MemberInfo> members_;
 };
 
+// One argument of a named call: the parameter's name, in any letter case, and the argument, passed
+// by reference as invoke's are (nullptr = omitted).
+struct NamedArgument {
+  std::string_view name;
+  Variant* value = nullptr;
+};
+
 // A library object, created by name and called late-bound. It is bound to the thread that created
 // it: a call from any other thread fails with -2147417842.
 class ORVANE_EXPORT Object : public std::enable_shared_from_this<Object> {
@@ -87,6 +94,12 @@ class ORVANE_EXPORT Object : public std::enable_shared_from_this<Object> {
   // (a nullptr is an omitted argument) and are written back after the call. Unknown member: 438;
   // more arguments than declared: 450; a required one omitted: 449.
   Variant invoke(std::string_view member, std::span<Variant* const> arguments = {});
+  // Calls a method, or reads a property, with arguments by parameter name (letter case ignored,
+  // as page scripts write them) after any given by position; every other parameter is omitted.
+  // A name the member has no parameter of: 448; a parameter named twice, or named and given by
+  // position too: 5. Otherwise as invoke, by-reference write-back included.
+  Variant invokeNamed(std::string_view member, std::span<const NamedArgument> named,
+                      std::span<Variant* const> positional = {});
   // Reads a property (or calls a method without result use): the same as invoke.
   Variant get(std::string_view property, std::span<Variant* const> arguments = {});
   // Assigns a property; 450 for a read-only property, 438 when there is no such property.
@@ -97,6 +110,8 @@ class ORVANE_EXPORT Object : public std::enable_shared_from_this<Object> {
 
  private:
   void checkThread() const;
+  const MemberInfo& member(std::string_view name) const;
+  Variant call(const MemberInfo& info, std::span<Variant* const> arguments);
   std::thread::id creator_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
@@ -11,6 +12,8 @@ namespace orvane {
 class ORVANE_EXPORT OleDB : public Object {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "OleDB";
 
   // "Driver=SQL Server;server=S;uid=U;pwd=P;database=D;". A value holding ";", starting with "{"
   // or with spaces at either end is written in braces ("}" doubled), so that no value can add

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
@@ -11,6 +12,8 @@ namespace orvane {
 class ORVANE_EXPORT orderNumber : public Object {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "orderNumber";
 
   // Five random upper-case hexadecimal digits followed by the local date and time of the setting
   // ORVANE_LOCALE without spaces, "/" and ":" ("B93C618122025215000" at 21:50:00 on 18 December

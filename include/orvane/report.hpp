@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "orvane/export.hpp"
 #include "orvane/keyed_list.hpp"
@@ -21,6 +22,8 @@ namespace orvane {
 class ORVANE_EXPORT Report : public Object {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "Report";
 
   // The report's reference.
   std::int16_t Report_REF() const { return reportRef_; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "orvane/export.hpp"
 #include "orvane/keyed_list.hpp"
@@ -18,6 +19,8 @@ namespace orvane {
 class ORVANE_EXPORT ReportPageInstance : public Object {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "ReportPageInstance";
 
   // The page instance's reference; 0 until it is loaded or first saved.
   std::int16_t ReportPageInstanceRef() const { return pageInstanceRef_; }

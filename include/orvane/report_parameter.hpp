@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
@@ -15,6 +16,8 @@ namespace orvane {
 class ORVANE_EXPORT ReportParameter : public Object {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "ReportParameter";
 
   // The stored value row's reference; 0 while the value was never stored.
   std::int16_t ParameterRef = 0;
@@ -66,6 +69,8 @@ class ORVANE_EXPORT ReportParameter : public Object {
 class ORVANE_EXPORT ReportOriginalParameter : public Object {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "ReportOriginalParameter";
 
   // The definition's reference; its key in the report's list.
   std::int16_t ReportParameterDefinitionRef = 0;
@@ -87,6 +92,8 @@ class ORVANE_EXPORT ReportOriginalParameter : public Object {
 class ORVANE_EXPORT ReportPageInstanceTpParam : public Object {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "ReportPageInstanceTpParam";
 
   // The key the page looks the value up by, compared without regard to letter case.
   std::string ParameterKey;

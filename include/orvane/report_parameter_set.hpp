@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "orvane/export.hpp"
 #include "orvane/keyed_list.hpp"
@@ -18,6 +19,8 @@ namespace orvane {
 class ORVANE_EXPORT ReportParameterSet : public Object {
  public:
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "ReportParameterSet";
 
   // An object with `Count` and `Item(position)` over the entries as they stand now.
   ObjectRef NewEnum();

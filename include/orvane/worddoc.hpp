@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
@@ -25,6 +26,8 @@ class ORVANE_EXPORT WordDoc : public Object {
   WordDoc();
   ~WordDoc() override;
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "WordDoc";
 
   // The connection string of every query of the object.
   std::string DNSConnectionString;

@@ -164,7 +164,7 @@ void addTelephoneMembers(frame::ClassBuilder<address>& members) {
 }  // namespace
 
 const ClassInfo& address::classInfo() const {
-  return frame::defineClass<address>("address", [](frame::ClassBuilder<address>& members) {
+  return frame::defineClass<address>([](frame::ClassBuilder<address>& members) {
     addFormMembers(members);
     addRecordMembers(members);
     addPartyMembers(members);

@@ -4,12 +4,12 @@
 #include "contacts/link_statement.hpp"
 #include "contacts/location_statement.hpp"
 #include "contacts/record_sql.hpp"
+#include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
 #include "frame/boundary.hpp"
 #include "frame/thread_state.hpp"
 #include "frame/trap.hpp"
-#include "text/string_helpers.hpp"
 
 namespace orvane::contacts {
 namespace {

@@ -3,10 +3,10 @@
 #include "contacts/address_records.hpp"
 #include "contacts/link_statement.hpp"
 #include "contacts/record_sql.hpp"
+#include "core/ascii_case.hpp"
 #include "db/gateway.hpp"
 #include "frame/boundary.hpp"
 #include "frame/trap.hpp"
-#include "text/letter_case.hpp"
 
 namespace orvane::contacts {
 

@@ -6,6 +6,7 @@
 #include "contacts/address_records.hpp"
 #include "contacts/owner_kind.hpp"
 #include "contacts/record_sql.hpp"
+#include "core/ascii_case.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
 #include "db/transaction.hpp"

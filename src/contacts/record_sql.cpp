@@ -1,9 +1,10 @@
 #include "contacts/record_sql.hpp"
 
+#include "core/ascii_case.hpp"
+#include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
 #include "text/letter_case.hpp"
-#include "text/string_helpers.hpp"
 
 namespace orvane::contacts {
 

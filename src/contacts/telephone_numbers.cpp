@@ -5,12 +5,12 @@
 
 #include "contacts/owner_kind.hpp"
 #include "contacts/record_sql.hpp"
+#include "core/ascii_case.hpp"
 #include "db/gateway.hpp"
 #include "db/transaction.hpp"
 #include "frame/boundary.hpp"
 #include "orvane/address.hpp"
 #include "orvane/error.hpp"
-#include "text/letter_case.hpp"
 
 namespace orvane::contacts {
 namespace {

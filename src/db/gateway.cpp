@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "core/string_helpers.hpp"
 #include "frame/thread_state.hpp"
 #include "orvane/error.hpp"
-#include "text/string_helpers.hpp"
 
 namespace orvane::general {
 

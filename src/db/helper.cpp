@@ -1,7 +1,7 @@
 #include "orvane/helper.hpp"
 
+#include "core/string_helpers.hpp"
 #include "frame/boundary.hpp"
-#include "text/string_helpers.hpp"
 
 namespace orvane {
 

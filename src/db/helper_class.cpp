@@ -4,7 +4,7 @@
 namespace orvane {
 
 const ClassInfo& Helper::classInfo() const {
-  return frame::defineClass<Helper>("Helper", [](frame::ClassBuilder<Helper>& members) {
+  return frame::defineClass<Helper>([](frame::ClassBuilder<Helper>& members) {
     members
         .method("returnSQLFriendlyString", &Helper::returnSQLFriendlyString,
                 frame::required("theString"))

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/string_helpers.hpp"
 #include "orvane/error.hpp"
 #include "orvane/variant.hpp"
-#include "text/string_helpers.hpp"
 
 namespace orvane::general {
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ascii_case.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
 #include "frame/boundary.hpp"

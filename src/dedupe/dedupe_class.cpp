@@ -4,7 +4,7 @@
 namespace orvane {
 
 const ClassInfo& dedupe::classInfo() const {
-  return frame::defineClass<dedupe>("dedupe", [](frame::ClassBuilder<dedupe>& members) {
+  return frame::defineClass<dedupe>([](frame::ClassBuilder<dedupe>& members) {
     members.property("DNSConnectionString", &dedupe::DNSConnectionString)
         .method("addColumns", &dedupe::addColumns, frame::required("key", "item"))
         .method("search", &dedupe::search)

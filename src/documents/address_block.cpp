@@ -1,10 +1,10 @@
 // The address block of WordDoc: one location row as the lines of a postal address.
 #include <string>
 
+#include "core/string_helpers.hpp"
 #include "db/pool.hpp"
 #include "frame/boundary.hpp"
 #include "orvane/worddoc.hpp"
-#include "text/string_helpers.hpp"
 
 namespace orvane {
 

@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/string_helpers.hpp"
 #include "db/pool.hpp"
 #include "documents/docx/application.hpp"
 #include "documents/docx/table.hpp"
 #include "frame/boundary.hpp"
+#include "frame/event_log.hpp"
 #include "orvane/error.hpp"
-#include "text/string_helpers.hpp"
-#include "utilities/event_log.hpp"
 
 namespace orvane {
 
@@ -63,7 +63,7 @@ bool WordDoc::ClearOptions(std::string& saveName, Optional<std::uint8_t>& protec
           document().saveAs(saveName);
         } catch (const Error& e) {
           result = false;
-          utilities::writeEventLog("Word Error: " + std::to_string(e.number), e.description);
+          frame::writeEventLog("Word Error: " + std::to_string(e.number), e.description);
         }
         lastTable_.reset();
         document_ = nullptr;

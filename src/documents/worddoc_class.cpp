@@ -5,7 +5,7 @@ namespace orvane {
 
 const ClassInfo& WordDoc::classInfo() const {
   using frame::required;
-  return frame::defineClass<WordDoc>("WordDoc", [](frame::ClassBuilder<WordDoc>& members) {
+  return frame::defineClass<WordDoc>([](frame::ClassBuilder<WordDoc>& members) {
     members.property("DNSConnectionString", &WordDoc::DNSConnectionString)
         .property("IndProgrammeRef", &WordDoc::IndProgrammeRef)
         .property("WordTableFormat", &WordDoc::WordTableFormat)

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
 #include "forms/form_markup.hpp"
@@ -14,7 +15,6 @@
 #include "orvane/address.hpp"
 #include "orvane/error.hpp"
 #include "site/site_settings.hpp"
-#include "text/string_helpers.hpp"
 
 namespace orvane {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "core/string_helpers.hpp"
 #include "forms/bit_set.hpp"
 #include "site/site_settings.hpp"
 #include "text/letter_case.hpp"
-#include "text/string_helpers.hpp"
 
 namespace orvane::forms {
 namespace {

@@ -1,8 +1,8 @@
+#include "core/string_helpers.hpp"
 #include "frame/boundary.hpp"
 #include "frame/trap.hpp"
 #include "orvane/address.hpp"
 #include "text/letter_case.hpp"
-#include "text/string_helpers.hpp"
 
 namespace orvane {
 

@@ -2,12 +2,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
 #include "frame/boundary.hpp"
 #include "orvane/address.hpp"
 #include "orvane/error.hpp"
 #include "text/letter_case.hpp"
-#include "text/string_helpers.hpp"
 #include "text/unicode.hpp"
 
 namespace orvane {

@@ -1,8 +1,12 @@
 #include "orvane/object.hpp"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/ascii_case.hpp"
 #include "frame/boundary.hpp"
 #include "orvane/error.hpp"
-#include "text/letter_case.hpp"
 
 namespace orvane {
 
@@ -28,12 +32,16 @@ void Object::checkThread() const {
   if (std::this_thread::get_id() != creator_) throw err::standard(err::WrongThread);
 }
 
-Variant Object::invoke(std::string_view member, std::span<Variant* const> arguments) {
+const MemberInfo& Object::member(std::string_view name) const {
   checkThread();
-  const MemberInfo* info = classInfo().find(member);
+  const MemberInfo* info = classInfo().find(name);
   if (info == nullptr) throw err::standard(err::NoSuchMember);
-  if (arguments.size() > info->parameters.size()) throw err::standard(err::WrongArguments);
-  for (std::size_t i = 0; i < info->required; ++i) {
+  return *info;
+}
+
+Variant Object::call(const MemberInfo& info, std::span<Variant* const> arguments) {
+  if (arguments.size() > info.parameters.size()) throw err::standard(err::WrongArguments);
+  for (std::size_t i = 0; i < info.required; ++i) {
     if (i >= arguments.size() || arguments[i] == nullptr) {
       throw err::standard(err::ArgumentNotOptional);
     }
@@ -41,7 +49,33 @@ Variant Object::invoke(std::string_view member, std::span<Variant* const> argume
   for (const Variant* argument : arguments) {
     if (argument != nullptr) frame::requireText(*argument);
   }
-  return frame::entryPoint([&] { return info->call(*this, arguments); });
+  return frame::entryPoint([&] { return info.call(*this, arguments); });
+}
+
+Variant Object::invoke(std::string_view member, std::span<Variant* const> arguments) {
+  return call(this->member(member), arguments);
+}
+
+Variant Object::invokeNamed(std::string_view member, std::span<const NamedArgument> named,
+                            std::span<Variant* const> positional) {
+  const MemberInfo& info = this->member(member);
+  std::vector<Variant*> arguments(positional.begin(), positional.end());
+  std::vector<bool> givenByName(info.parameters.size(), false);
+  for (const NamedArgument& argument : named) {
+    const std::string key = text::asciiLower(argument.name);
+    const auto found = std::find_if(
+        info.parameters.begin(), info.parameters.end(),
+        [&](const ParameterInfo& parameter) { return text::asciiLower(parameter.name) == key; });
+    if (found == info.parameters.end()) throw err::standard(err::NamedArgumentNotFound);
+    const auto index = static_cast<std::size_t>(found - info.parameters.begin());
+    if (index < positional.size() || givenByName[index]) {
+      throw err::invalidArgument("the argument " + found->name + " is given twice");
+    }
+    givenByName[index] = true;
+    if (index >= arguments.size()) arguments.resize(index + 1, nullptr);
+    arguments[index] = argument.value;
+  }
+  return call(info, arguments);
 }
 
 Variant Object::get(std::string_view property, std::span<Variant* const> arguments) {

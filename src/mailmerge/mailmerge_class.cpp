@@ -6,7 +6,7 @@ namespace orvane {
 const ClassInfo& MailMerge::classInfo() const {
   using frame::optional;
   using frame::required;
-  return frame::defineClass<MailMerge>("MailMerge", [](frame::ClassBuilder<MailMerge>& members) {
+  return frame::defineClass<MailMerge>([](frame::ClassBuilder<MailMerge>& members) {
     members.property("clearSqlMergeObj", &MailMerge::clearSqlMergeObj)
         .property("clearMergeObj", &MailMerge::clearMergeObj)
         .method("addMergeField", &MailMerge::addMergeField, required("Description", "MergeField"))

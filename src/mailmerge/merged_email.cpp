@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
 #include "frame/boundary.hpp"
 #include "mailmerge/email_check.hpp"
 #include "mailmerge/merge_statements.hpp"
 #include "orvane/mailmerge.hpp"
 #include "site/html_encode.hpp"
-#include "text/string_helpers.hpp"
 #include "text/unicode.hpp"
 
 namespace orvane {

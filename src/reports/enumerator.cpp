@@ -6,7 +6,7 @@
 namespace orvane::reports {
 
 const ClassInfo& Enumerator::classInfo() const {
-  return frame::defineClass<Enumerator>("Enumerator", [](frame::ClassBuilder<Enumerator>& members) {
+  return frame::defineClass<Enumerator>([](frame::ClassBuilder<Enumerator>& members) {
     members.readOnlyProperty("Count", &Enumerator::Count)
         .method("Item", &Enumerator::Item, frame::required("index"));
   });

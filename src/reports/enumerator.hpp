@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "orvane/object.hpp"
@@ -15,6 +16,8 @@ class Enumerator : public Object {
  public:
   explicit Enumerator(std::vector<ObjectRef> items) : items_(std::move(items)) {}
   const ClassInfo& classInfo() const override;
+  // The name it is created by, after "Orvane.", and that its progId gives.
+  static constexpr std::string_view className = "Enumerator";
 
   // The number of entries.
   std::int32_t Count() const { return static_cast<std::int32_t>(items_.size()); }

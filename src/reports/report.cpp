@@ -10,7 +10,7 @@
 #include "reports/report_procedures.hpp"
 #include "reports/stored_form.hpp"
 #include "reports/url_encode.hpp"
-#include "utilities/md5.hpp"
+#include "text/md5.hpp"
 
 namespace orvane {
 
@@ -202,8 +202,7 @@ std::string Report::ReportRenderURL(std::string& theGlobalHashKey,
           }
           if (i > 1) query += '&';
           query += parameter->ParameterDefPassName + '=' + reports::URLEncode(value);
-          query +=
-              "&PCheckSum" + std::to_string(i) + '=' + utilities::md5Hex(value + theGlobalHashKey);
+          query += "&PCheckSum" + std::to_string(i) + '=' + text::md5Hex(value + theGlobalHashKey);
         }
         query += "&ParamCount=" + std::to_string(count);
         return reportPageAddress_ + '?' + query;

@@ -5,7 +5,7 @@ namespace orvane {
 
 const ClassInfo& Report::classInfo() const {
   using frame::required;
-  return frame::defineClass<Report>("Report", [](frame::ClassBuilder<Report>& members) {
+  return frame::defineClass<Report>([](frame::ClassBuilder<Report>& members) {
     members.readOnlyProperty("Report_REF", &Report::Report_REF)
         .property("ReportName", &Report::ReportName)
         .readOnlyProperty("ReportFileNameOld", &Report::ReportFileNameOld)

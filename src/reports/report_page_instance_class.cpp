@@ -5,7 +5,7 @@ namespace orvane {
 
 const ClassInfo& ReportPageInstance::classInfo() const {
   using P = ReportPageInstance;
-  return frame::defineClass<P>("ReportPageInstance", [](frame::ClassBuilder<P>& members) {
+  return frame::defineClass<P>([](frame::ClassBuilder<P>& members) {
     members.readOnlyProperty("ReportPageInstanceRef", &P::ReportPageInstanceRef)
         .property("ReportRef", &P::ReportRef)
         .property("PageName", &P::PageName, &P::setPageName)

@@ -5,7 +5,7 @@ namespace orvane {
 
 const ClassInfo& ReportParameter::classInfo() const {
   using P = ReportParameter;
-  return frame::defineClass<P>("ReportParameter", [](frame::ClassBuilder<P>& members) {
+  return frame::defineClass<P>([](frame::ClassBuilder<P>& members) {
     members.property("ParameterRef", &P::ParameterRef)
         .property("ParameterDefinitionRef", &P::ParameterDefinitionRef)
         .property("ParameterUserDefined", &P::ParameterUserDefined)
@@ -25,7 +25,7 @@ const ClassInfo& ReportParameter::classInfo() const {
 
 const ClassInfo& ReportOriginalParameter::classInfo() const {
   using P = ReportOriginalParameter;
-  return frame::defineClass<P>("ReportOriginalParameter", [](frame::ClassBuilder<P>& members) {
+  return frame::defineClass<P>([](frame::ClassBuilder<P>& members) {
     members.property("ReportParameterDefinitionRef", &P::ReportParameterDefinitionRef)
         .property("ReportRef", &P::ReportRef)
         .property("ParameterName", &P::ParameterName)
@@ -39,7 +39,7 @@ const ClassInfo& ReportOriginalParameter::classInfo() const {
 
 const ClassInfo& ReportPageInstanceTpParam::classInfo() const {
   using P = ReportPageInstanceTpParam;
-  return frame::defineClass<P>("ReportPageInstanceTpParam", [](frame::ClassBuilder<P>& members) {
+  return frame::defineClass<P>([](frame::ClassBuilder<P>& members) {
     members.property("ParameterKey", &P::ParameterKey)
         .property("ParameterValue", &P::ParameterValue);
   });

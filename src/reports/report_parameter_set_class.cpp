@@ -5,7 +5,7 @@ namespace orvane {
 
 const ClassInfo& ReportParameterSet::classInfo() const {
   using S = ReportParameterSet;
-  return frame::defineClass<S>("ReportParameterSet", [](frame::ClassBuilder<S>& members) {
+  return frame::defineClass<S>([](frame::ClassBuilder<S>& members) {
     constexpr auto addNames =
         frame::required("theParameterDefRef", "theParameterUserDefined", "theParameterName",
                         "theParameterValue", "theParameterPrompt", "theParameterDataType")

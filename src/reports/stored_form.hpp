@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/string_helpers.hpp"
 #include "db/sql_text.hpp"
-#include "text/string_helpers.hpp"
 
 // Report texts travel to the stored procedures with every single quote doubled ("stored form"),
 // and some properties read what they hold with every pair made one again ("display form").

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
 #include "frame/thread_state.hpp"
 #include "text/letter_case.hpp"
-#include "text/string_helpers.hpp"
 
 namespace orvane::general {
 namespace {

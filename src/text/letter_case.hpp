@@ -4,7 +4,7 @@
 #include <string_view>
 
 // Letter case of UTF-8 text. The full Unicode forms follow the root locale, so that the result
-// never depends on the server's language; the ASCII forms are for the library's own identifiers.
+// never depends on the server's language.
 namespace orvane::text {
 
 // utf8 in upper case, full mapping ("é" -> "É", "ß" -> "SS").
@@ -18,11 +18,5 @@ std::string foldCase(std::string_view utf8);
 
 // Whether a and b are equal without regard to letter case (Unicode case folding).
 bool equalNoCase(std::string_view a, std::string_view b);
-
-// text with A-Z lowered and every other byte as it is.
-std::string asciiLower(std::string_view text);
-
-// text with a-z raised and every other byte as it is.
-std::string asciiUpper(std::string_view text);
 
 }  // namespace orvane::text

@@ -6,7 +6,7 @@ namespace orvane {
 using frame::required;
 
 const ClassInfo& cccheck::classInfo() const {
-  return frame::defineClass<cccheck>("cccheck", [](frame::ClassBuilder<cccheck>& members) {
+  return frame::defineClass<cccheck>([](frame::ClassBuilder<cccheck>& members) {
     members.method("fCheckCC", &cccheck::fCheckCC,
                    required("ccnumber", "cctype", "Exp_Month", "Exp_Year"));
   });

@@ -6,7 +6,7 @@ namespace orvane {
 using frame::required;
 
 const ClassInfo& decrypt::classInfo() const {
-  return frame::defineClass<decrypt>("decrypt", [](frame::ClassBuilder<decrypt>& members) {
+  return frame::defineClass<decrypt>([](frame::ClassBuilder<decrypt>& members) {
     members.method("fEncryptString", &decrypt::fEncryptString, required("sCrypt"))
         .method("fDecryptString", &decrypt::fDecryptString, required("sCrypt"));
   });

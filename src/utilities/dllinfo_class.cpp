@@ -6,7 +6,7 @@ namespace orvane {
 using frame::required;
 
 const ClassInfo& dllInfo::classInfo() const {
-  return frame::defineClass<dllInfo>("dllInfo", [](frame::ClassBuilder<dllInfo>& members) {
+  return frame::defineClass<dllInfo>([](frame::ClassBuilder<dllInfo>& members) {
     members.method("DllPath", &dllInfo::DllPath, required("sObject"))
         .method("VersionInfo", &dllInfo::VersionInfo, required("sObject"));
   });

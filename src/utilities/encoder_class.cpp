@@ -6,7 +6,7 @@ namespace orvane {
 using frame::required;
 
 const ClassInfo& Encoder::classInfo() const {
-  return frame::defineClass<Encoder>("Encoder", [](frame::ClassBuilder<Encoder>& members) {
+  return frame::defineClass<Encoder>([](frame::ClassBuilder<Encoder>& members) {
     members.method("fGetKeyMod", &Encoder::fGetKeyMod, required("position", "key"))
         .method("fMakeHex", &Encoder::fMakeHex, required("str", "sKey"))
         .method("fMakeStr", &Encoder::fMakeStr, required("str", "sKey"))

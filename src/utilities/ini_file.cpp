@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <system_error>
 
+#include "core/file_bytes.hpp"
+#include "core/string_helpers.hpp"
 #include "settings/settings.hpp"
 #include "text/code_page.hpp"
 #include "text/letter_case.hpp"
-#include "text/string_helpers.hpp"
-#include "utilities/file_bytes.hpp"
 
 namespace orvane::utilities {
 namespace {
@@ -199,7 +199,7 @@ bool updateIniFile(const std::filesystem::path& path, bool create,
   const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
   if (error) return false;
   for (;;) {
-    FileDescriptor file(
+    core::FileDescriptor file(
         ::open(target.c_str(), O_RDONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0666));
     struct stat opened {};
     if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
@@ -217,7 +217,7 @@ bool updateIniFile(const std::filesystem::path& path, bool create,
     IniDocument document(bytes);
     change(document);
     if (!document.changed()) return true;
-    return replaceFile(target, document.bytes(), opened.st_mode & 07777) == 0;
+    return core::replaceFile(target, document.bytes(), opened.st_mode & 07777) == 0;
   }
 }
 

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "core/file_bytes.hpp"
 #include "frame/boundary.hpp"
 #include "orvane/error.hpp"
 #include "text/code_page.hpp"
-#include "utilities/file_bytes.hpp"
 #include "utilities/ini_file.hpp"
 
 namespace orvane {
@@ -55,7 +55,7 @@ std::string InIPrefs::ProfileGetItem(std::string& lpSectionName, std::string& lp
   return frame::entryPoint(
       [&]() -> std::string {
         const utilities::IniDocument ini(
-            utilities::readFileBytes(utilities::iniPath(inifile)).value_or(std::string()));
+            core::readFileBytes(utilities::iniPath(inifile)).value_or(std::string()));
         std::string value = ini.value(text::toCodePage(lpSectionName), text::toCodePage(lpKeyName))
                                 .value_or(text::toCodePage(defaultValue));
         if (value.size() > kLongestValue) value.resize(kLongestValue);

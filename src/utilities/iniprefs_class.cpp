@@ -6,7 +6,7 @@ namespace orvane {
 using frame::required;
 
 const ClassInfo& InIPrefs::classInfo() const {
-  return frame::defineClass<InIPrefs>("InIPrefs", [](frame::ClassBuilder<InIPrefs>& members) {
+  return frame::defineClass<InIPrefs>([](frame::ClassBuilder<InIPrefs>& members) {
     members
         .method("ProfileSaveItem", &InIPrefs::ProfileSaveItem,
                 required("lpSectionName", "lpKeyName", "lpValue", "inifile"))

@@ -6,7 +6,7 @@ namespace orvane {
 using frame::required;
 
 const ClassInfo& OleDB::classInfo() const {
-  return frame::defineClass<OleDB>("OleDB", [](frame::ClassBuilder<OleDB>& members) {
+  return frame::defineClass<OleDB>([](frame::ClassBuilder<OleDB>& members) {
     members.method("fAssembleString", &OleDB::fAssembleString,
                    required("sServerName", "sUserID", "sPassword", "sDatabase", "bEncrypt"));
   });

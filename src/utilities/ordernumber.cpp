@@ -6,12 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "core/ascii_case.hpp"
+#include "core/string_helpers.hpp"
 #include "frame/boundary.hpp"
 #include "frame/clock.hpp"
 #include "orvane/error.hpp"
-#include "text/letter_case.hpp"
 #include "text/regional_date.hpp"
-#include "text/string_helpers.hpp"
 #include "text/unicode.hpp"
 
 namespace orvane {

@@ -4,10 +4,9 @@
 namespace orvane {
 
 const ClassInfo& orderNumber::classInfo() const {
-  return frame::defineClass<orderNumber>("orderNumber",
-                                         [](frame::ClassBuilder<orderNumber>& members) {
-                                           members.method("GetOrderId", &orderNumber::GetOrderId);
-                                         });
+  return frame::defineClass<orderNumber>([](frame::ClassBuilder<orderNumber>& members) {
+    members.method("GetOrderId", &orderNumber::GetOrderId);
+  });
 }
 
 }  // namespace orvane

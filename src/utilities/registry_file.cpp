@@ -4,12 +4,12 @@
 #include <optional>
 #include <vector>
 
+#include "core/file_bytes.hpp"
+#include "core/string_helpers.hpp"
 #include "settings/settings.hpp"
 #include "text/code_page.hpp"
 #include "text/letter_case.hpp"
-#include "text/string_helpers.hpp"
 #include "text/unicode.hpp"
-#include "utilities/file_bytes.hpp"
 
 namespace orvane::utilities {
 namespace {
@@ -200,7 +200,7 @@ std::string RegistryFile::value(std::string_view keyPath, std::string_view name)
 RegistryFile configuredRegistry() {
   const std::string path = settings::get("ORVANE_REGISTRY", "");
   if (path.empty()) return {};
-  const auto bytes = readFileBytes(path);
+  const auto bytes = core::readFileBytes(path);
   return bytes ? RegistryFile(*bytes) : RegistryFile();
 }
 

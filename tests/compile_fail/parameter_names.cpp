@@ -1,16 +1,18 @@
 // Class descriptions that must not compile; PARAMETER_NAMES_CASE picks one.
 #include <string>
+#include <string_view>
 
 #include "frame/class_definition.hpp"
 
 namespace {
 
 struct Described : orvane::Object {
+  static constexpr std::string_view className = "Described";
   const orvane::ClassInfo& classInfo() const override {
     using orvane::frame::optional;
     using orvane::frame::required;
     return orvane::frame::defineClass<Described>(
-        "Described", [](orvane::frame::ClassBuilder<Described>& members) {
+        [](orvane::frame::ClassBuilder<Described>& members) {
 #if PARAMETER_NAMES_CASE == 1
           members.method("Two", &Described::Two, required("first"));
 #elif PARAMETER_NAMES_CASE == 2

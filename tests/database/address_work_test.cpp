@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
 #include "db/pool.hpp"
 #include "fixtures/address_owners.hpp"
@@ -18,7 +19,6 @@
 #include "frame/thread_state.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
-#include "text/string_helpers.hpp"
 
 namespace {
 

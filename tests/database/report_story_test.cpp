@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include "core/string_helpers.hpp"
 #include "fixtures/report_fixture.hpp"
 #include "fixtures/script_program.hpp"
-#include "text/string_helpers.hpp"
 
 namespace {
 

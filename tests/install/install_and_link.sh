@@ -32,8 +32,16 @@ done
   fail "the installed program"
 
 library=$prefix/$libdir/liborvane.so
-internal=$(nm -D --defined-only "$library" | c++filt |
-  grep -E 'orvane::(contacts|db|forms|frame|general|schema|settings|site|text)::' || true)
+# Every namespace the sources open below orvane:: is private except those of the public headers,
+# so that a new folder's namespace is checked without a change here.
+public_namespaces='err|keyed'
+private=$(grep -rhoE 'namespace orvane::[a-z_]+' "$here/../../src" "$here/../../tools" "$here/../../web" |
+  sed 's/namespace orvane:://' | sort -u | grep -vxE "$public_namespaces" | paste -sd'|')
+for expected_private in catalogue contacts core db docx forms frame general mailmerge reports \
+  settings text tool utilities web; do
+  grep -qxE "$private" <<<"$expected_private" || fail "namespace $expected_private is not checked"
+done
+internal=$(nm -D --defined-only "$library" | c++filt | grep -E "orvane::($private)::" || true)
 [[ -z $internal ]] || fail "internal symbols are exported:"$'\n'"$internal"
 
 # A compiler-only environment: the consumer must not see the build tree or the sources.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_bytes.hpp"
 #include "db/backends/odbc/connection_string.hpp"
 #include "fixtures/temp_folder.hpp"
 #include "fixtures/word_files.hpp"
@@ -16,7 +17,6 @@
 #include "orvane/oledb.hpp"
 #include "reliability/hostile_texts.hpp"
 #include "text/code_page.hpp"
-#include "utilities/file_bytes.hpp"
 #include "utilities/ini_file.hpp"
 
 namespace {
@@ -45,13 +45,13 @@ TEST(HostileFiles, AnIniEntryHoldsAnyTextAsItsFileCanAndNothingMore) {
       std::string section = "Hostile", key = "Entry", value = "value", fallback = "absent";
       std::string& chosen = where[0] == 's' ? section : where[0] == 'k' ? key : value;
       chosen = hostile.text;
-      const auto before = orvane::utilities::readFileBytes(file);
+      const auto before = orvane::core::readFileBytes(file);
       try {
         prefs.ProfileSaveItem(section, key, value, file);
       } catch (const orvane::Error& e) {
         EXPECT_TRUE(hostile.refused) << e.description;
         EXPECT_EQ(e.number, orvane::err::InvalidProcedureCall);
-        EXPECT_EQ(orvane::utilities::readFileBytes(file), before) << "a refused entry wrote";
+        EXPECT_EQ(orvane::core::readFileBytes(file), before) << "a refused entry wrote";
         continue;
       }
       ASSERT_FALSE(hostile.refused) << "accepted";
@@ -60,7 +60,7 @@ TEST(HostileFiles, AnIniEntryHoldsAnyTextAsItsFileCanAndNothingMore) {
       prefs.ProfileDeleteItem(section, key, file);
       EXPECT_EQ(prefs.ProfileGetItem(section, key, fallback, file), "absent");
       prefs.ProfileDeleteSection(section, file);
-      const auto left = orvane::utilities::readFileBytes(file);
+      const auto left = orvane::core::readFileBytes(file);
       EXPECT_EQ(left.value_or(""), before.value_or("")) << "the entry left lines behind";
     }
   }

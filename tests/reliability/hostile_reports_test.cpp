@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/string_helpers.hpp"
 #include "fixtures/database_fixture.hpp"
 #include "orvane/error.hpp"
 #include "orvane/report.hpp"
@@ -16,7 +17,6 @@
 #include "orvane/report_parameter.hpp"
 #include "orvane/report_parameter_set.hpp"
 #include "reliability/hostile_texts.hpp"
-#include "text/string_helpers.hpp"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <regex>
 #include <string>
 
+#include "core/file_bytes.hpp"
 #include "fixtures/temp_folder.hpp"
 #include "fixtures/word_files.hpp"
 #include "orvane/iniprefs.hpp"
 #include "orvane/object.hpp"
 #include "reliability/child_process.hpp"
-#include "utilities/file_bytes.hpp"
 #include "utilities/ini_file.hpp"
 
 namespace {
@@ -76,7 +76,7 @@ TEST(KilledWriters, AnIniFileIsAlwaysTheOldOneOrTheNewOne) {
         writer.ProfileSaveItem(s, k, value, file);
       }
     });
-    const std::optional<std::string> bytes = orvane::utilities::readFileBytes(file);
+    const std::optional<std::string> bytes = orvane::core::readFileBytes(file);
     ASSERT_TRUE(bytes) << "the file is gone after kill " << round;
     const orvane::utilities::IniDocument document(*bytes);
     for (int s = 0; s < kSections; ++s) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "fixtures/failure.hpp"
 #include "frame/class_definition.hpp"
@@ -22,10 +23,11 @@ using orvane::Variant;
 // A class with one member of each calling shape the library's classes use.
 class Probe : public orvane::Object {
  public:
+  static constexpr std::string_view className = "Probe";
   const orvane::ClassInfo& classInfo() const override {
     using orvane::frame::optional;
     using orvane::frame::required;
-    return orvane::frame::defineClass<Probe>("Probe", [](orvane::frame::ClassBuilder<Probe>& b) {
+    return orvane::frame::defineClass<Probe>([](orvane::frame::ClassBuilder<Probe>& b) {
       b.method("Twice", &Probe::Twice, required("text").optional("count"))
           .method("Told", &Probe::Told, optional("maybe"))
           .method("ByValue", &Probe::ByValue, optional("text"))
@@ -134,6 +136,56 @@ TEST(LateBinding, CallingErrorsCarryTheLateBindingNumbers) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(failureOf(cases[i].action).number, cases[i].number) << "case " << i;
   }
+}
+
+// Named arguments: letter case ignored, mixed with positional ones, the rest omitted; a name that
+// is no parameter gives 448; one parameter given twice, by name or by name and position, gives 5.
+TEST(LateBinding, NamedCallsBindEachNameToItsParameterOnce) {
+  using orvane::NamedArgument;
+  Probe probe;
+  struct Case {
+    std::string_view member;
+    std::vector<std::string> positional;  // texts given by position
+    std::vector<std::string> names;       // each given the text "ab"
+    Variant result;                       // Empty: the call fails with `number`
+    long number = 0;
+  };
+  const Case cases[] = {
+      {"Twice", {}, {"TEXT"}, Variant("abab")},  {"twice", {}, {"count", "text"}, Variant("abab")},
+      {"Twice", {"xy"}, {}, Variant("xyxy")},    {"Told", {}, {"Maybe"}, Variant("given:ab")},
+      {"Told", {}, {}, Variant("omitted")},      {"Twice", {}, {"count"}, Variant(), 449},
+      {"Twice", {}, {"txt"}, Variant(), 448},    {"Twice", {}, {"text", "Text"}, Variant(), 5},
+      {"Twice", {"xy"}, {"text"}, Variant(), 5}, {"Nothing", {}, {"text"}, Variant(), 438},
+  };
+  for (const Case& c : cases) {
+    std::vector<Variant> values(c.positional.begin(), c.positional.end());
+    std::vector<Variant*> positional;
+    for (Variant& value : values) positional.push_back(&value);
+    std::vector<Variant> namedValues(c.names.size(), Variant(std::string("ab")));
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+      if (c.names[i] == "count") namedValues[i] = Variant(std::int16_t{1});
+    }
+    std::vector<NamedArgument> named;
+    for (std::size_t i = 0; i < c.names.size(); ++i) named.push_back({c.names[i], &namedValues[i]});
+    const std::string label = std::string(c.member) + " with " + std::to_string(c.names.size()) +
+                              " named, " + std::to_string(c.positional.size()) + " positional";
+    if (c.number == 0) {
+      EXPECT_EQ(probe.invokeNamed(c.member, named, positional), c.result) << label;
+    } else {
+      EXPECT_EQ(failureOf([&] { probe.invokeNamed(c.member, named, positional); }).number, c.number)
+          << label;
+    }
+  }
+}
+
+TEST(LateBinding, NamedByReferenceArgumentsAreWrittenBack) {
+  Probe probe;
+  Variant text("ab");
+  Variant count(std::int16_t{4});
+  const orvane::NamedArgument named[] = {{"COUNT", &count}, {"text", &text}};
+  EXPECT_EQ(probe.invokeNamed("Twice", named), Variant("abab"));
+  EXPECT_EQ(text, Variant("abab"));
+  EXPECT_EQ(count, Variant(std::int16_t{5}));
 }
 
 // A caller handles orvane::Error alone; a standard exception from inside the library reaches it

@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/ascii_case.hpp"
+#include "core/string_helpers.hpp"
 #include "orvane/error.hpp"
 #include "text/code_page.hpp"
 #include "text/letter_case.hpp"
-#include "text/string_helpers.hpp"
 #include "text/unicode.hpp"
 
 namespace {

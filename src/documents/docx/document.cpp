@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ascii_case.hpp"
 #include "documents/docx/selection.hpp"
 #include "documents/docx/table_styles.hpp"
 #include "documents/docx/xml.hpp"

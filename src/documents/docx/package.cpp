@@ -11,9 +11,9 @@
 #include <memory>
 #include <optional>
 
+#include "core/ascii_case.hpp"
+#include "core/file_bytes.hpp"
 #include "orvane/error.hpp"
-#include "text/letter_case.hpp"
-#include "utilities/file_bytes.hpp"
 
 namespace orvane::docx {
 namespace {
@@ -163,7 +163,7 @@ void Package::write(const std::string& path) const {
   if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
     mode = existing.st_mode & 07777;
   }
-  if (const int code = utilities::replaceFile(path, bytes, mode); code != 0) {
+  if (const int code = core::replaceFile(path, bytes, mode); code != 0) {
     throw fileError("cannot save the document as", path,
                     "(" + std::string(std::strerror(code)) + ")");
   }

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <utility>
 
+#include "core/string_helpers.hpp"
 #include "db/sql_text.hpp"
 #include "orvane/error.hpp"
-#include "text/string_helpers.hpp"
 
 namespace orvane::db::odbc {
 

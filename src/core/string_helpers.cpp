@@ -1,4 +1,4 @@
-#include "text/string_helpers.hpp"
+#include "core/string_helpers.hpp"
 
 namespace orvane::text {
 

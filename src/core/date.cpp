@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "core/ascii_case.hpp"
 #include "orvane/error.hpp"
 #include "orvane/variant.hpp"
-#include "text/letter_case.hpp"
 
 namespace orvane {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/ascii_case.hpp"
+#include "core/string_helpers.hpp"
 #include "orvane/error.hpp"
-#include "text/letter_case.hpp"
-#include "text/string_helpers.hpp"
 
 namespace orvane {
 namespace {

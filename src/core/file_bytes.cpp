@@ -1,4 +1,4 @@
-#include "utilities/file_bytes.hpp"
+#include "core/file_bytes.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <random>
 #include <system_error>
 
-namespace orvane::utilities {
+namespace orvane::core {
 
 std::optional<std::string> readFileBytes(const std::filesystem::path& path) {
   std::error_code error;
@@ -80,4 +80,4 @@ int replaceFile(const std::filesystem::path& target, std::string_view bytes,
   return 0;
 }
 
-}  // namespace orvane::utilities
+}  // namespace orvane::core

@@ -1,4 +1,4 @@
-#include "utilities/event_log.hpp"
+#include "frame/event_log.hpp"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -13,7 +13,7 @@
 #include "orvane/error.hpp"
 #include "settings/settings.hpp"
 
-namespace orvane::utilities {
+namespace orvane::frame {
 namespace {
 
 // The priority of an error of the user facility, as syslog numbers them.
@@ -79,4 +79,4 @@ void writeEventLog(std::string_view title, std::string_view message) {
   if (!sendToSyslog(entry)) std::fprintf(stderr, "Orvane: %s\n", entry.c_str());
 }
 
-}  // namespace orvane::utilities
+}  // namespace orvane::frame

@@ -1,4 +1,4 @@
-#include "utilities/md5.hpp"
+#include "text/md5.hpp"
 
 #include <openssl/evp.h>
 
@@ -8,7 +8,7 @@
 #include "orvane/error.hpp"
 #include "text/unicode.hpp"
 
-namespace orvane::utilities {
+namespace orvane::text {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::string md5Hex(std::string_view utf8) {
   return hex;
 }
 
-}  // namespace orvane::utilities
+}  // namespace orvane::text

@@ -29,6 +29,8 @@ Error standard(long number) {
       return Error(number, "Invalid use of Null");
     case NoSuchMember:
       return Error(number, "Object doesn't support this property or method");
+    case NamedArgumentNotFound:
+      return Error(number, "Named argument not found");
     case ArgumentNotOptional:
       return Error(number, "Argument not optional");
     case WrongArguments:

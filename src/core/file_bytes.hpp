@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvane::utilities {
+namespace orvane::core {
 
 // The whole content of a regular file; nullopt when it is missing, unreadable or no regular file
 // (a folder, a device).
@@ -36,4 +36,4 @@ class FileDescriptor {
 int replaceFile(const std::filesystem::path& target, std::string_view bytes,
                 std::optional<mode_t> mode = std::nullopt);
 
-}  // namespace orvane::utilities
+}  // namespace orvane::core

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace orvane::utilities {
+namespace orvane::frame {
 
 // Writes one entry to the event log an administrator reads, for what would otherwise need a user:
 // the library runs unattended, so nothing ever waits for one. The entry goes to syslog (facility
@@ -12,4 +12,4 @@ namespace orvane::utilities {
 // written gives way to syslog, and a syslog that cannot be reached to standard error.
 void writeEventLog(std::string_view title, std::string_view message);
 
-}  // namespace orvane::utilities
+}  // namespace orvane::frame

@@ -3,21 +3,21 @@
 #include <map>
 #include <string>
 
+#include "catalogue/class_list.hpp"
+#include "core/ascii_case.hpp"
 #include "frame/boundary.hpp"
-#include "frame/class_list.hpp"
 #include "orvane/error.hpp"
-#include "text/letter_case.hpp"
 
 namespace orvane {
 namespace {
 
 // The factories of the class list by lower-cased class name, built on the first creation and only
 // read afterwards.
-const std::map<std::string, frame::ClassFactory>& registry() {
-  static const std::map<std::string, frame::ClassFactory> factories = [] {
-    std::map<std::string, frame::ClassFactory> byName;
-    for (frame::ClassFactory make : frame::libraryClasses()) {
-      byName.emplace(text::asciiLower(make()->classInfo().name()), make);
+const std::map<std::string, ObjectRef (*)()>& registry() {
+  static const std::map<std::string, ObjectRef (*)()> factories = [] {
+    std::map<std::string, ObjectRef (*)()> byName;
+    for (const catalogue::ClassEntry& entry : catalogue::libraryClasses()) {
+      byName.emplace(text::asciiLower(entry.name), entry.make);
     }
     return byName;
   }();
