@@ -2,12 +2,12 @@
 
 #include <unordered_map>
 
+#include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
 #include "frame/thread_state.hpp"
 #include "orvane/request_scope.hpp"
 #include "text/letter_case.hpp"
-#include "text/string_helpers.hpp"
 
 namespace orvane::general {
 namespace {
