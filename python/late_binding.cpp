@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -124,6 +125,40 @@ py::object callMember(const BoundMember& bound, const py::args& positional,
   }
   arguments.writeBack();
   return toPython(result);
+}
+
+py::object callDefault(const LateObject& self, const py::args& positional,
+                       const py::kwargs& named) {
+  const MemberInfo* member = self.object->classInfo().defaultMember();
+  if (member == nullptr) {
+    throw py::type_error(self.object->progId() +
+                         " objects are not callable: the class has no "
+                         "default member");
+  }
+  return callMember(BoundMember{self.object, member}, positional, named);
+}
+
+py::iterator iterate(const LateObject& self) {
+  const MemberInfo* member = self.object->classInfo().enumerator();
+  if (member == nullptr) {
+    throw py::type_error(self.object->progId() +
+                         " objects are not iterable: the class has no "
+                         "enumerator");
+  }
+  py::list entries;
+  std::vector<Variant> walked;
+  {
+    py::gil_scoped_release unlocked;
+    const ObjectRef entriesObject = self.object->get(member->name).toObject();
+    const long count = entriesObject->get("Count").toLong();
+    for (long position = 1; position <= count; ++position) {
+      Variant index(static_cast<std::int32_t>(position));
+      Variant* arguments[] = {&index};
+      walked.push_back(entriesObject->invoke("Item", arguments));
+    }
+  }
+  for (const Variant& entry : walked) entries.append(toPython(entry));
+  return py::iter(entries);
 }
 
 }  // namespace orvane::python

@@ -36,4 +36,12 @@ void putMember(const LateObject& self, const std::string& name, py::handle value
 py::object callMember(const BoundMember& bound, const py::args& positional,
                       const py::kwargs& named);
 
+// Calls the object's default member (`rpt(1)` is `rpt.PageInstanceItem(1)`) as callMember does;
+// TypeError for a class without one, as for any Python object that cannot be called.
+py::object callDefault(const LateObject& self, const py::args& positional, const py::kwargs& named);
+
+// The entries of the object that the class's enumerator gives (`for page in rpt`), as they stood
+// when the walk began; TypeError for a class without an enumerator.
+py::iterator iterate(const LateObject& self);
+
 }  // namespace orvane::python

@@ -65,6 +65,8 @@ PYBIND11_MODULE(orvane, module) {
                          "any other fails with Error -2147417842.")
       .def("__getattr__", &orvane::python::getMember)
       .def("__setattr__", &orvane::python::putMember)
+      .def("__call__", &orvane::python::callDefault)
+      .def("__iter__", &orvane::python::iterate)
       .def("__repr__",
            [](const LateObject& self) { return "<orvane.Object " + self.object->progId() + ">"; })
       .def("__eq__",

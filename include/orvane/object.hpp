@@ -64,10 +64,26 @@ class ORVANE_EXPORT ClassInfo {
   void add(MemberInfo member);
   // The member of that name, or nullptr.
   const MemberInfo* find(std::string_view name) const;
+  // Makes a member already added the default member: the one a call without a member name
+  // reaches, as page scripts reach it by indexing the object (`rpt(1)`). Throws for a name the
+  // class does not have.
+  void setDefaultMember(std::string_view name);
+  // The default member, or nullptr for a class without one.
+  const MemberInfo* defaultMember() const { return find(defaultMember_); }
+  // Makes a read-only property already added the enumerator: the object it gives (with `Count`
+  // and `Item(position)` from 1) is what a for-each over an object of the class walks. Throws for
+  // a name the class does not have.
+  void setEnumerator(std::string_view name);
+  // The enumerator property, or nullptr for a class that cannot be walked.
+  const MemberInfo* enumerator() const { return find(enumerator_); }
 
  private:
+  const MemberInfo& existing(std::string_view name) const;
+
   std::string name_;
   std::unordered_map<std::string, MemberInfo> members_;
+  std::string defaultMember_;
+  std::string enumerator_;
 };
 
 // One argument of a named call: the parameter's name, in any letter case, and the argument, passed
@@ -90,9 +106,10 @@ class ORVANE_EXPORT Object : public std::enable_shared_from_this<Object> {
   // The class's registered members.
   virtual const ClassInfo& classInfo() const = 0;
 
-  // Calls a method, or reads a property, by name in any letter case. Arguments pass by reference
-  // (a nullptr is an omitted argument) and are written back after the call. Unknown member: 438;
-  // more arguments than declared: 450; a required one omitted: 449.
+  // Calls a method, or reads a property, by name in any letter case; an empty name calls the
+  // class's default member. Arguments pass by reference (a nullptr is an omitted argument) and
+  // are written back after the call. Unknown member, or no default member: 438; more arguments
+  // than declared: 450; a required one omitted: 449.
   Variant invoke(std::string_view member, std::span<Variant* const> arguments = {});
   // Calls a method, or reads a property, with arguments by parameter name (letter case ignored,
   // as page scripts write them) after any given by position; every other parameter is omitted.

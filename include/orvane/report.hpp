@@ -54,7 +54,8 @@ class ORVANE_EXPORT Report : public Object {
   // The report page's address, "?" and, for each parameter of the page (the given one, or the
   // current one for 0), its pass name, "=", its URL-encoded value and "&PCheckSum<i>=" with the
   // MD5 digest of the value followed by the key; then "&ParamCount=<n>". The key itself never
-  // appears. 9 when the list holds no such page.
+  // appears. With ORVANE_REPORT_SIGNATURE=hmac-sha256 the signed fields of
+  // orvane/report_link.hpp follow. 9 when the list holds no such page.
   std::string ReportRenderURL(std::string& theGlobalHashKey, std::int16_t& ReportPageInstanceRef);
   // The page instance at a 1-based position or under its reference as a text; 9 when none.
   std::shared_ptr<ReportPageInstance> PageInstanceItem(Variant& vIndex);

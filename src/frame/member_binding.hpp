@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -236,6 +237,18 @@ class ClassBuilder {
       (static_cast<C&>(o).*set)(ValueTraits<std::remove_cvref_t<S>>::from(value));
     };
     info_.add(std::move(member));
+    return *this;
+  }
+
+  // Makes a member added before it the class's default member (ClassInfo::setDefaultMember).
+  ClassBuilder& defaultMember(std::string_view name) {
+    info_.setDefaultMember(name);
+    return *this;
+  }
+
+  // Makes a read-only property added before it the class's enumerator (ClassInfo::setEnumerator).
+  ClassBuilder& enumerator(std::string_view name) {
+    info_.setEnumerator(name);
     return *this;
   }
 

@@ -24,6 +24,22 @@ const MemberInfo* ClassInfo::find(std::string_view name) const {
   return it == members_.end() ? nullptr : &it->second;
 }
 
+const MemberInfo& ClassInfo::existing(std::string_view name) const {
+  const MemberInfo* member = find(name);
+  if (member == nullptr) throw Error(err::NoSuchMember, "no member " + std::string(name));
+  return *member;
+}
+
+void ClassInfo::setDefaultMember(std::string_view name) { defaultMember_ = existing(name).name; }
+
+void ClassInfo::setEnumerator(std::string_view name) {
+  const MemberInfo& member = existing(name);
+  if (member.kind != MemberInfo::Kind::Property || !member.parameters.empty() || member.put) {
+    throw Error(err::WrongArguments, "an enumerator is a read-only property: " + member.name);
+  }
+  enumerator_ = member.name;
+}
+
 Object::Object() : creator_(std::this_thread::get_id()) {}
 
 Object::~Object() = default;
@@ -34,7 +50,7 @@ void Object::checkThread() const {
 
 const MemberInfo& Object::member(std::string_view name) const {
   checkThread();
-  const MemberInfo* info = classInfo().find(name);
+  const MemberInfo* info = name.empty() ? classInfo().defaultMember() : classInfo().find(name);
   if (info == nullptr) throw err::standard(err::NoSuchMember);
   return *info;
 }

@@ -7,6 +7,7 @@
 #include "orvane/error.hpp"
 #include "reports/enumerator.hpp"
 #include "reports/report_connection.hpp"
+#include "reports/report_link.hpp"
 #include "reports/report_procedures.hpp"
 #include "reports/stored_form.hpp"
 #include "reports/url_encode.hpp"
@@ -205,6 +206,9 @@ std::string Report::ReportRenderURL(std::string& theGlobalHashKey,
           query += "&PCheckSum" + std::to_string(i) + '=' + text::md5Hex(value + theGlobalHashKey);
         }
         query += "&ParamCount=" + std::to_string(count);
+        // Off by default: report pages in the field verify the checksums alone, and a link they
+        // were not written for would fail there.
+        query += reports::signedFields(query, reportRef_, chosen, reports::unixNow());
         return reportPageAddress_ + '?' + query;
       },
       theGlobalHashKey);

@@ -27,7 +27,9 @@ const ClassInfo& Report::classInfo() const {
         .method("CreateNewPageInstance", &Report::CreateNewPageInstance,
                 required("theReportRef", "thePageName")
                     .optional("theUserContext", "theConnectionString"))
-        .method("SaveReport", &Report::SaveReport);
+        .method("SaveReport", &Report::SaveReport)
+        .defaultMember("PageInstanceItem")
+        .enumerator("NewEnum");
   });
 }
 

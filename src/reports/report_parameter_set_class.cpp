@@ -18,7 +18,8 @@ const ClassInfo& ReportParameterSet::classInfo() const {
         .method("privAddParameter", &S::privAddParameter, addNames)
         .method("ClearReportParameters", &S::ClearReportParameters)
         .method("item", &S::item, frame::required("vIndex"))
-        .method("SaveReportParameters", &S::SaveReportParameters);
+        .method("SaveReportParameters", &S::SaveReportParameters)
+        .defaultMember("item");
   });
 }
 

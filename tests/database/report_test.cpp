@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +13,12 @@
 #include "fixtures/failure.hpp"
 #include "fixtures/named_call.hpp"
 #include "fixtures/report_fixture.hpp"
+#include "fixtures/scoped_setting.hpp"
 #include "fixtures/variant_print.hpp"
+#include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
+#include "orvane/report_link.hpp"
+#include "reports/report_link.hpp"
 
 namespace {
 
@@ -21,6 +27,7 @@ using orvane::Variant;
 using orvane::test::callNamed;
 using orvane::test::failureOf;
 using orvane::test::readRenderURL;
+using orvane::test::ScopedSetting;
 
 class Reports : public orvane::test::ReportTest {
  protected:
@@ -224,6 +231,123 @@ TEST_P(Reports, EveryChecksumVerifiesWithTheKeyWhateverTheKeyAndValuesHold) {
   }
 }
 
+// A signed link verifies only as it was issued, until it expires, under any key the site holds.
+TEST_P(Reports, SignedLinksVerifyOnlyAsIssuedUntilTheyExpire) {
+  setup(10, 41);
+  const std::string plain = url("s3cret", 40);
+  const std::string plainQuery = plain.substr(plain.find('?') + 1);
+  ScopedSetting scheme("ORVANE_REPORT_SIGNATURE", "hmac-sha256");
+  ScopedSetting lifetime("ORVANE_REPORT_LINK_LIFETIME", "600");
+  const std::string bothKeys = "k2:new secret,k1:old secret";
+
+  struct Case {
+    std::string what;
+    std::function<std::string(std::string)> alter;
+    std::string signingKeys;
+    std::string verifyingKeys;
+    std::int64_t later;  // seconds after the link's expiry time at which it is checked
+    std::string failure;
+  };
+  const auto replace = [](std::string from, std::string to) {
+    return [=](std::string query) {
+      const std::size_t at = query.find(from);
+      if (at != std::string::npos) query.replace(at, from.size(), to);
+      return query;
+    };
+  };
+  const std::string since = "&since=2020%2D05%2D01&PCheckSum3=0108cb4fd2da2076c30d1e15442f82b9";
+  const std::string changed = "the signature does not match";
+  const Case cases[] = {
+      {"as issued", [](std::string q) { return q; }, bothKeys, bothKeys, 0, ""},
+      {"a rotated key: signed under the old one", [](std::string q) { return q; }, "k1:old secret",
+       bothKeys, 0, ""},
+      {"dropped",
+       [&](std::string q) {
+         return replace("ParamCount=4", "ParamCount=3")(replace(since, "")(q));
+       },
+       bothKeys, bothKeys, 0, changed},
+      {"renamed", replace("&who=", "&requestedBy="), bothKeys, bothKeys, 0, changed},
+      {"swapped",
+       replace("town=Leeds&PCheckSum1=97c277049ac84ccba9a206780eb1f01d&who=CurrentUser"
+               "&PCheckSum2=92330bf4a34a2663c6b1f9399be6f96f",
+               "town=CurrentUser&PCheckSum1=92330bf4a34a2663c6b1f9399be6f96f&who=Leeds"
+               "&PCheckSum2=97c277049ac84ccba9a206780eb1f01d"),
+       bothKeys, bothKeys, 0, changed},
+      {"repeated", replace("&ParamCount=4", since + "&ParamCount=4"), bothKeys, bothKeys, 0,
+       changed},
+      {"count changed", replace("ParamCount=4", "ParamCount=5"), bothKeys, bothKeys, 0, changed},
+      {"expiry moved", replace("&Expires=", "&Expires=9"), bothKeys, bothKeys, 0, changed},
+      {"expired", [](std::string q) { return q; }, bothKeys, bothKeys, 1, "the link expired at"},
+      {"another key", [](std::string q) { return q; }, "k3:another", bothKeys, 0,
+       "a key this site does not hold"},
+      {"a retired key", [](std::string q) { return q; }, bothKeys, "k1:old secret", 0,
+       "a key this site does not hold"},
+      {"the key's id with another secret", [](std::string q) { return q; }, "k2:forged", bothKeys,
+       0, changed},
+      {"no signature", [](std::string q) { return q.substr(0, q.find("&Signature=")); }, bothKeys,
+       bothKeys, 0, "carries no signature"},
+      {"no expiry", replace("&Expires=", "&Expired="), bothKeys, bothKeys, 0, "incomplete"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string issued;
+    std::int64_t from = 0, to = 0;
+    {
+      ScopedSetting keys("ORVANE_REPORT_HMAC_KEYS", c.signingKeys);
+      from = orvane::reports::unixNow();
+      issued = url("s3cret", 40);
+      to = orvane::reports::unixNow();
+    }
+    ASSERT_TRUE(issued.starts_with(plain)) << issued;
+    const std::string signedPart = issued.substr(plain.size());
+    const std::string keyId = c.signingKeys.substr(0, c.signingKeys.find(':'));
+    ASSERT_TRUE(signedPart.starts_with("&ReportRef=10&PageRef=40&Expires=")) << signedPart;
+    const std::size_t keyAt = signedPart.find("&KeyId=");
+    const std::int64_t expires = std::stoll(signedPart.substr(33, keyAt - 33));
+    EXPECT_GE(expires, from + 600);
+    EXPECT_LE(expires, to + 600);
+    const std::string signature = "&KeyId=" + keyId + "&Signature=";
+    ASSERT_EQ(signedPart.compare(keyAt, signature.size(), signature), 0) << signedPart;
+    EXPECT_EQ(signedPart.size(), keyAt + signature.size() + 64);
+
+    ScopedSetting keys("ORVANE_REPORT_HMAC_KEYS", c.verifyingKeys);
+    const orvane::ReportLinkCheck check =
+        orvane::checkReportLink(c.alter(issued.substr(issued.find('?') + 1)), expires + c.later);
+    if (c.failure.empty()) {
+      EXPECT_TRUE(check.valid()) << check.failure;
+      EXPECT_EQ(check.reportRef, 10);
+      EXPECT_EQ(check.pageRef, 40);
+      EXPECT_EQ(check.parameters, plainQuery);
+    } else {
+      EXPECT_NE(check.failure.find(c.failure), std::string::npos) << check.failure;
+    }
+  }
+}
+
+TEST_P(Reports, SigningSettingsThatCannotWorkFailNamingTheSettingAndNoKey) {
+  setup(10, 41);
+  struct Case {
+    std::string scheme, keys, lifetime, named;
+  };
+  const Case cases[] = {
+      {"md5", "k1:hidden", "900", "ORVANE_REPORT_SIGNATURE"},
+      {"hmac-sha256", "", "900", "ORVANE_REPORT_HMAC_KEYS"},
+      {"hmac-sha256", "hidden", "900", "ORVANE_REPORT_HMAC_KEYS"},
+      {"hmac-sha256", "k1:hidden,k1:x", "900", "ORVANE_REPORT_HMAC_KEYS"},
+      {"hmac-sha256", "k&1:hidden", "900", "ORVANE_REPORT_HMAC_KEYS"},
+      {"hmac-sha256", "k1:hidden", "0", "ORVANE_REPORT_LINK_LIFETIME"},
+  };
+  for (const Case& c : cases) {
+    ScopedSetting scheme("ORVANE_REPORT_SIGNATURE", c.scheme);
+    ScopedSetting keys("ORVANE_REPORT_HMAC_KEYS", c.keys);
+    ScopedSetting lifetime("ORVANE_REPORT_LINK_LIFETIME", c.lifetime);
+    const orvane::Error e = failureOf([&] { url("s3cret", 40); });
+    EXPECT_EQ(e.number, 5) << c.named;
+    EXPECT_NE(e.description.find(c.named), std::string::npos) << e.description;
+    EXPECT_EQ(e.description.find("hidden"), std::string::npos) << e.description;
+  }
+}
+
 TEST_P(Reports, NewEnumWalksThePagesInListOrder) {
   load(10);
   const orvane::ObjectRef pagesSeen = report->get("NewEnum").toObject();
@@ -235,6 +359,32 @@ TEST_P(Reports, NewEnumWalksThePagesInListOrder) {
   arguments[0] = &third;
   EXPECT_EQ(failureOf([&] { pagesSeen->invoke("Item", arguments); }).number,
             orvane::err::SubscriptOutOfRange);
+}
+
+// Page scripts index a report (`rpt(1)`) and walk it with for-each; both reach the pages in list
+// order, and a class without a default member still answers 438.
+TEST_P(Reports, TheDefaultMemberAndTheEnumeratorReachThePages) {
+  load(10);
+  Variant second(2);
+  Variant* arguments[] = {&second};
+  EXPECT_EQ(report->invoke("", arguments).toObject(), report->pageInstances()[1]);
+  EXPECT_EQ(report->classInfo().enumerator()->name, "NewEnum");
+
+  const orvane::ObjectRef set = orvane::create("Orvane.ReportParameterSet");
+  callNamed(set, "AddParameter",
+            {{"theParameterDefRef", 3},
+             {"theParameterUserDefined", false},
+             {"theParameterName", "Region"},
+             {"theParameterValue", "North"},
+             {"theParameterPrompt", "Region"},
+             {"theParameterDataType", 1}});
+  Variant first(1);
+  arguments[0] = &first;
+  EXPECT_EQ(set->invoke("", arguments).toObject(), set->invoke("item", arguments).toObject());
+  EXPECT_EQ(set->classInfo().enumerator(), nullptr);
+
+  const orvane::ObjectRef helper = orvane::create("Orvane.Helper");
+  EXPECT_EQ(failureOf([&] { helper->invoke("", arguments); }).number, orvane::err::NoSuchMember);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Reports, testing::ValuesIn(orvane::test::backends()),

@@ -185,6 +185,25 @@ def test_what_python_cannot_pass_is_a_type_error(a, call, message):
         call(a)
 
 
+def test_a_report_is_indexed_and_walked_through_its_default_member_and_enumerator(sample):
+    report = orvane.create("Orvane.Report")
+    report.LoadReport(1, "membership", sample)
+    pages = [report.PageInstanceItem(i) for i in range(1, report.PageInstanceCount + 1)]
+    assert len(pages) == 2
+    assert report(2) == pages[1]
+    assert report(vIndex=1) == pages[0]
+    assert list(report) == pages
+
+    parameters = pages[1].ParameterSet
+    assert parameters.ParameterCount > 0
+    assert parameters(1) == parameters.item(1)
+    # Its NewEnum is an ordinary property: the set is walked with ParameterCount and item.
+    with pytest.raises(TypeError, match="Orvane.ReportParameterSet objects are not iterable"):
+        iter(parameters)
+    with pytest.raises(TypeError, match="Orvane.Helper objects are not callable"):
+        orvane.create("Orvane.Helper")(1)
+
+
 def test_a_request_scope_keeps_the_lists_it_read_until_it_ends(a, sample):
     def country_list():
         return a.BuildAddress(1024, 0, sfCountryRef=orvane.Ref("1"), connectionString=sample)

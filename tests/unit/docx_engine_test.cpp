@@ -1,6 +1,8 @@
 // The document engine: opening templates, bookmarks, the insertion point and tables made from
 // text, table formats, protection and saving, checked on the XML of the saved files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "documents/docx/package.hpp"
 #include "documents/docx/selection.hpp"
 #include "documents/docx/table.hpp"
+#include "documents/docx/xml.hpp"
 #include "fixtures/failure.hpp"
 #include "fixtures/temp_folder.hpp"
 #include "fixtures/word_files.hpp"
@@ -139,7 +142,7 @@ TEST_F(DocxEngine, ATemplateSavesAsADocumentAndKeepsItsOtherParts) {
   const std::string types = result.part("[Content_Types].xml");
   EXPECT_NE(types.find("wordprocessingml.document.main+xml"), std::string::npos);
   EXPECT_EQ(types.find("template.main"), std::string::npos);
-  const docx::Package original = docx::Package::read(orvane::test::sampleTemplate(), "template");
+  docx::Package original = docx::Package::read(orvane::test::sampleTemplate(), "template");
   EXPECT_EQ(result.part("word/styles.xml"), *original.find("word/styles.xml"));
   EXPECT_EQ(result.part("word/settings.xml"), *original.find("word/settings.xml"));
 }
@@ -441,7 +444,7 @@ TEST_F(DocxEngine, ProtectionTypesBecomeTheSettingsElementInItsPlace) {
 
 TEST_F(DocxEngine, PartsATemplateLacksAreAddedWhenNeeded) {
   orvane::test::writeTemplate(path("full.dotx"), bookmarkParagraph("here"));
-  const docx::Package full = docx::Package::read(path("full.dotx"), "template");
+  docx::Package full = docx::Package::read(path("full.dotx"), "template");
   docx::Package bare;
   bare.put("[Content_Types].xml", *full.find("[Content_Types].xml"));
   bare.put("_rels/.rels", *full.find("_rels/.rels"));
@@ -484,11 +487,113 @@ TEST_F(DocxEngine, SavingReplacesTheFileWholeAndLeavesNothingElseBehind) {
   EXPECT_EQ(names, (std::vector<std::string>{"a folder", "saved.docx", "template.dotx"}));
 }
 
+TEST_F(DocxEngine, SavingRefusesATargetThatIsNoRegularFileAndFollowsNoLink) {
+  auto document = open(bookmarkParagraph("here"));
+  std::ofstream(path("kept.docx")) << "kept";
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  fs::create_symlink(path("kept.docx"), path("link to a file"));
+  fs::create_symlink("/dev/null", path("link to a device"));
+  fs::create_symlink(path("nothing here"), path("dangling link"));
+  // As root, a device node of its own in the test's folder; otherwise the link above stands in.
+  const bool device = ::mknod(path("device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+
+  struct Case {
+    std::string name;
+    fs::file_type type;
+  };
+  std::vector<Case> cases = {{"pipe", fs::file_type::fifo},
+                             {"link to a file", fs::file_type::symlink},
+                             {"link to a device", fs::file_type::symlink},
+                             {"dangling link", fs::file_type::symlink}};
+  if (device) cases.push_back({"device", fs::file_type::character});
+  for (const Case& c : cases) {
+    const orvane::Error e = failureOf([&] { document->saveAs(path(c.name)); });
+    EXPECT_EQ(e.number, 5) << c.name;
+    EXPECT_NE(e.description.find(path(c.name)), std::string::npos) << e.description;
+    EXPECT_EQ(fs::symlink_status(path(c.name)).type(), c.type) << c.name << " was replaced";
+  }
+  EXPECT_FALSE(fs::exists(path("nothing here")));
+  std::ifstream kept(path("kept.docx"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+  EXPECT_FALSE(orvane::test::saveSampleWith(path("pipe"), "memberName", "Ann"));
+  EXPECT_EQ(fs::symlink_status(path("pipe")).type(), fs::file_type::fifo);
+
+  // A link among the folders above the file is followed as any path is.
+  fs::create_directory(path("real folder"));
+  fs::create_directory_symlink(path("real folder"), path("linked folder"));
+  document->saveAs(path("linked folder/saved.docx"));
+  EXPECT_TRUE(fs::is_regular_file(path("real folder/saved.docx")));
+}
+
+TEST_F(DocxEngine, TemplatesWithEntryNamesThatLeaveTheirFolderAreRefused) {
+  const std::string unsafe[] = {"../../../../tmp/x",  "/tmp/x",   "word/../../x", "..",
+                                "word\\media\\x.png", "C:/x.xml", "c:x.xml"};
+  for (const std::string& name : unsafe) {
+    docx::Package package = docx::Package::read(orvane::test::sampleTemplate(), "template");
+    package.put(name, "planted");
+    package.write(path("unsafe.dotx"));
+    const orvane::Error e = failureOf([&] { docx::Document::open(path("unsafe.dotx")); });
+    EXPECT_EQ(e.number, 5) << name;
+    EXPECT_NE(e.description.find(path("unsafe.dotx")), std::string::npos) << e.description;
+    EXPECT_NE(e.description.find("\"" + name + "\""), std::string::npos) << e.description;
+  }
+  // Dots inside a name are no step up.
+  docx::Package package = docx::Package::read(orvane::test::sampleTemplate(), "template");
+  package.put("word/media/logo..v2.png", "picture");
+  package.write(path("dots.dotx"));
+  auto document = docx::Document::open(path("dots.dotx"));
+  document->saveAs(path("saved.docx"));
+  EXPECT_EQ(*docx::Package::read(path("saved.docx"), "saved").find("word/media/logo..v2.png"),
+            "picture");
+}
+
+TEST_F(DocxEngine, AZipBombIsRefusedWhereUsedAndCopiedAsItIsWhereNot) {
+  const std::string header =
+      "<w:document xmlns:w=\"" + std::string(docx::xml::kWordNamespace) + "\"><w:body>";
+  const std::string padding(32u << 20, ' ');
+  docx::Package bomb = docx::Package::read(orvane::test::sampleTemplate(), "template");
+  bomb.put("word/document.xml", header + padding + "</w:body></w:document>");
+  bomb.write(path("bomb.dotx"));
+  ASSERT_LT(fs::file_size(path("bomb.dotx")), 1u << 20);
+  const orvane::Error e = failureOf([&] { docx::Document::open(path("bomb.dotx")); });
+  EXPECT_EQ(e.number, 5);
+  EXPECT_NE(e.description.find(path("bomb.dotx")), std::string::npos) << e.description;
+  EXPECT_NE(e.description.find("word/document.xml"), std::string::npos) << e.description;
+
+  // The same padding in a part the document never reads is neither inflated nor refused.
+  docx::Package unused = docx::Package::read(orvane::test::sampleTemplate(), "template");
+  unused.put("word/media/padding.bin", padding);
+  unused.write(path("unused.dotx"));
+  auto document = docx::Document::open(path("unused.dotx"));
+  document->fillBookmark("memberName", "Ann");
+  document->saveAs(path("saved.docx"));
+  EXPECT_LT(fs::file_size(path("saved.docx")), 1u << 20);
+  EXPECT_EQ(SavedDocument(path("saved.docx")).bookmarkText("memberName"), "Ann");
+  const docx::InflateLimits generous{64u << 20, 100000, 0};
+  docx::Package copied = docx::Package::read(path("saved.docx"), "saved", generous);
+  EXPECT_EQ(*copied.find("word/media/padding.bin"), padding);
+}
+
+TEST_F(DocxEngine, PartsInflateTogetherToNoMoreThanTheTotal) {
+  docx::Package parts;
+  parts.put("a.xml", std::string(600 << 10, 'a'));
+  parts.put("b.xml", std::string(600 << 10, 'b'));
+  parts.write(path("parts.zip"));
+  const docx::InflateLimits limits{1u << 20, 100, 1u << 20};
+  docx::Package package = docx::Package::read(path("parts.zip"), "the template", limits);
+  ASSERT_NE(package.find("a.xml"), nullptr);
+  EXPECT_NE(package.find("A.XML"), nullptr) << "a part inflated twice counts once";
+  const orvane::Error e = failureOf([&] { package.find("b.xml"); });
+  EXPECT_EQ(e.number, 5);
+  EXPECT_NE(e.description.find("b.xml"), std::string::npos) << e.description;
+  EXPECT_TRUE(package.has("b.xml"));
+}
+
 // The sample template is made from its XML parts; a part edited without remaking the template (or
 // the other way round) shows here.
 TEST(SampleTemplate, HoldsExactlyTheXmlPartsItIsMadeFrom) {
   const fs::path source = ORVANE_SOURCE_DIR "/schema/sample/cpd_template";
-  const docx::Package package = docx::Package::read(orvane::test::sampleTemplate(), "template");
+  docx::Package package = docx::Package::read(orvane::test::sampleTemplate(), "template");
   std::size_t parts = 0;
   for (const auto& entry : fs::recursive_directory_iterator(source)) {
     if (!entry.is_regular_file()) continue;

@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "fixtures/program_run.hpp"
 #include "orvane/catalogue.hpp"
+#include "orvane/error.hpp"
 #include "orvane/version.hpp"
 #include "script_values.hpp"
 
@@ -255,8 +259,70 @@ TEST(ScriptRunner, PasswordsOfConnectionStringsAreMaskedInResultsAndErrors) {
   EXPECT_EQ(results[1], success({{"empty", true}}, {"Driver={No Such Driver};UID=web;PWD=****"}));
   EXPECT_EQ(results[2], success({{"empty", true}}, {"Provider=SQLOLEDB;Password=****"}));
   EXPECT_EQ(results[3]["error"]["description"],
-            "The SQLite database file \"/nonexistent-orvane/PWD=****;x\" does not exist; orvane "
+            // "x" is the password of step 3's connection string.
+            "The SQLite database file \"/nonexistent-orvane/PWD=****;****\" does not exist; orvane "
             "init-db creates a database.");
+}
+
+// A password shows in no result, whichever step's connection string held it and however the
+// result came by it; the library itself still gives the connection string whole.
+TEST(ScriptRunner, PasswordsOfTheRunsConnectionStringsAreMaskedInEveryResult) {
+  const json results = resultsOf(R"({"steps":[
+    {"new":"Orvane.Helper","as":"h"},
+    {"call":"h.returnSQLFriendlyString","args":["Kestrel9"]},
+    {"new":"Orvane.OleDB","as":"o"},
+    {"call":"o.fAssembleString","args":["db1","web","Kestrel9","members",false]},
+    {"call":"h.returnSQLFriendlyString","args":["Driver=x;PWD=Heron7"]},
+    {"call":"h.returnSQLFriendlyString","args":["was Heron7, now Kestrel9"]},
+    {"new":"Orvane.WordDoc","as":"w"},
+    {"set":"w.DNSConnectionString","value":"Driver=y;Pwd={Swift;5}"},
+    {"get":"w.DNSConnectionString"}
+  ]})");
+  EXPECT_EQ(results[1], success("****", {"****"}));
+  EXPECT_EQ(results[3], success("Driver=SQL Server;server=db1;uid=web;pwd=****;database=members;",
+                                {"db1", "web", "****", "members", false}));
+  EXPECT_EQ(results[4], success("Driver=x;PWD=****", {"Driver=x;PWD=****"}));
+  EXPECT_EQ(results[5], success("was ****, now ****", {"was ****, now ****"}));
+  EXPECT_EQ(results[8], success("Driver=y;Pwd=****"));
+
+  orvane::ObjectRef oleDb = orvane::create("Orvane.OleDB");
+  std::vector<Variant> values = {Variant("db1"), Variant("web"), Variant("Kestrel9"),
+                                 Variant("members"), Variant(false)};
+  std::vector<Variant*> arguments;
+  for (Variant& value : values) arguments.push_back(&value);
+  EXPECT_THAT(oleDb->invoke("fAssembleString", arguments).toString(), HasSubstr("pwd=Kestrel9"));
+}
+
+// The second and third starts fail, as on a machine out of threads: the steps of the thread that
+// cannot start fail and the others run, and a thread that can start later does.
+TEST(ScriptRunner, AThreadThatCannotStartFailsItsStepsAndTheScriptGoesOn) {
+  int starts = 0;
+  const orvane::tool::ThreadStart failTwice = [&](std::function<void()> body) {
+    if (++starts == 2 || starts == 3) throw std::system_error(EAGAIN, std::generic_category());
+    return std::thread(std::move(body));
+  };
+  const json results = json::parse(orvane::tool::runScript(json::parse(R"({"steps":[
+    {"new":"Orvane.Helper","as":"h"},
+    {"thread":"t2"},
+    {"new":"Orvane.Helper","as":"h2"},
+    {"thread":"main"},
+    {"call":"h.returnSQLFriendlyString","args":["'"]},
+    {"thread":"t2"},
+    {"new":"Orvane.Helper","as":"h2"},
+    {"call":"h2.returnSQLFriendlyString","args":["'"]}
+  ]})"),
+                                                           failTwice)
+                                       .dump())["results"];
+  const json expected = {{{"ok", true}}, errorOf(5),     errorOf(5),     {{"ok", true}},
+                         {{"ok", true}}, {{"ok", true}}, {{"ok", true}}, {{"ok", true}}};
+  ASSERT_EQ(results.size(), expected.size());
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i + 1));
+    EXPECT_EQ(outline(results[i]), expected[i]);
+  }
+  EXPECT_THAT(results[1]["error"]["description"].get<std::string>(),
+              HasSubstr("the thread \"t2\" cannot start"));
+  EXPECT_EQ(results[7], success("''", {"'"}));
 }
 
 struct MalformedCase {
@@ -284,7 +350,7 @@ TEST(ScriptRunner, MalformedScriptsNameTheStepAtFault) {
       {R"({"steps":[{"new":"Orvane.Helper","as":5}]})", R"(step 1: "as" must be)"},
       {R"({"steps":[{"new":"Orvane.Helper","as":""}]})", R"(step 1: "as" must be)"},
       {R"({"steps":[{"new":"Orvane.Helper","as":"h.x"}]})", R"(step 1: "as" must be)"},
-      {R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"call":"h"}]})",
+      {R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"set":"h","value":1}]})",
        "step 2: \"h\" is not of the form object.member"},
       {R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"call":".x"}]})", "step 2: \".x\" is not"},
       {R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"get":"h."}]})", "step 2: \"h.\" is not"},
@@ -366,6 +432,22 @@ TEST(ScriptRunner, AScriptMayStartOnAThreadOtherThanMain) {
   ]})");
   ASSERT_EQ(results.size(), 3u);
   EXPECT_EQ(results[2], success("''", {"'"}));
+}
+
+// A call that names an object without a member calls its default member, as a page script's
+// `set(1)` does: an empty parameter set's `item` finds no entry, and insists on its index; a class
+// without a default member answers 438.
+TEST(ScriptRunner, AnObjectNamedAloneIsCalledThroughItsDefaultMember) {
+  const json results = resultsOf(R"({"steps":[
+      {"new":"Orvane.ReportParameterSet","as":"s"},
+      {"call":"s","args":[1]},
+      {"call":"s"},
+      {"new":"Orvane.Helper","as":"h"},
+      {"call":"h","args":[1]}]})");
+  ASSERT_EQ(results.size(), 5U);
+  EXPECT_EQ(outline(results[1]), errorOf(orvane::err::SubscriptOutOfRange));
+  EXPECT_EQ(outline(results[2]), errorOf(orvane::err::ArgumentNotOptional));
+  EXPECT_EQ(outline(results[4]), errorOf(orvane::err::NoSuchMember));
 }
 
 TEST(OrvaneProgram, ScriptCommandExitStatusAndStreams) {

@@ -55,10 +55,10 @@ TEST_F(UtilitiesStory, EveryStepAnswers) {
   EXPECT_EQ(result(5), "BDDDD999A9A7D079C59C");
   EXPECT_EQ(result(6), "Order 1001");
   EXPECT_EQ(result(8), "Äª¨ä¹í");
-  EXPECT_EQ(result(9), "s3cret");
-  EXPECT_EQ(result(11),
-            "Driver=SQL Server;server=db1;uid=members_web;pwd=s3cret;database=members;");
-  EXPECT_EQ(results[10]["args"][2], "s3cret");
+  // The deciphered password is that of step 11's connection string: the output shows it nowhere.
+  EXPECT_EQ(result(9), "****");
+  EXPECT_EQ(result(11), "Driver=SQL Server;server=db1;uid=members_web;pwd=****;database=members;");
+  EXPECT_EQ(results[10]["args"][2], "****");
   EXPECT_EQ(result(14), "dark");
   EXPECT_EQ(result(16), "light");
   std::ifstream ini(folder / "site.ini");

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <optional>
 #include <regex>
 #include <string>
 
+#include "fixtures/scoped_setting.hpp"
 #include "served_site.hpp"
 
 namespace {
@@ -94,6 +96,100 @@ TEST_P(ReportsDocumentsTools, APageInstanceIsCreatedEditedAndRenderedWithValidCh
   EXPECT_EQ(visitor.get("/reports/99")->status, 404);
   EXPECT_EQ(visitor.get("/reports/1/pages/99")->status, 404);
   EXPECT_EQ(visitor.get("/reports/1/pages/99/link")->status, 404);
+}
+
+// A checksum proves a value, not the name it travels under: the page knows the report by the
+// link's pass names and refuses, naming the fault, names that are not exactly its definitions.
+TEST_P(ReportsDocumentsTools, ALinkWhoseNamesAreNotOneReportsDefinitionsIsRefused) {
+  Visitor visitor(port());
+  const std::string url = renderLink(bodyOf(visitor.get("/reports/1/pages/2/link")));
+  ASSERT_NE(url.find("town=Leeds&PCheckSum3="), std::string::npos) << url;
+  ASSERT_NE(url.find("&ParamCount=5"), std::string::npos) << url;
+  const std::regex fifth("&[A-Za-z]+=[^&]*&PCheckSum5=[0-9a-f]+");
+  const std::string leeds = "town=Leeds&PCheckSum1=" + md5(std::string("Leeds") + kReportHashKey);
+  const struct {
+    const char* what;
+    std::string link;
+    std::string fault;
+  } cases[] = {
+      {"dropped",
+       std::regex_replace(std::regex_replace(url, fifth, ""), std::regex("ParamCount=5"),
+                          "ParamCount=4"),
+       "it lacks \""},
+      {"renamed", std::regex_replace(url, std::regex("town=Leeds"), "city=Leeds"),
+       "it lacks \"town\" of the report \"Membership list by town\", and passes \"city\""},
+      {"another report's name", std::regex_replace(url, std::regex("town=Leeds"), "orgType=Leeds"),
+       "passes \"orgType\""},
+      {"repeated",
+       std::regex_replace(url, std::regex("&ParamCount=5"),
+                          "&town=Leeds&PCheckSum6=" + md5(std::string("Leeds") + kReportHashKey) +
+                              "&ParamCount=6"),
+       "\"town\" is passed more than once"},
+      {"count changed", std::regex_replace(url, std::regex("ParamCount=5"), "ParamCount=6"),
+       "its ParamCount is 6 but it passes 5 parameters"},
+      {"no count", std::regex_replace(url, std::regex("&ParamCount=5"), ""),
+       "it has no ParamCount"},
+      {"names of no report",
+       "/reports/render?" + leeds.substr(0, 4) + "x" + leeds.substr(4) + "&ParamCount=1",
+       "no report takes the parameters \"townx\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.link, url);
+    const httplib::Result refused = visitor.get(c.link);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 403);
+    EXPECT_NE(refused->body.find(std::regex_replace(c.fault, std::regex("\""), "&quot;")),
+              std::string::npos)
+        << refused->body;
+  }
+}
+
+// With signed links on, a link verifies only as issued, under any key the site holds.
+TEST_P(ReportsDocumentsTools, SignedLinksAreRefusedOnceAlteredSayingWhichCheckFailed) {
+  orvane::test::ScopedSetting scheme("ORVANE_REPORT_SIGNATURE", "hmac-sha256");
+  std::optional<orvane::test::ScopedSetting> keys;
+  keys.emplace("ORVANE_REPORT_HMAC_KEYS", "k1:first key of the tests");
+  Visitor visitor(port());
+  const std::string url = renderLink(bodyOf(visitor.get("/reports/1/pages/2/link")));
+  ASSERT_NE(url.find("&ParamCount=5&ReportRef=1&PageRef=2&Expires="), std::string::npos) << url;
+  EXPECT_EQ(url.find("first key of the tests"), std::string::npos);
+  EXPECT_EQ(visitor.get(url)->status, 200);
+
+  const std::regex pair("([A-Za-z]+)=([^&]*)&PCheckSum([12])=([0-9a-f]+)");
+  std::smatch one, two;
+  const std::string afterQuery = url.substr(url.find('?') + 1);
+  ASSERT_TRUE(std::regex_search(afterQuery, one, pair));
+  const std::string rest = one.suffix();
+  ASSERT_TRUE(std::regex_search(rest, two, pair));
+  // The values swapped with their checksums: every checksum and name still fits.
+  const std::string swapped =
+      std::regex_replace(url, std::regex(one[0].str() + "&" + two[0].str()),
+                         one[1].str() + "=" + two[2].str() + "&PCheckSum1=" + two[4].str() + "&" +
+                             two[1].str() + "=" + one[2].str() + "&PCheckSum2=" + one[4].str());
+  const struct {
+    const char* what;
+    std::string link;
+    std::string keys;
+    int status;
+    std::string says;
+  } cases[] = {
+      {"swapped", swapped, "k1:first key of the tests", 403, "the signature does not match"},
+      {"no signature", url.substr(0, url.find("&ReportRef=")), "k1:first key of the tests", 403,
+       "carries no signature"},
+      {"rotated key", url, "k2:second key,k1:first key of the tests", 200, "Every checksum"},
+      {"retired key", url, "k2:second key", 403, "a key this site does not hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    keys.reset();
+    keys.emplace("ORVANE_REPORT_HMAC_KEYS", c.keys);
+    const httplib::Result result = visitor.get(c.link);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, c.status);
+    EXPECT_NE(result->body.find(c.says), std::string::npos) << result->body;
+    EXPECT_EQ(result->body.find("key of the tests"), std::string::npos);
+  }
 }
 
 TEST_P(ReportsDocumentsTools, WithoutAHashKeyNoReportLinkIsRendered) {

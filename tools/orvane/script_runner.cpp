@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -99,13 +100,16 @@ class StepReader {
     return *found;
   }
 
+  // "object.member", or for a call the object's name alone: its default member, as a page
+  // script indexes a report with rpt(1).
   void readPath(const std::string& path, Step& step) const {
     const std::size_t dot = path.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == path.size()) {
+    const bool alone = dot == std::string::npos && step.kind != Step::Kind::Set;
+    if (!alone && (dot == std::string::npos || dot == 0 || dot + 1 == path.size())) {
       fail("\"" + path + "\" is not of the form object.member");
     }
     step.target = path.substr(0, dot);
-    step.member = path.substr(dot + 1);
+    if (!alone) step.member = path.substr(dot + 1);
     requireKnown(step.target);
   }
 
@@ -217,18 +221,30 @@ std::vector<std::string> secretsOf(const std::vector<ScriptValue>& values) {
 // there, as the library expects of its thread-bound objects.
 class Runner {
  public:
+  explicit Runner(ThreadStart start) : start_(std::move(start)) {}
+
   ordered_json run(const std::vector<Step>& steps) {
     ordered_json results = ordered_json::array();
     std::string current = "main";
     for (const Step& step : steps) {
-      if (step.kind == Step::Kind::Thread) {
-        current = step.target;
-        threadNamed(current);
-        results.push_back(success(Variant(), ordered_json::array()));
-        continue;
-      }
+      if (step.kind == Step::Kind::Thread) current = step.target;
+      for (const ScriptValue& value : step.values) noteSecrets(value.value);
       ordered_json entry;
-      threadNamed(current).run([&] { entry = perform(step, current); });
+      // A thread that cannot start (the system's limit on threads or memory reached) fails its
+      // steps one by one, as any failing step does, and the script goes on.
+      StepThread* thread = nullptr;
+      try {
+        thread = &threadNamed(current);
+      } catch (const std::system_error& e) {
+        entry =
+            failure(err::InvalidProcedureCall,
+                    "the thread \"" + current + "\" cannot start: " + e.what(), "orvane script");
+      }
+      if (thread != nullptr && step.kind == Step::Kind::Thread) {
+        entry = success(Variant(), ordered_json::array());
+      } else if (thread != nullptr) {
+        thread->run([&] { entry = perform(step, current); });
+      }
       results.push_back(std::move(entry));
     }
     for (auto& [name, thread] : threads_) {
@@ -236,6 +252,8 @@ class Runner {
         std::erase_if(kept_, [&](const auto& item) { return item.second.thread == name; });
       });
     }
+    // A password one step passed or got back may show in another step's values, earlier ones too.
+    maskSecrets(results);
     return {{"results", std::move(results)}};
   }
 
@@ -249,7 +267,25 @@ class Runner {
     for (auto& [existing, thread] : threads_) {
       if (existing == name) return *thread;
     }
-    return *threads_.emplace_back(name, std::make_unique<StepThread>()).second;
+    auto thread = std::make_unique<StepThread>(start_);
+    return *threads_.emplace_back(name, std::move(thread)).second;
+  }
+
+  void noteSecrets(const Variant& value) {
+    if (const std::string* text = value.getIf<std::string>()) {
+      for (std::string& secret : db::odbc::secretsOf(*text)) secrets_.insert(std::move(secret));
+    }
+  }
+
+  // Results are printed, and often kept in logs, by whatever runs a script: every text of the
+  // output is cleaned of the passwords of the run's connection strings, wherever they show.
+  void maskSecrets(ordered_json& value) const {
+    if (value.is_string()) {
+      value = db::odbc::withoutSecrets(value.get_ref<const std::string&>(),
+                                       {secrets_.begin(), secrets_.end()});
+    } else if (value.is_structured()) {
+      for (ordered_json& item : value) maskSecrets(item);
+    }
   }
 
   ObjectRef objectNamed(const std::string& name) const {
@@ -300,6 +336,10 @@ class Runner {
       const Variant result = step.kind == Step::Kind::Call ? object->invoke(step.member, arguments)
                                                            : object->get(step.member, arguments);
       keep(step.as, result, thread);
+      noteSecrets(result);
+      for (const Variant* argument : arguments) {
+        if (argument != nullptr) noteSecrets(*argument);
+      }
       ordered_json args = ordered_json::array();
       for (const Variant* argument : arguments) args.push_back(shownArgument(argument));
       return success(result, std::move(args));
@@ -314,6 +354,8 @@ class Runner {
     }
   }
 
+  ThreadStart start_;
+  std::set<std::string> secrets_;
   std::map<std::string, Kept> kept_;
   // In order of first use; destroyed (joined) before the objects above should a run be cut short.
   std::vector<std::pair<std::string, std::unique_ptr<StepThread>>> threads_;
@@ -321,9 +363,9 @@ class Runner {
 
 }  // namespace
 
-ordered_json runScript(const json& script) {
+ordered_json runScript(const json& script, const ThreadStart& start) {
   const std::vector<Step> steps = StepReader().read(script);
-  return Runner().run(steps);
+  return Runner(start).run(steps);
 }
 
 void checkScript(const json& script) { StepReader().read(script); }

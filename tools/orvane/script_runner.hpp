@@ -4,13 +4,16 @@
 #include <string_view>
 
 #include "script_values.hpp"
+#include "step_thread.hpp"
 
 namespace orvane::tool {
 
 // Runs a script of late-bound calls, {"steps": [...]}, as `orvane script` takes it. Every step is
 // checked before the first one runs (MalformedScript names the step at fault); then the steps run
-// in order, each on its named thread, giving {"results": [...]} with one entry per step.
-nlohmann::ordered_json runScript(const nlohmann::json& script);
+// in order, each on its named thread (started by `start`), giving {"results": [...]} with one entry
+// per step. No text of the results shows a password of the run's connection strings.
+nlohmann::ordered_json runScript(const nlohmann::json& script,
+                                 const ThreadStart& start = startThread);
 
 // Reads the script text as JSON and runs it; MalformedScript also when the text is no JSON.
 nlohmann::ordered_json runScriptText(std::string_view text);

@@ -4,7 +4,9 @@
 
 namespace orvane::tool {
 
-StepThread::StepThread() : thread_([this] { serve(); }) {}
+std::thread startThread(std::function<void()> body) { return std::thread(std::move(body)); }
+
+StepThread::StepThread(const ThreadStart& start) : thread_(start([this] { serve(); })) {}
 
 StepThread::~StepThread() {
   {

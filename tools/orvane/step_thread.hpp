@@ -8,11 +8,19 @@
 
 namespace orvane::tool {
 
+// Starts a thread running body; std::system_error when the system cannot start one. Tests stand a
+// failing one in for a machine out of threads.
+using ThreadStart = std::function<std::thread(std::function<void()> body)>;
+
+// Starts an ordinary std::thread.
+std::thread startThread(std::function<void()> body);
+
 // A thread of its own that runs one task at a time for a script, so that objects and per-thread
 // state made by one task are there for the next task handed to the same thread.
 class StepThread {
  public:
-  StepThread();
+  // Starts the thread with start; what start throws (std::system_error) leaves no thread.
+  explicit StepThread(const ThreadStart& start = startThread);
   // Lets the thread finish and joins it.
   ~StepThread();
   StepThread(const StepThread&) = delete;

@@ -1,8 +1,12 @@
+#include <chrono>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "orvane/report_enums.hpp"
+#include "orvane/report_link.hpp"
 #include "text/code_page.hpp"
 #include "text/unicode.hpp"
 #include "web/late_bound.hpp"
@@ -134,6 +138,98 @@ struct LinkParameter {
   std::string checksum;
   bool hasChecksum = false;
 };
+
+// A report as a render link names it: by the pass names of its parameter definitions.
+struct ReportDefinitions {
+  std::int32_t reportRef = 0;
+  std::string name;
+  std::set<std::string> passNames;
+};
+
+// Every report with the pass names of its definitions.
+std::vector<ReportDefinitions> reportDefinitions(const std::string& connectionString) {
+  std::map<std::int32_t, ReportDefinitions> reports;
+  for (const Record& row : selectRows(connectionString,
+                                      "SELECT report_ref AS ref, COALESCE(report_name, '') AS name "
+                                      "FROM report")) {
+    const std::int32_t ref = row.number("ref");
+    reports[ref] = {ref, row["name"], {}};
+  }
+  for (const Record& row : selectRows(connectionString,
+                                      "SELECT report_ref AS ref, parameter_pass_name AS pass "
+                                      "FROM report_parameter_definition")) {
+    const auto found = reports.find(row.number("ref"));
+    if (found != reports.end()) found->second.passNames.insert(row["pass"]);
+  }
+  std::vector<ReportDefinitions> list;
+  for (auto& [ref, report] : reports) list.push_back(std::move(report));
+  return list;
+}
+
+std::string quoted(const std::set<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "\"" : ", \"") + name + "\"";
+  return text;
+}
+
+// Which report the link's pass names are exactly the definitions of: the signed report when the
+// link names one (`signedRef`), else the one report whose pass names they are. A checksum proves a
+// value, not the name it travels under, so a dropped, renamed or repeated name is refused here;
+// the failure names the fault, and is empty when the names fit.
+std::string namesFault(const std::vector<LinkParameter>& found,
+                       const std::vector<ReportDefinitions>& reports,
+                       std::optional<std::int32_t> signedRef) {
+  std::set<std::string> names;
+  for (const LinkParameter& parameter : found) {
+    if (!names.insert(parameter.passName).second) {
+      return "the parameter \"" + parameter.passName + "\" is passed more than once";
+    }
+  }
+  const ReportDefinitions* closest = nullptr;
+  std::size_t closestShared = 0;
+  int exact = 0;
+  for (const ReportDefinitions& report : reports) {
+    if (signedRef && report.reportRef != *signedRef) continue;
+    std::size_t shared = 0;
+    for (const std::string& name : names) shared += report.passNames.count(name);
+    if (report.passNames == names) ++exact;
+    if (closest == nullptr || shared > closestShared ||
+        (report.passNames == names && closest->passNames != names)) {
+      closest = &report;
+      closestShared = shared;
+    }
+  }
+  if (closest == nullptr) return "the link names a report that does not exist";
+  if (exact > 1) return "its parameters are those of more than one report";
+  if (exact == 1) return {};
+  if (!signedRef && closestShared == 0) {
+    return names.empty() ? "every report takes parameters, and the link passes none"
+                         : "no report takes the parameters " + quoted(names);
+  }
+  std::set<std::string> missing, unknown;
+  for (const std::string& name : closest->passNames) {
+    if (!names.contains(name)) missing.insert(name);
+  }
+  for (const std::string& name : names) {
+    if (!closest->passNames.contains(name)) unknown.insert(name);
+  }
+  std::string fault;
+  if (!missing.empty()) {
+    fault = "it lacks " + quoted(missing) + " of the report \"" + closest->name + "\"";
+  }
+  if (!unknown.empty()) {
+    fault += (fault.empty() ? "it passes " : ", and passes ") + quoted(unknown) +
+             (fault.empty() ? ", which the report \"" + closest->name + "\" does not take"
+                            : ", which it does not take");
+  }
+  return fault;
+}
+
+std::int64_t secondsSince1970() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
 
 }  // namespace
 
@@ -267,10 +363,25 @@ void renderLink(Page& page) {
 
 void reportPage(Page& page) {
   const std::string& key = hashKey(page);
+  std::string fault;
+  std::optional<std::int32_t> signedRef;
+  std::string parametersText = page.rawQuery();
+  // Signed links carry the report, an expiry and a signature over the whole query after the
+  // checksums; nothing of an unsigned or altered one is trusted.
+  if (reportLinksSigned()) {
+    const ReportLinkCheck check = checkReportLink(page.rawQuery(), secondsSince1970());
+    if (check.valid()) {
+      signedRef = check.reportRef;
+      parametersText = check.parameters;
+    } else {
+      fault = check.failure;
+      parametersText = check.parameters;
+    }
+  }
   std::vector<LinkParameter> found;
   std::optional<std::int32_t> declared;
-  bool wellFormed = true;
-  std::string_view query = page.rawQuery();
+  bool wellFormed = fault.empty();
+  std::string_view query = parametersText;
   while (!query.empty()) {
     const std::size_t end = std::min(query.find('&'), query.size());
     const std::string_view item = query.substr(0, end);
@@ -306,7 +417,15 @@ void reportPage(Page& page) {
       found.push_back({*passName, *value, "", false});
     }
   }
-  wellFormed = wellFormed && declared && *declared == static_cast<std::int32_t>(found.size());
+  if (fault.empty() && !declared) {
+    fault = "it has no ParamCount";
+  } else if (fault.empty() && *declared != static_cast<std::int32_t>(found.size())) {
+    fault = "its ParamCount is " + std::to_string(*declared) + " but it passes " +
+            std::to_string(found.size()) + " parameters";
+  }
+  if (fault.empty())
+    fault = namesFault(found, reportDefinitions(page.options().connectionString), signedRef);
+  wellFormed = wellFormed && fault.empty();
 
   LibraryObject digest("Orvane.cMD5");
   bool allValid = wellFormed;
@@ -324,7 +443,10 @@ void reportPage(Page& page) {
   }
   const std::string verdict =
       allValid ? "Every checksum is valid: the report is shown with these parameters."
-               : "This report link has been changed or is incomplete, so the report is not shown.";
+      : fault.empty()
+          ? "This report link has been changed or is incomplete, so the report is not shown."
+          : "This report link has been changed or is incomplete, so the report is not shown: " +
+                fault + ".";
   page.show("Report page",
             renderTemplate("report_page",
                            {{"verdictClass", Markup::text(allValid ? "flash" : "form-errors")},

@@ -133,10 +133,9 @@ std::unique_ptr<Document> Document::open(const std::string& path) {
 }
 
 void Document::findDocumentPart(const std::string& path) {
-  if (!package_.find(kContentTypesPart) || !package_.find("_rels/.rels"))
-    throw noDocumentPart(path);
+  if (!package_.has(kContentTypesPart) || !package_.has("_rels/.rels")) throw noDocumentPart(path);
   const std::string main = relationshipTarget(part("_rels/.rels"), "", "officeDocument");
-  if (main.empty() || !package_.find(main)) throw noDocumentPart(path);
+  if (main.empty() || !package_.has(main)) throw noDocumentPart(path);
   pugi::xml_node root = part(main).document_element();
   if (!xml::is(root, "w:document") || !root.child("w:body")) throw noDocumentPart(path);
   documentPart_ = main;
@@ -173,10 +172,10 @@ pugi::xml_document& Document::part(const std::string& name) {
 
 pugi::xml_document* Document::findRelatedPart(std::string_view type) {
   const std::string relationshipsName = relationshipsOf(documentPart_);
-  if (!package_.find(relationshipsName)) return nullptr;
+  if (!package_.has(relationshipsName)) return nullptr;
   const std::string target =
       relationshipTarget(part(relationshipsName), folderOf(documentPart_), type);
-  if (target.empty() || !package_.find(target)) return nullptr;
+  if (target.empty() || !package_.has(target)) return nullptr;
   return &part(target);
 }
 
@@ -185,7 +184,7 @@ pugi::xml_document& Document::relatedPart(std::string_view type, std::string_vie
   if (pugi::xml_document* found = findRelatedPart(type)) return *found;
   const std::string folder = folderOf(documentPart_);
   const std::string relationshipsName = relationshipsOf(documentPart_);
-  if (!package_.find(relationshipsName)) {
+  if (!package_.has(relationshipsName)) {
     package_.put(relationshipsName,
                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
                  "relationships\"/>");
@@ -193,7 +192,7 @@ pugi::xml_document& Document::relatedPart(std::string_view type, std::string_vie
   pugi::xml_document& relationships = part(relationshipsName);
 
   std::string file = std::string(type) + ".xml";
-  for (int n = 2; package_.find(folder + file); ++n)
+  for (int n = 2; package_.has(folder + file); ++n)
     file = std::string(type) + std::to_string(n) + ".xml";
   package_.put(folder + file, emptyXml);
 
