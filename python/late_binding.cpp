@@ -1,10 +1,9 @@
 #include "late_binding.hpp"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,35 +13,29 @@
 namespace orvane::python {
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) {
-  const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 // The arguments of one call, converted while the GIL is held, so that the library runs without
-// it and touches no Python object.
+// it and touches no Python object. Keywords stay names: the library binds them to parameters.
 class CallArguments {
  public:
   CallArguments(const MemberInfo& member, const py::args& positional, const py::kwargs& named)
       : member_(member) {
-    std::vector<py::handle> given(positional.size());
-    for (std::size_t i = 0; i < positional.size(); ++i) given[i] = positional[i];
-    for (const auto& [key, value] : named) {
-      const std::size_t index = parameterIndex(py::cast<std::string>(key));
-      if (index >= given.size()) given.resize(index + 1);
-      if (given[index]) {
-        throw py::type_error(member_.name + "() got the argument " +
-                             member_.parameters[index].name + " twice");
-      }
-      given[index] = value;
+    values_.resize(positional.size() + named.size());
+    pointers_.resize(positional.size(), nullptr);
+    for (std::size_t i = 0; i < positional.size(); ++i) {
+      pointers_[i] = load(i, positional[i], declaredType(i));
     }
-    values_.resize(given.size());
-    pointers_.resize(given.size(), nullptr);
-    for (std::size_t i = 0; i < given.size(); ++i) load(i, given[i]);
+    std::size_t slot = positional.size();
+    for (const auto& [key, value] : named) {
+      names_.push_back(py::cast<std::string>(key));
+      const std::size_t index = member_.parameterIndex(names_.back());
+      const VarType declared = index == std::string::npos ? VarType::Empty : declaredType(index);
+      named_.push_back({{}, load(slot++, value, declared)});
+    }
+    for (std::size_t i = 0; i < named_.size(); ++i) named_[i].name = names_[i];
   }
 
-  std::span<Variant* const> pointers() const { return pointers_; }
+  std::span<Variant* const> positional() const { return pointers_; }
+  std::span<const NamedArgument> named() const { return named_; }
 
   // Every Ref takes the value its argument holds after the call.
   void writeBack() const {
@@ -52,36 +45,28 @@ class CallArguments {
   }
 
  private:
-  std::size_t parameterIndex(const std::string& keyword) const {
-    const auto& parameters = member_.parameters;
-    const auto found =
-        std::find_if(parameters.begin(), parameters.end(),
-                     [&](const ParameterInfo& p) { return sameName(p.name, keyword); });
-    if (found == parameters.end()) {
-      throw py::type_error(member_.name + "() has no parameter named " + keyword);
-    }
-    return static_cast<std::size_t>(found - parameters.begin());
-  }
-
   // Beyond the declared parameters the library answers 450 itself.
   VarType declaredType(std::size_t index) const {
     return index < member_.parameters.size() ? member_.parameters[index].type : VarType::Empty;
   }
 
-  void load(std::size_t index, py::handle argument) {
-    if (!argument || py::isinstance<Missing>(argument)) return;
+  // Converts one argument into values_[slot]; nullptr for an omitted one.
+  Variant* load(std::size_t slot, py::handle argument, VarType declared) {
+    if (py::isinstance<Missing>(argument)) return nullptr;
     py::handle value = argument;
     if (py::isinstance<Ref>(argument)) {
-      refs_.emplace_back(index, py::reinterpret_borrow<py::object>(argument));
+      refs_.emplace_back(slot, py::reinterpret_borrow<py::object>(argument));
       value = argument.cast<const Ref&>().value;
     }
-    values_[index] = toVariant(value, declaredType(index));
-    pointers_[index] = &values_[index];
+    values_[slot] = toVariant(value, declared);
+    return &values_[slot];
   }
 
   const MemberInfo& member_;
   std::vector<Variant> values_;
   std::vector<Variant*> pointers_;
+  std::vector<std::string> names_;
+  std::vector<NamedArgument> named_;
   std::vector<std::pair<std::size_t, py::object>> refs_;
 };
 
@@ -121,7 +106,8 @@ py::object callMember(const BoundMember& bound, const py::args& positional,
   Variant result;
   {
     py::gil_scoped_release unlocked;
-    result = bound.object->invoke(bound.member->name, arguments.pointers());
+    result =
+        bound.object->invokeNamed(bound.member->name, arguments.named(), arguments.positional());
   }
   arguments.writeBack();
   return toPython(result);

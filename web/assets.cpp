@@ -79,7 +79,82 @@ std::string encodeGif(const Picture& picture) {
   return out;
 }
 
+void putDword(std::string& out, unsigned value) {
+  putWord(out, value & 0xFFFF);
+  putWord(out, value >> 16);
+}
+
+// The picture as an icon file holding one 32-bit bitmap (rows bottom-up, blue-green-red-alpha,
+// then the transparency mask that older readers use), the form browsers ask for at /favicon.ico.
+std::string encodeIco(const Picture& picture) {
+  const unsigned height = static_cast<unsigned>(picture.rows.size());
+  const unsigned width = static_cast<unsigned>(picture.rows.front().size());
+  const unsigned maskRow = (width + 31) / 32 * 4;
+  const unsigned imageSize = 40 + width * height * 4 + maskRow * height;
+  std::string out;
+  putWord(out, 0);  // reserved
+  putWord(out, 1);  // an icon
+  putWord(out, 1);  // one image
+  out += static_cast<char>(width);
+  out += static_cast<char>(height);
+  out += '\0';  // no palette
+  out += '\0';
+  putWord(out, 1);   // planes
+  putWord(out, 32);  // bits per pixel
+  putDword(out, imageSize);
+  putDword(out, 22);  // the image follows the directory
+  putDword(out, 40);
+  putDword(out, width);
+  putDword(out, height * 2);  // the bitmap and its mask
+  putWord(out, 1);
+  putWord(out, 32);
+  for (int field = 0; field < 6; ++field) putDword(out, 0);  // uncompressed, no palette
+  std::string mask;
+  for (unsigned y = height; y-- > 0;) {
+    const std::string_view row = picture.rows[y];
+    std::string maskBits(maskRow, '\0');
+    for (unsigned x = 0; x < width; ++x) {
+      if (row[x] == '.') {
+        out += std::string(4, '\0');
+        maskBits[x / 8] = static_cast<char>(maskBits[x / 8] | (0x80 >> (x % 8)));
+        continue;
+      }
+      const Colour& colour = picture.palette[static_cast<std::size_t>(row[x] - '1')];
+      out += static_cast<char>(colour.blue);
+      out += static_cast<char>(colour.green);
+      out += static_cast<char>(colour.red);
+      out += '\xFF';
+    }
+    mask += maskBits;
+  }
+  return out + mask;
+}
+
 }  // namespace
+
+std::string faviconIco() {
+  static const std::string ico =
+      encodeIco(Picture{{Colour{23, 50, 79}, Colour{255, 255, 255}, Colour{240, 162, 2}},
+                        {
+                            "..111111111111..",
+                            ".11111111111111.",
+                            "1111111111111111",
+                            "1111122222211111",
+                            "1111222222221111",
+                            "1112221111222111",
+                            "1112211111122111",
+                            "1112211111122111",
+                            "1112211111122111",
+                            "1112211111122111",
+                            "1112221111222111",
+                            "1111222222221111",
+                            "1111122222211111",
+                            "1111111111111111",
+                            ".13333333333331.",
+                            "..111111111111..",
+                        }});
+  return ico;
+}
 
 std::string padlockGif() {
   static const std::string gif =
@@ -127,6 +202,7 @@ std::optional<Asset> findAsset(std::string_view path) {
   const auto endsWith = [path](std::string_view tail) {
     return path.size() >= tail.size() && path.substr(path.size() - tail.size()) == tail;
   };
+  if (path == "/favicon.ico") return Asset{faviconIco(), "image/x-icon"};
   if (endsWith("/custom/padlock.gif")) return Asset{padlockGif(), "image/gif"};
   if (endsWith("/custom/tickbox_on.gif")) return Asset{tickboxOnGif(), "image/gif"};
   if (endsWith("/common/paf.js")) {

@@ -42,7 +42,7 @@ struct ParameterInfo {
 };
 
 // A method or property of a class, registered once per class.
-struct MemberInfo {
+struct ORVANE_EXPORT MemberInfo {
   enum class Kind { Method, Property };
   std::string name;
   Kind kind = Kind::Method;
@@ -52,6 +52,10 @@ struct MemberInfo {
   std::function<Variant(Object&, std::span<Variant* const>)> call;
   // Assigns a property; empty for methods and read-only properties.
   std::function<void(Object&, const Variant&)> put;
+
+  // The 0-based place of the parameter of that name in any letter case, or npos: the one rule by
+  // which named arguments find their parameter.
+  std::size_t parameterIndex(std::string_view name) const;
 };
 
 // The members of one class, found by name without regard to letter case.

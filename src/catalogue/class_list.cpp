@@ -11,6 +11,7 @@
 #include "orvane/encoder.hpp"
 #include "orvane/helper.hpp"
 #include "orvane/iniprefs.hpp"
+#include "orvane/likely_duplicates.hpp"
 #include "orvane/mailmerge.hpp"
 #include "orvane/oledb.hpp"
 #include "orvane/ordernumber.hpp"
@@ -43,6 +44,7 @@ std::span<const ClassEntry> libraryClasses() {
       entry<Encoder>(),
       entry<Helper>(),
       entry<InIPrefs>(),
+      entry<LikelyDuplicates>(),
       entry<MailMerge>(),
       entry<OleDB>(),
       entry<orderNumber>(),

@@ -10,6 +10,15 @@
 
 namespace orvane {
 
+std::size_t MemberInfo::parameterIndex(std::string_view name) const {
+  const std::string key = text::asciiLower(name);
+  const auto found =
+      std::find_if(parameters.begin(), parameters.end(),
+                   [&](const ParameterInfo& p) { return text::asciiLower(p.name) == key; });
+  return found == parameters.end() ? std::string::npos
+                                   : static_cast<std::size_t>(found - parameters.begin());
+}
+
 ClassInfo::ClassInfo(std::string name) : name_(std::move(name)) {}
 
 void ClassInfo::add(MemberInfo member) {
@@ -78,14 +87,10 @@ Variant Object::invokeNamed(std::string_view member, std::span<const NamedArgume
   std::vector<Variant*> arguments(positional.begin(), positional.end());
   std::vector<bool> givenByName(info.parameters.size(), false);
   for (const NamedArgument& argument : named) {
-    const std::string key = text::asciiLower(argument.name);
-    const auto found = std::find_if(
-        info.parameters.begin(), info.parameters.end(),
-        [&](const ParameterInfo& parameter) { return text::asciiLower(parameter.name) == key; });
-    if (found == info.parameters.end()) throw err::standard(err::NamedArgumentNotFound);
-    const auto index = static_cast<std::size_t>(found - info.parameters.begin());
+    const std::size_t index = info.parameterIndex(argument.name);
+    if (index == std::string::npos) throw err::standard(err::NamedArgumentNotFound);
     if (index < positional.size() || givenByName[index]) {
-      throw err::invalidArgument("the argument " + found->name + " is given twice");
+      throw err::invalidArgument("the argument " + info.parameters[index].name + " is given twice");
     }
     givenByName[index] = true;
     if (index >= arguments.size()) arguments.resize(index + 1, nullptr);

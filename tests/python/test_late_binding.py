@@ -139,6 +139,8 @@ def errors_of(call):
     (lambda a: a.GetFirstWord(MISSING), 449),
     (lambda a: a.BuildAddress(0, MISSING), 449),
     (lambda a: a.GetFirstWord("one", "too many"), 450),
+    (lambda a: a.GetFirstWord(sNothing="x"), 448),       # no parameter of that name
+    (lambda a: a.GetFirstWord("x", sword="y"), 5),        # sWord by position and by name
     (lambda a: a.BuildAddress(40000, 0), 6),             # a 16-bit parameter
     (lambda a: a.BuildAddress(-32769, 0), 6),
     (lambda a: a.GetFirstWord(2 ** 31), 6),              # an int is a Long at most
@@ -177,8 +179,6 @@ def test_an_error_can_be_raised_and_pickled_by_a_page():
     (lambda a: a.GetFirstWord([1]), "type list"),
     (lambda a: a.GetFirstWord(orvane.Ref(orvane.Ref("x"))), "whole argument"),
     (lambda a: setattr(a, "LastError", MISSING), "whole argument"),
-    (lambda a: a.GetFirstWord(sNothing="x"), "no parameter named sNothing"),
-    (lambda a: a.GetFirstWord("x", sword="y"), "sWord twice"),
 ])
 def test_what_python_cannot_pass_is_a_type_error(a, call, message):
     with pytest.raises(TypeError, match=message):

@@ -181,6 +181,26 @@ TEST(ScriptRunner, ArgumentsShowTheirValuesAfterTheCall) {
   EXPECT_EQ(results, expected);
 }
 
+// Named arguments bind by parameter name in any letter case, after positional ones, and are shown
+// after the call under the names the script gave.
+TEST(ScriptRunner, NamedArgumentsBindByParameterName) {
+  const json results = resultsOf(R"({"steps":[
+    {"new":"Orvane.Helper","as":"h"},
+    {"call":"h.returnSQLFriendlyString","named":{"THESTRING":"O'Brien"}},
+    {"call":"h.returnSQLFriendlyString","named":{}},
+    {"call":"h.returnSQLFriendlyString","named":{"theText":"x"}},
+    {"call":"h.returnSQLFriendlyString","args":["a"],"named":{"theString":"b"}},
+    {"call":"h.returnSQLFriendlyString","named":{"theString":"a","THESTRING":"b"}}
+  ]})");
+  json named = success("O''Brien");
+  named["named"] = {{"THESTRING", "O'Brien"}};
+  EXPECT_EQ(results[1], named);
+  EXPECT_EQ(outline(results[2]), errorOf(449));
+  EXPECT_EQ(outline(results[3]), errorOf(448));
+  EXPECT_EQ(outline(results[4]), errorOf(5));
+  EXPECT_EQ(outline(results[5]), errorOf(5));
+}
+
 TEST(ScriptRunner, ResultsOfPropertiesAndObjects) {
   const json results = resultsOf(R"({"steps":[
     {"new":"orvane.MAILMERGE","as":"m"},
@@ -380,6 +400,12 @@ TEST(ScriptRunner, MalformedScriptsNameTheStepAtFault) {
       {R"({"steps":[{"new":"Orvane.address","as":"a"},
                     {"set":"a.LastError","value":"","args":[]}]})",
        R"(step 2: unknown field "args")"},
+      {R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"call":"h.x","named":["a"]}]})",
+       R"(step 2: "named" must be an object)"},
+      {R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"call":"h.x","named":{"p":{"x":1}}}]})",
+       R"(step 2: argument "p": )"},
+      {R"({"steps":[{"new":"Orvane.Helper","as":"h"},{"get":"h.x","named":{}}]})",
+       R"(step 2: unknown field "named")"},
       {R"({"steps":[{"thread":5}]})", R"(step 1: "thread" must be a non-empty string)"},
       {R"({"steps":[{"thread":""}]})", R"(step 1: "thread" must be a non-empty string)"},
       {R"({"steps":[{"thread":"t2","as":"x"}]})", R"(step 1: unknown field "as")"},

@@ -335,6 +335,29 @@ TEST_P(WebSite, ServesTheFilesTheLibrarysMarkupNamesFromAnyPage) {
   }
 }
 
+TEST_P(WebSite, ServesItsIconWhereBrowsersLookForIt) {
+  Visitor visitor(port());
+  const httplib::Result result = visitor.get("/favicon.ico");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+  EXPECT_EQ(result->get_header_value("Content-Type"), "image/x-icon");
+  // One 16-pixel image of 32 bits, whose stated size and offset cover the rest of the file.
+  const std::string& ico = result->body;
+  ASSERT_GE(ico.size(), 22u);
+  EXPECT_EQ(ico.substr(0, 6), std::string("\0\0\1\0\1\0", 6));
+  EXPECT_EQ(ico[6], '\x10');
+  EXPECT_EQ(ico[7], '\x10');
+  const auto dword = [&ico](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(ico[at])) |
+           static_cast<std::size_t>(static_cast<unsigned char>(ico[at + 1])) << 8 |
+           static_cast<std::size_t>(static_cast<unsigned char>(ico[at + 2])) << 16 |
+           static_cast<std::size_t>(static_cast<unsigned char>(ico[at + 3])) << 24;
+  };
+  EXPECT_EQ(dword(18), 22u);
+  EXPECT_EQ(dword(14) + 22, ico.size());
+  EXPECT_EQ(dword(14), 40u + 16 * 16 * 4 + 4 * 16);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, WebSite, testing::ValuesIn(orvane::test::backends()),
                          orvane::test::backendName);
 

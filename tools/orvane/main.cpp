@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "command_line.hpp"
+#include "duplicates_command.hpp"
 #include "init_db_command.hpp"
 #include "orvane/version.hpp"
 #include "script_runner.hpp"
@@ -91,6 +92,16 @@ constexpr Command kCommands[] = {
      "  --upgrade        add to an existing database what this version needs and it lacks\n"
      "                   (tables, indexes, procedures); stored rows stay as they are\n",
      orvane::tool::initDbCommand},
+    {"duplicates", "orvane duplicates --db CONNECTION [--threshold N] [--format csv|json]",
+     "Lists every likely duplicate pair of people, highest score first, with the reasons: one pass\n"
+     "over the people, their current addresses and e-mail addresses as the rows stand.\n"
+     "  --db CONNECTION  the database to search\n"
+     "  --threshold N    the least score of a pair listed, 0 to 100 (default: the\n"
+     "                   ORVANE_MATCH_THRESHOLD setting, 70)\n"
+     "  --format F       csv (default; header individual_ref_a,individual_ref_b,score,reasons) or\n"
+     "                   json (an array of objects with those keys)\n"
+     "A progress line goes to standard error when that is a terminal.\n",
+     orvane::tool::duplicatesCommand},
     {"script", "orvane script [--compact] [FILE|-]",
      "Runs a JSON script of late-bound calls ({\"steps\": [...]}) and prints one result per step\n"
      "as JSON. Exit status 0 when the script ran, 2 when it is malformed.\n"

@@ -33,6 +33,9 @@ struct Step {
   std::string member;
   // Call and Get: the arguments; Set: the assigned value alone.
   std::vector<ScriptValue> values;
+  // Call: the arguments given by parameter name, in the script's order.
+  std::vector<std::pair<std::string, ScriptValue>> named;
+  bool hasNamed = false;
   // The name under which an object result is kept; empty keeps nothing.
   std::string as;
 };
@@ -53,6 +56,7 @@ bool fieldAllowed(Step::Kind kind, std::string_view field) {
     case Step::Kind::New:
       return field == "as";
     case Step::Kind::Call:
+      return field == "args" || field == "named" || field == "as";
     case Step::Kind::Get:
       return field == "args" || field == "as";
     case Step::Kind::Set:
@@ -159,6 +163,14 @@ class StepReader {
             step.values.push_back(readArgument(args[i], "argument " + std::to_string(i + 1)));
           }
         }
+        if (encoded.contains("named")) {
+          const json& named = encoded["named"];
+          if (!named.is_object()) fail("\"named\" must be an object");
+          step.hasNamed = true;
+          for (const auto& [name, value] : named.items()) {
+            step.named.emplace_back(name, readArgument(value, "argument \"" + name + "\""));
+          }
+        }
         break;
       case Step::Kind::Set:
         readPath(head.get<std::string>(), step);
@@ -190,6 +202,13 @@ ordered_json success(const Variant& result, ordered_json args) {
   return {{"ok", true}, {"result", writeValue(result)}, {"args", std::move(args)}};
 }
 
+// A step with named arguments shows them after the call too, under the names the script gave.
+ordered_json success(const Variant& result, ordered_json args, ordered_json named) {
+  ordered_json entry = success(result, std::move(args));
+  entry["named"] = std::move(named);
+  return entry;
+}
+
 ordered_json failure(long number, const std::string& description, const std::string& source) {
   return {{"ok", false},
           {"error", {{"number", number}, {"description", description}, {"source", source}}}};
@@ -207,13 +226,15 @@ ordered_json shownArgument(const Variant* argument) {
 }
 
 // The passwords of the connection strings among a step's arguments, which no error text shows.
-std::vector<std::string> secretsOf(const std::vector<ScriptValue>& values) {
+std::vector<std::string> secretsOf(const Step& step) {
   std::vector<std::string> secrets;
-  for (const ScriptValue& value : values) {
+  const auto collect = [&](const ScriptValue& value) {
     if (const std::string* text = value.value.getIf<std::string>()) {
       for (std::string& secret : db::odbc::secretsOf(*text)) secrets.push_back(std::move(secret));
     }
-  }
+  };
+  for (const ScriptValue& value : step.values) collect(value);
+  for (const auto& [name, value] : step.named) collect(value);
   return secrets;
 }
 
@@ -323,18 +344,23 @@ class Runner {
         object->put(step.member, valueOf(step.values.front()));
         return success(Variant(), ordered_json::array());
       }
-      std::vector<Variant> values(step.values.size());
+      std::vector<Variant> values(step.values.size() + step.named.size());
+      const auto load = [&](std::size_t slot, const ScriptValue& value) -> Variant* {
+        if (value.kind == ScriptValue::Kind::Missing) return nullptr;
+        values[slot] = valueOf(value);
+        return &values[slot];
+      };
       std::vector<Variant*> arguments;
       for (std::size_t i = 0; i < step.values.size(); ++i) {
-        if (step.values[i].kind == ScriptValue::Kind::Missing) {
-          arguments.push_back(nullptr);
-          continue;
-        }
-        values[i] = valueOf(step.values[i]);
-        arguments.push_back(&values[i]);
+        arguments.push_back(load(i, step.values[i]));
       }
-      const Variant result = step.kind == Step::Kind::Call ? object->invoke(step.member, arguments)
-                                                           : object->get(step.member, arguments);
+      std::vector<NamedArgument> named;
+      for (std::size_t i = 0; i < step.named.size(); ++i) {
+        named.push_back({step.named[i].first, load(step.values.size() + i, step.named[i].second)});
+      }
+      const Variant result = step.kind == Step::Kind::Get ? object->get(step.member, arguments)
+                             : step.hasNamed ? object->invokeNamed(step.member, named, arguments)
+                                             : object->invoke(step.member, arguments);
       keep(step.as, result, thread);
       noteSecrets(result);
       for (const Variant* argument : arguments) {
@@ -342,15 +368,19 @@ class Runner {
       }
       ordered_json args = ordered_json::array();
       for (const Variant* argument : arguments) args.push_back(shownArgument(argument));
-      return success(result, std::move(args));
+      if (!step.hasNamed) return success(result, std::move(args));
+      ordered_json shown = ordered_json::object();
+      for (const NamedArgument& argument : named) {
+        shown[std::string(argument.name)] = shownArgument(argument.value);
+      }
+      return success(result, std::move(args), std::move(shown));
     } catch (const Error& e) {
       keep(step.as, Variant(), thread);
-      return failure(e.number, db::odbc::withoutSecrets(e.description, secretsOf(step.values)),
-                     e.source);
+      return failure(e.number, db::odbc::withoutSecrets(e.description, secretsOf(step)), e.source);
     } catch (const std::exception& e) {
       keep(step.as, Variant(), thread);
-      return failure(err::InvalidProcedureCall,
-                     db::odbc::withoutSecrets(e.what(), secretsOf(step.values)), "Orvane");
+      return failure(err::InvalidProcedureCall, db::odbc::withoutSecrets(e.what(), secretsOf(step)),
+                     "Orvane");
     }
   }
 

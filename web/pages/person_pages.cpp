@@ -170,9 +170,9 @@ void showNewPerson(Page& page, bool quick, const PersonValues& person, const Add
         element("section", {{"class", "card duplicates"}, {"role", "alert"}},
                 element("h2", "Possible duplicates") +
                     element("p",
-                            "These members have the same surname and postcode. Open one of them, "
+                            "These people may be the one you are creating. Open one of them, "
                             "or create the person all the same.") +
-                    duplicateTable(matches));
+                    duplicateTable(matches, true));
     submit = element("button", {{"type", "submit"}, {"name", "confirmed"}, {"value", "1"}},
                      Markup::text("Create the person all the same"));
   }
@@ -401,7 +401,8 @@ void createPerson(Page& page) {
   }
   if (!page.posted("confirmed")) {
     const std::vector<Record> matches =
-        duplicateMembers(connection, person.surname, where.postcode);
+        newPersonMatches(connection, person.surname, person.forenames, where.postcode, person.email,
+                         libraryDate(person.dob));
     if (!matches.empty()) {
       showNewPerson(page, quick, person, where, {}, matches, 200);
       return;

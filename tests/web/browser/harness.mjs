@@ -127,11 +127,12 @@ export async function assertAccessible(page) {
 }
 
 // The checks of a main page as it is loaded now: screenshots at desktop and phone width (taken
-// first, so that a failure can be looked at), no sideways scrolling at phone width, and axe-core
+// first, so that a failure can be looked at), no sideways scrolling at either width, and axe-core
 // at both widths (the narrow layout arranges the same content differently). The screenshots are
 // NAME-desktop.png and NAME-phone.png.
 export async function checkPage(page, name) {
   await shoot(page, name + '-desktop');
+  await assertNoSidewaysScroll(page);
   await atViewport(page, phone, async () => {
     await shoot(page, name + '-phone');
     await assertNoSidewaysScroll(page);

@@ -57,3 +57,19 @@ test('the Search button stays on screen on a phone', async () => {
     assert.ok(box && box.x >= 0 && box.x + box.width <= phone.width, JSON.stringify(box));
   });
 });
+
+test('the home page links every section of the navigation, and the site icon loads', async () => {
+  const { page } = site;
+  await page.goto(site.url + '/');
+  const sections = await page.$$eval('header nav a', (links) => links.map((a) => a.getAttribute('href')));
+  const tiles = await page.$$eval('main a', (links) => links.map((a) => a.getAttribute('href')));
+  assert.ok(sections.length >= 7);
+  assert.deepEqual(sections.filter((href) => !tiles.includes(href)), []);
+  const icon = await page.evaluate(async () => {
+    const image = new Image();
+    image.src = document.querySelector('link[rel=icon]').href;
+    await image.decode();
+    return [image.naturalWidth, image.naturalHeight];
+  });
+  assert.deepEqual(icon, [16, 16]);
+});
