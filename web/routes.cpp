@@ -31,6 +31,7 @@ std::span<const Route> routes() {
       {"POST", "/mailmerge", mergeMail},
       {"GET", "/reports", reports},
       {"GET", "/reports/render", reportPage},
+      {"GET", "/reports/render\\.csv", reportPageCsv},
       {"GET", "/reports/(\\d+)", report},
       {"POST", "/reports/(\\d+)/pages", createPageInstance},
       {"GET", "/reports/(\\d+)/pages/(\\d+)", pageParameters},

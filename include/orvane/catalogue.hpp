@@ -12,4 +12,7 @@ namespace orvane {
 // otherwise.
 ORVANE_EXPORT ObjectRef create(std::string_view progId);
 
+// Whether create(progId) would make an object, answered without making one.
+ORVANE_EXPORT bool isLibraryClass(std::string_view progId);
+
 }  // namespace orvane

@@ -26,17 +26,25 @@ const std::map<std::string, ObjectRef (*)()>& registry() {
 
 constexpr std::string_view kPrefix = "orvane.";
 
+// The factory of the class progId names, or nullptr.
+ObjectRef (*factoryOf(std::string_view progId))() {
+  const std::string key = text::asciiLower(progId);
+  if (key.size() <= kPrefix.size() || key.compare(0, kPrefix.size(), kPrefix) != 0) return nullptr;
+  const auto it = registry().find(key.substr(kPrefix.size()));
+  return it == registry().end() ? nullptr : it->second;
+}
+
 }  // namespace
 
 ObjectRef create(std::string_view progId) {
   return frame::entryPoint([&] {
-    const std::string key = text::asciiLower(progId);
-    if (key.size() > kPrefix.size() && key.compare(0, kPrefix.size(), kPrefix) == 0) {
-      const auto it = registry().find(key.substr(kPrefix.size()));
-      if (it != registry().end()) return it->second();
-    }
+    if (const auto make = factoryOf(progId)) return make();
     throw err::standard(err::InvalidClassString);
   });
+}
+
+bool isLibraryClass(std::string_view progId) {
+  return frame::entryPoint([&] { return factoryOf(progId) != nullptr; });
 }
 
 }  // namespace orvane

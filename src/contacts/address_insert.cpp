@@ -48,13 +48,15 @@ std::int32_t storeAddress(address& self, const OwnerKind& kind, InsertRequest& r
     completeLocation(self, f);
     const std::string location = locationInsert(f);
     if (request.EditLink != 0) request.EditLink = 1;
-    // The location, its link and the member's addresses are stored together or not at all: a
-    // location left without its link would be lost with its key. The owner is held first, so
-    // that two inserts for one owner at the same moment (a double-submitted form) take turns at
-    // the main flag instead of both finding none and both setting it.
+    // Storing the location is step 2, opening the connection included, so that a failure to
+    // connect names the step that first needs the database. The location, its link and the
+    // member's addresses are stored together or not at all: a location left without its link
+    // would be lost with its key. The owner is held first, so that two inserts for one owner at
+    // the same moment (a double-submitted form) take turns at the main flag instead of both
+    // finding none and both setting it.
+    step = "2";
     db::Transaction work;
     lockOwner(work, kind, request.ownerRef);
-    step = "2";
     std::int32_t locationRef = 0;
     try {
       locationRef = db::insertIdentity(location).toLong();

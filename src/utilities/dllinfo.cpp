@@ -16,16 +16,6 @@
 namespace orvane {
 namespace {
 
-// Whether progId names one of the library's own classes.
-bool isOwnClass(std::string_view progId) {
-  try {
-    create(progId);
-    return true;
-  } catch (const Error&) {
-    return false;
-  }
-}
-
 // Any object of the library, so that the dynamic linker can tell which file holds the library.
 const char kAnchor = 0;
 
@@ -62,7 +52,7 @@ std::string registeredServer(const utilities::RegistryFile& registry, const std:
 std::string dllInfo::DllPath(std::string& sObject) {
   return frame::entryPoint(
       [&]() -> std::string {
-        if (isOwnClass(sObject)) return libraryPath();
+        if (isLibraryClass(sObject)) return libraryPath();
         return registeredServer(utilities::configuredRegistry(), sObject);
       },
       sObject);
@@ -71,7 +61,7 @@ std::string dllInfo::DllPath(std::string& sObject) {
 std::string dllInfo::VersionInfo(std::string& sObject) {
   return frame::entryPoint(
       [&]() -> std::string {
-        if (isOwnClass(sObject)) return libraryVersion();
+        if (isLibraryClass(sObject)) return libraryVersion();
         const std::string server = registeredServer(utilities::configuredRegistry(), sObject);
         if (server.empty()) return {};
         return utilities::fileVersionText(server);

@@ -6,11 +6,15 @@
 #include <string>
 
 #include "db/backend.hpp"
+#include "frame/thread_state.hpp"
+#include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
+#include "orvane/object.hpp"
 
 namespace {
 
 namespace db = orvane::db;
+using orvane::Variant;
 
 orvane::Error openFailure(const std::string& connectionString) {
   try {
@@ -25,6 +29,23 @@ TEST(ConnectionString, EmptyTextCannotConnect) {
   orvane::Error e = openFailure("");
   EXPECT_EQ(e.number, orvane::err::ConnectionFailed);
   EXPECT_NE(e.description.find("No connection string"), std::string::npos) << e.description;
+}
+
+// Applying an empty connection string stores nothing and checks nothing: the call fails where it
+// first opens a connection, and a trapped method names that step (a person's address is built in
+// step 1 without the database and stored from step 2).
+TEST(ConnectionString, AMissingOneFailsInTheStepThatFirstConnects) {
+  orvane::frame::state().CurrentConnectionString.clear();
+  orvane::frame::state().CurrentSysDebug = true;
+  const orvane::ObjectRef a = orvane::create("Orvane.address");
+  Variant owner(1), line("1 High Street"), main("Y");
+  const orvane::NamedArgument named[] = {
+      {"IndividualRef", &owner}, {"Address1", &line}, {"Main", &main}};
+  EXPECT_EQ(a->invokeNamed("InsertIndividualAddress", named), Variant(0));
+  const std::string reason = a->get("LastError").toString();
+  orvane::frame::state().CurrentSysDebug = false;
+  EXPECT_TRUE(reason.starts_with("Description: No connection string")) << reason;
+  EXPECT_TRUE(reason.ends_with("Step: 2 of 6")) << reason;
 }
 
 TEST(ConnectionString, UnknownFormsListTheAcceptedOnesWithoutEchoingTheText) {

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <new>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "catalogue/class_list.hpp"
+#include "core/ascii_case.hpp"
 #include "fixtures/failure.hpp"
 #include "frame/class_definition.hpp"
 #include "orvane/catalogue.hpp"
@@ -254,6 +257,18 @@ TEST(Catalogue, CreatesByNameInAnyCaseAndRefusesUnknownNames) {
   EXPECT_NE(orvane::create("Orvane.Helper"), helper);
   for (const char* name : {"Orvane.NoSuchClass", "Helper", "Other.Helper", ""}) {
     EXPECT_EQ(failureOf([&] { orvane::create(name); }).number, -2147221005) << name;
+    EXPECT_FALSE(orvane::isLibraryClass(name)) << name;
+  }
+}
+
+// Each listed class is listed once and creatable under its name, with a description that builds.
+TEST(Catalogue, EveryListedClassIsCreatableUnderItsOneName) {
+  std::set<std::string> names;
+  for (const orvane::catalogue::ClassEntry& entry : orvane::catalogue::libraryClasses()) {
+    const std::string progId = "Orvane." + std::string(entry.name);
+    EXPECT_TRUE(names.insert(orvane::text::asciiLower(entry.name)).second) << progId;
+    EXPECT_TRUE(orvane::isLibraryClass(progId)) << progId;
+    EXPECT_EQ(orvane::create(progId)->progId(), progId);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "fixtures/scoped_setting.hpp"
 #include "served_site.hpp"
+#include "web/pages/report_view.hpp"
 
 namespace {
 
@@ -190,6 +191,69 @@ TEST_P(ReportsDocumentsTools, SignedLinksAreRefusedOnceAlteredSayingWhichCheckFa
     EXPECT_NE(result->body.find(c.says), std::string::npos) << result->body;
     EXPECT_EQ(result->body.find("key of the tests"), std::string::npos);
   }
+}
+
+// Once every check passes, the report page runs the report itself from the link's values.
+TEST_P(ReportsDocumentsTools, AVerifiedLinkShowsTheReportAndItsCsv) {
+  Visitor visitor(port());
+  const std::string url = renderLink(bodyOf(visitor.get("/reports/1/pages/2/link")));
+  const std::string shown = bodyOf(visitor.get(url));
+  EXPECT_NE(shown.find("<tr><td>117</td><td>Mr O J Thornton</td><td>Leeds</td><td>Active</td>"
+                       "<td>02 Sep 2024</td></tr>"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("1 row"), std::string::npos);
+
+  const std::string csvLink =
+      std::regex_replace(url, std::regex("^/reports/render\\?"), "/reports/render.csv?");
+  const httplib::Result csv = visitor.get(csvLink);
+  ASSERT_TRUE(csv);
+  EXPECT_EQ(csv->status, 200);
+  EXPECT_EQ(csv->get_header_value("Content-Type"), "text/csv; charset=utf-8");
+  EXPECT_EQ(csv->get_header_value("Content-Disposition"), "attachment; filename=\"report.csv\"");
+  EXPECT_EQ(
+      csv->body,
+      "Member number,Name,Town,Status,Since\r\n117,Mr O J Thornton,Leeds,Active,02 Sep 2024\r\n");
+  const httplib::Result altered =
+      visitor.get(std::regex_replace(csvLink, std::regex("town=Leeds"), "town=York"));
+  ASSERT_TRUE(altered);
+  EXPECT_EQ(altered->status, 403);
+  EXPECT_EQ(altered->body.find("Thornton"), std::string::npos);
+
+  // Every town since 2000, the lapsed members too: the one lapsed member joins the active ones.
+  visitor.get("/reports/1/pages/2");
+  ASSERT_EQ(visitor
+                .post("/reports/1/pages/2",
+                      {{"value1", "[/NULL]"}, {"value2", "2000-01-01"}, {"value4", "True"}})
+                ->status,
+            303);
+  const std::string everyTown =
+      bodyOf(visitor.get(renderLink(bodyOf(visitor.get("/reports/1/pages/2/link")))));
+  EXPECT_NE(everyTown.find("Members in every town"), std::string::npos) << everyTown;
+  EXPECT_NE(everyTown.find("<td>Mr K Mensah</td><td>Birmingham</td><td>Lapsed</td>"),
+            std::string::npos)
+      << everyTown;
+  EXPECT_EQ(everyTown.find("<td>Deceased</td>"), std::string::npos) << everyTown;
+
+  // A stored value of the wrong kind cannot run the report, and the page says which one.
+  visitor.get("/reports/1/pages/2");
+  ASSERT_EQ(visitor.post("/reports/1/pages/2", {{"value3", "seventy"}})->status, 303);
+  const httplib::Result wrongKind =
+      visitor.get(renderLink(bodyOf(visitor.get("/reports/1/pages/2/link"))));
+  ASSERT_TRUE(wrongKind);
+  EXPECT_EQ(wrongKind->status, 422);
+  EXPECT_NE(wrongKind->body.find("&quot;status&quot; is no whole number"), std::string::npos)
+      << wrongKind->body;
+}
+
+TEST(ReportCsv, FieldsAreQuotedOnlyWhereTheyMustBe) {
+  const orvane::web::pages::ReportResult result{
+      "",
+      {"Name", "Note"},
+      {{"St Aidan's", "plain"}, {"Smith, J", "say \"hi\""}, {"two\nlines", ""}}};
+  EXPECT_EQ(
+      orvane::web::pages::reportCsv(result),
+      "Name,Note\r\nSt Aidan's,plain\r\n\"Smith, J\",\"say \"\"hi\"\"\"\r\n\"two\nlines\",\r\n");
 }
 
 TEST_P(ReportsDocumentsTools, WithoutAHashKeyNoReportLinkIsRendered) {

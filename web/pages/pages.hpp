@@ -49,6 +49,8 @@ void pageParameters(Page& page);
 void savePageParameters(Page& page);
 void renderLink(Page& page);
 void reportPage(Page& page);
+// The report of a verified render link as a CSV download.
+void reportPageCsv(Page& page);
 
 // A member's CPD statement as a .docx document.
 void cpdStatement(Page& page);

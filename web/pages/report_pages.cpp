@@ -1,4 +1,3 @@
-#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
@@ -6,12 +5,11 @@
 #include <vector>
 
 #include "orvane/report_enums.hpp"
-#include "orvane/report_link.hpp"
-#include "text/code_page.hpp"
-#include "text/unicode.hpp"
 #include "web/late_bound.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
+#include "web/pages/render_link.hpp"
+#include "web/pages/report_view.hpp"
 #include "web/session.hpp"
 #include "web/site.hpp"
 
@@ -91,144 +89,37 @@ const std::string& hashKey(const Page& page) {
   return *page.options().reportHashKey;
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// A value of the render link as the report page reads it back: "+" a space, "%XX" a byte of the
-// server's single-byte code page, "%uXXXX" a UTF-16 unit (for characters the code page lacks).
-// Nothing when an escape is broken.
-std::optional<std::string> decodeLinkValue(std::string_view encoded) {
-  const text::CodePage& codePage = text::CodePage::server();
-  std::u16string units;
-  for (std::size_t i = 0; i < encoded.size(); ++i) {
-    const auto c = static_cast<unsigned char>(encoded[i]);
-    if (c == '+') {
-      units += u' ';
-    } else if (c != '%') {
-      units += c < 128 ? std::u16string(1, c) : codePage.charOf(c);
-    } else if (i + 1 < encoded.size() && encoded[i + 1] == 'u') {
-      if (i + 6 > encoded.size()) return std::nullopt;
-      char16_t unit = 0;
-      for (std::size_t j = i + 2; j < i + 6; ++j) {
-        const int digit = hexDigit(encoded[j]);
-        if (digit < 0) return std::nullopt;
-        unit = static_cast<char16_t>(unit * 16 + digit);
-      }
-      units += unit;
-      i += 5;
-    } else {
-      if (i + 3 > encoded.size()) return std::nullopt;
-      const int high = hexDigit(encoded[i + 1]);
-      const int low = hexDigit(encoded[i + 2]);
-      if (high < 0 || low < 0) return std::nullopt;
-      units += codePage.charOf(static_cast<unsigned char>(high * 16 + low));
-      i += 2;
-    }
-  }
-  return text::toUtf8(units);
-}
-
-struct LinkParameter {
-  std::string passName;
-  std::string value;
-  std::string checksum;
-  bool hasChecksum = false;
-};
-
-// A report as a render link names it: by the pass names of its parameter definitions.
-struct ReportDefinitions {
-  std::int32_t reportRef = 0;
-  std::string name;
+// The report a verified link names, run with its values; nothing for a report the site cannot show.
+std::optional<ReportResult> linkedReport(const Page& page, const CheckedLink& checked) {
   std::set<std::string> passNames;
-};
-
-// Every report with the pass names of its definitions.
-std::vector<ReportDefinitions> reportDefinitions(const std::string& connectionString) {
-  std::map<std::int32_t, ReportDefinitions> reports;
-  for (const Record& row : selectRows(connectionString,
-                                      "SELECT report_ref AS ref, COALESCE(report_name, '') AS name "
-                                      "FROM report")) {
-    const std::int32_t ref = row.number("ref");
-    reports[ref] = {ref, row["name"], {}};
+  std::map<std::string, std::string> values;
+  for (const LinkParameter& parameter : checked.parameters) {
+    passNames.insert(parameter.passName);
+    values[parameter.passName] = parameter.value;
   }
-  for (const Record& row : selectRows(connectionString,
-                                      "SELECT report_ref AS ref, parameter_pass_name AS pass "
-                                      "FROM report_parameter_definition")) {
-    const auto found = reports.find(row.number("ref"));
-    if (found != reports.end()) found->second.passNames.insert(row["pass"]);
-  }
-  std::vector<ReportDefinitions> list;
-  for (auto& [ref, report] : reports) list.push_back(std::move(report));
-  return list;
+  return runReport(page.options().connectionString, passNames, values);
 }
 
-std::string quoted(const std::set<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) text += (text.empty() ? "\"" : ", \"") + name + "\"";
-  return text;
-}
-
-// Which report the link's pass names are exactly the definitions of: the signed report when the
-// link names one (`signedRef`), else the one report whose pass names they are. A checksum proves a
-// value, not the name it travels under, so a dropped, renamed or repeated name is refused here;
-// the failure names the fault, and is empty when the names fit.
-std::string namesFault(const std::vector<LinkParameter>& found,
-                       const std::vector<ReportDefinitions>& reports,
-                       std::optional<std::int32_t> signedRef) {
-  std::set<std::string> names;
-  for (const LinkParameter& parameter : found) {
-    if (!names.insert(parameter.passName).second) {
-      return "the parameter \"" + parameter.passName + "\" is passed more than once";
-    }
+Markup resultTable(const ReportResult& result) {
+  Markup head;
+  for (const std::string& column : result.columns)
+    head += element("th", {{"scope", "col"}}, Markup::text(column));
+  Markup body;
+  for (const std::vector<std::string>& row : result.rows) {
+    Markup cells;
+    for (const std::string& cell : row) cells += element("td", cell);
+    body += element("tr", cells);
   }
-  const ReportDefinitions* closest = nullptr;
-  std::size_t closestShared = 0;
-  int exact = 0;
-  for (const ReportDefinitions& report : reports) {
-    if (signedRef && report.reportRef != *signedRef) continue;
-    std::size_t shared = 0;
-    for (const std::string& name : names) shared += report.passNames.count(name);
-    if (report.passNames == names) ++exact;
-    if (closest == nullptr || shared > closestShared ||
-        (report.passNames == names && closest->passNames != names)) {
-      closest = &report;
-      closestShared = shared;
-    }
+  if (result.rows.empty()) {
+    return element("h2", result.caption) +
+           element("p", {{"class", "empty"}}, Markup::text("No row matches these parameters."));
   }
-  if (closest == nullptr) return "the link names a report that does not exist";
-  if (exact > 1) return "its parameters are those of more than one report";
-  if (exact == 1) return {};
-  if (!signedRef && closestShared == 0) {
-    return names.empty() ? "every report takes parameters, and the link passes none"
-                         : "no report takes the parameters " + quoted(names);
-  }
-  std::set<std::string> missing, unknown;
-  for (const std::string& name : closest->passNames) {
-    if (!names.contains(name)) missing.insert(name);
-  }
-  for (const std::string& name : names) {
-    if (!closest->passNames.contains(name)) unknown.insert(name);
-  }
-  std::string fault;
-  if (!missing.empty()) {
-    fault = "it lacks " + quoted(missing) + " of the report \"" + closest->name + "\"";
-  }
-  if (!unknown.empty()) {
-    fault += (fault.empty() ? "it passes " : ", and passes ") + quoted(unknown) +
-             (fault.empty() ? ", which the report \"" + closest->name + "\" does not take"
-                            : ", which it does not take");
-  }
-  return fault;
-}
-
-std::int64_t secondsSince1970() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return element("h2", result.caption) +
+         element("p", {{"class", "report-count"}},
+                 Markup::text(std::to_string(result.rows.size()) +
+                              (result.rows.size() == 1 ? " row" : " rows"))) +
+         element("table", {{"class", "list report-result"}},
+                 element("thead", element("tr", head)) + element("tbody", body));
 }
 
 }  // namespace
@@ -362,97 +253,50 @@ void renderLink(Page& page) {
 }
 
 void reportPage(Page& page) {
-  const std::string& key = hashKey(page);
-  std::string fault;
-  std::optional<std::int32_t> signedRef;
-  std::string parametersText = page.rawQuery();
-  // Signed links carry the report, an expiry and a signature over the whole query after the
-  // checksums; nothing of an unsigned or altered one is trusted.
-  if (reportLinksSigned()) {
-    const ReportLinkCheck check = checkReportLink(page.rawQuery(), secondsSince1970());
-    if (check.valid()) {
-      signedRef = check.reportRef;
-      parametersText = check.parameters;
-    } else {
-      fault = check.failure;
-      parametersText = check.parameters;
-    }
-  }
-  std::vector<LinkParameter> found;
-  std::optional<std::int32_t> declared;
-  bool wellFormed = fault.empty();
-  std::string_view query = parametersText;
-  while (!query.empty()) {
-    const std::size_t end = std::min(query.find('&'), query.size());
-    const std::string_view item = query.substr(0, end);
-    query.remove_prefix(std::min(end + 1, query.size()));
-    if (item.empty()) continue;
-    const std::size_t equals = item.find('=');
-    const std::string name(item.substr(0, equals));
-    const std::string_view raw =
-        equals == std::string_view::npos ? std::string_view() : item.substr(equals + 1);
-    if (name == "ParamCount") {
-      try {
-        declared = page.number(std::string(raw));
-      } catch (const PageError&) {
-        wellFormed = false;
-      }
-    } else if (name.rfind("PCheckSum", 0) == 0) {
-      // A checksum belongs to the parameter before it and carries that parameter's position.
-      const bool inPlace = !found.empty() && !found.back().hasChecksum &&
-                           name == "PCheckSum" + std::to_string(found.size());
-      if (!inPlace) {
-        wellFormed = false;
-        continue;
-      }
-      found.back().checksum = std::string(raw);
-      found.back().hasChecksum = true;
-    } else {
-      const std::optional<std::string> passName = decodeLinkValue(name);
-      const std::optional<std::string> value = decodeLinkValue(raw);
-      if (!passName || !value) {
-        wellFormed = false;
-        continue;
-      }
-      found.push_back({*passName, *value, "", false});
-    }
-  }
-  if (fault.empty() && !declared) {
-    fault = "it has no ParamCount";
-  } else if (fault.empty() && *declared != static_cast<std::int32_t>(found.size())) {
-    fault = "its ParamCount is " + std::to_string(*declared) + " but it passes " +
-            std::to_string(found.size()) + " parameters";
-  }
-  if (fault.empty())
-    fault = namesFault(found, reportDefinitions(page.options().connectionString), signedRef);
-  wellFormed = wellFormed && fault.empty();
-
-  LibraryObject digest("Orvane.cMD5");
-  bool allValid = wellFormed;
+  const CheckedLink checked = checkRenderLink(page, hashKey(page));
   Markup rows;
   int position = 0;
-  for (const LinkParameter& parameter : found) {
-    ++position;
-    const std::string expected = digest.call("md5", {parameter.value + key}).toString();
-    const bool valid = parameter.hasChecksum && sameSecret(parameter.checksum, expected);
-    allValid = allValid && valid;
-    rows += element("tr", element("td", std::to_string(position)) +
-                              element("td", parameter.passName) + element("td", parameter.value) +
-                              element("td", {{"class", valid ? "check-valid" : "check-invalid"}},
-                                      Markup::text(valid ? "valid" : "does not match")));
+  for (const LinkParameter& parameter : checked.parameters) {
+    rows += element(
+        "tr", element("td", std::to_string(++position)) + element("td", parameter.passName) +
+                  element("td", parameter.value) +
+                  element("td", {{"class", parameter.valid ? "check-valid" : "check-invalid"}},
+                          Markup::text(parameter.valid ? "valid" : "does not match")));
   }
   const std::string verdict =
-      allValid ? "Every checksum is valid: the report is shown with these parameters."
-      : fault.empty()
+      checked.valid ? "Every checksum is valid: the report is shown with these parameters."
+      : checked.fault.empty()
           ? "This report link has been changed or is incomplete, so the report is not shown."
           : "This report link has been changed or is incomplete, so the report is not shown: " +
-                fault + ".";
+                checked.fault + ".";
+  Markup shown;
+  if (checked.valid) {
+    if (const std::optional<ReportResult> result = linkedReport(page, checked)) {
+      shown = resultTable(*result) +
+              element("p", link("/reports/render.csv?" + page.rawQuery(), "Download as CSV"));
+    } else {
+      shown = element("p", "The reference site has no report of its own for these parameters.");
+    }
+  }
   page.show("Report page",
             renderTemplate("report_page",
-                           {{"verdictClass", Markup::text(allValid ? "flash" : "form-errors")},
+                           {{"verdictClass", Markup::text(checked.valid ? "flash" : "form-errors")},
                             {"verdict", Markup::text(verdict)},
-                            {"rows", rows}}),
-            allValid ? 200 : 403);
+                            {"rows", rows},
+                            {"report", shown}}),
+            checked.valid ? 200 : 403);
+}
+
+void reportPageCsv(Page& page) {
+  const CheckedLink checked = checkRenderLink(page, hashKey(page));
+  if (!checked.valid) {
+    throw PageError(403, "This report link has been changed or is incomplete" +
+                             (checked.fault.empty() ? std::string() : ": " + checked.fault) + ".");
+  }
+  const std::optional<ReportResult> result = linkedReport(page, checked);
+  if (!result) throw notFound("The reference site has no report of its own for these parameters.");
+  page.header("Content-Disposition", "attachment; filename=\"report.csv\"");
+  page.send(reportCsv(*result), "text/csv; charset=utf-8");
 }
 
 }  // namespace orvane::web::pages
