@@ -38,6 +38,7 @@ class CMakeBuild(build_ext):
                             f"-DPython3_EXECUTABLE={sys.executable}"], check=True)
         jobs = os.environ.get("ORVANE_JOBS", str(os.cpu_count() or 1))
         subprocess.run(["cmake", "--build", str(build_dir), "--target", "orvane_python",
+                        "orvane_python_stub",
                         "-j", jobs], check=True)
         module = build_dir / ("orvane" + sysconfig.get_config_var("EXT_SUFFIX"))
         if not module.exists():

@@ -28,15 +28,17 @@ void defineInit(const py::object& type) {
         self.attr("number") = number;
         self.attr("description") = description;
         self.attr("source") = source;
+        self.attr("message") = description;
         self.attr("sqlstate") = py::str("");
         self.attr("native_error") = py::int_(0);
       },
       py::is_method(type), py::arg("number"), py::arg("description"),
       py::arg("source") = py::str("Orvane"));
-  // "number: description", the form the library's own failure texts use.
+  // "number: message", the form the library's own failure texts use; the message is the
+  // description with what the failure concerns (the unknown member and its class, say).
   type.attr("__str__") = py::cpp_function(
       [](const py::object& self) {
-        return py::str("{}: {}").format(self.attr("number"), self.attr("description"));
+        return py::str("{}: {}").format(self.attr("number"), self.attr("message"));
       },
       py::is_method(type));
 }
@@ -45,6 +47,7 @@ void raise(PyObject* type, const Error& error) {
   try {
     py::object instance = py::handle(type)(error.number, toPython(Variant(error.description)),
                                            toPython(Variant(error.source)));
+    instance.attr("message") = toPython(Variant(std::string(error.what())));
     instance.attr("sqlstate") = toPython(Variant(error.sqlState));
     instance.attr("native_error") = py::int_(error.nativeError);
     if (const auto* missing = dynamic_cast<const NoSuchMember*>(&error)) {
@@ -58,8 +61,10 @@ void raise(PyObject* type, const Error& error) {
 
 }  // namespace
 
-NoSuchMember::NoSuchMember(std::string name)
-    : Error(err::standard(err::NoSuchMember)), memberName(std::move(name)) {}
+NoSuchMember::NoSuchMember(const std::string& progId, std::string name)
+    : Error(err::standard(err::NoSuchMember)), memberName(std::move(name)) {
+  message = description + ": " + progId + " has no member '" + memberName + "'";
+}
 
 void addErrors(py::module_& module) {
   py::object error = newExceptionType(

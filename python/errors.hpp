@@ -14,8 +14,9 @@ namespace py = pybind11;
 
 // 438 for a name that is no member of the object's class, raised by attribute access. It is also
 // an AttributeError, which hasattr(), getattr() with a default and templates rely on.
+// Its message names the member and the object's class; its description stays the library's.
 struct NoSuchMember : Error {
-  explicit NoSuchMember(std::string memberName);
+  NoSuchMember(const std::string& progId, std::string memberName);
   std::string memberName;
 };
 

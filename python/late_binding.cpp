@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "errors.hpp"
+#include "orvane/catalogue.hpp"
 
 namespace orvane::python {
 namespace {
@@ -72,7 +73,7 @@ class CallArguments {
 
 const MemberInfo& findMember(const LateObject& self, const std::string& name) {
   const MemberInfo* member = self.object->classInfo().find(name);
-  if (member == nullptr) throw NoSuchMember(name);
+  if (member == nullptr) throw NoSuchMember(self.object->progId(), name);
   return *member;
 }
 
@@ -111,6 +112,21 @@ py::object callMember(const BoundMember& bound, const py::args& positional,
   }
   arguments.writeBack();
   return toPython(result);
+}
+
+py::list memberNames(const LateObject& self) {
+  py::list names;
+  for (const MemberInfo* member : self.object->classInfo().members()) names.append(member->name);
+  return names;
+}
+
+std::string describeObject(const LateObject& self) {
+  return describeClass(self.object->classInfo());
+}
+
+std::string describeBound(const BoundMember& bound) {
+  return "Orvane." + bound.object->classInfo().name() + "." +
+         describeMember(bound.object->classInfo(), *bound.member);
 }
 
 py::object callDefault(const LateObject& self, const py::args& positional,

@@ -36,6 +36,16 @@ void putMember(const LateObject& self, const std::string& name, py::handle value
 py::object callMember(const BoundMember& bound, const py::args& positional,
                       const py::kwargs& named);
 
+// The names of the object's members, for dir().
+py::list memberNames(const LateObject& self);
+
+// What help() shows of an object: its class's reference, every member with its kind, parameters
+// and contract comment.
+std::string describeObject(const LateObject& self);
+
+// What help() shows of one bound member: its kind, parameters and contract comment.
+std::string describeBound(const BoundMember& bound);
+
 // Calls the object's default member (`rpt(1)` is `rpt.PageInstanceItem(1)`) as callMember does;
 // TypeError for a class without one, as for any Python object that cannot be called.
 py::object callDefault(const LateObject& self, const py::args& positional, const py::kwargs& named);

@@ -67,6 +67,8 @@ PYBIND11_MODULE(orvane, module) {
       .def("__setattr__", &orvane::python::putMember)
       .def("__call__", &orvane::python::callDefault)
       .def("__iter__", &orvane::python::iterate)
+      .def("__dir__", &orvane::python::memberNames)
+      .def_property_readonly("__doc__", &orvane::python::describeObject)
       .def("__repr__",
            [](const LateObject& self) { return "<orvane.Object " + self.object->progId() + ">"; })
       .def("__eq__",
@@ -79,6 +81,7 @@ PYBIND11_MODULE(orvane, module) {
 
   py::class_<BoundMember>(module, "Member", "A method or indexed property of one object.")
       .def("__call__", &orvane::python::callMember)
+      .def_property_readonly("__doc__", &orvane::python::describeBound)
       .def("__repr__", &describe);
 
   py::class_<PyRequestScope>(

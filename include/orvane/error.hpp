@@ -17,10 +17,15 @@ struct ORVANE_EXPORT Error : std::exception {
   // Empty unless a database driver reported the failure.
   std::string sqlState;
   long nativeError = 0;
+  // The text a developer reads: the description with what it concerns, where the library knows
+  // more than the description says ("... method: Orvane.Report has no member 'Frobnicate'").
+  // Empty means the description alone; callers that compare texts compare the description.
+  std::string message;
 
   // A failure without SQLSTATE or native code.
   Error(long number, std::string description, std::string source = "Orvane");
-  // The description, so that a failure reads well when logged by a caller.
+  // The message, or the description when there is none, so that a failure reads well when logged
+  // by a caller.
   const char* what() const noexcept override;
 };
 

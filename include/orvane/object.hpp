@@ -32,6 +32,7 @@ struct Optional {
 };
 
 class Object;
+struct Error;
 
 // One parameter of a member as late binding sees it.
 struct ParameterInfo {
@@ -68,6 +69,8 @@ class ORVANE_EXPORT ClassInfo {
   void add(MemberInfo member);
   // The member of that name, or nullptr.
   const MemberInfo* find(std::string_view name) const;
+  // Every member in the order the class registered them.
+  std::vector<const MemberInfo*> members() const;
   // Makes a member already added the default member: the one a call without a member name
   // reaches, as page scripts reach it by indexing the object (`rpt(1)`). Throws for a name the
   // class does not have.
@@ -86,6 +89,7 @@ class ORVANE_EXPORT ClassInfo {
 
   std::string name_;
   std::unordered_map<std::string, MemberInfo> members_;
+  std::vector<std::string> order_;  // the keys of members_ as they were added
   std::string defaultMember_;
   std::string enumerator_;
 };
@@ -132,6 +136,7 @@ class ORVANE_EXPORT Object : public std::enable_shared_from_this<Object> {
  private:
   void checkThread() const;
   const MemberInfo& member(std::string_view name) const;
+  Error noSuchMember(std::string_view name) const;
   Variant call(const MemberInfo& info, std::span<Variant* const> arguments);
   std::thread::id creator_;
 };

@@ -76,14 +76,17 @@ class ORVANE_EXPORT ReportOriginalParameter : public Object {
   std::int16_t ReportParameterDefinitionRef = 0;
   // The report the definition belongs to.
   std::int16_t ReportRef = 0;
+  // The parameter's name as the report page shows it.
   std::string ParameterName;
   // The name under which the value is passed to the report page.
   std::string ParameterPassName;
+  // The value a new page instance starts with.
   std::string ParameterDefaultValue;
   // 0 until set: no member of ReportParameterDataType.
   std::int32_t ParameterValueType = 0;
   // The definition's place among the report's parameters.
   std::int16_t ParameterOrder = 0;
+  // The text the report page shows beside the value.
   std::string ParameterPrompt;
 };
 
@@ -97,6 +100,7 @@ class ORVANE_EXPORT ReportPageInstanceTpParam : public Object {
 
   // The key the page looks the value up by, compared without regard to letter case.
   std::string ParameterKey;
+  // The value attached under the key.
   std::string ParameterValue;
 };
 

@@ -39,7 +39,9 @@ ObjectRef (*factoryOf(std::string_view progId))() {
 ObjectRef create(std::string_view progId) {
   return frame::entryPoint([&] {
     if (const auto make = factoryOf(progId)) return make();
-    throw err::standard(err::InvalidClassString);
+    Error error = err::standard(err::InvalidClassString);
+    error.message = error.description + ": " + std::string(progId);
+    throw error;
   });
 }
 

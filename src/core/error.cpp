@@ -7,7 +7,9 @@ namespace orvane {
 Error::Error(long number, std::string description, std::string source)
     : number(number), description(std::move(description)), source(std::move(source)) {}
 
-const char* Error::what() const noexcept { return description.c_str(); }
+const char* Error::what() const noexcept {
+  return message.empty() ? description.c_str() : message.c_str();
+}
 
 namespace err {
 

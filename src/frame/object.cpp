@@ -24,8 +24,16 @@ ClassInfo::ClassInfo(std::string name) : name_(std::move(name)) {}
 void ClassInfo::add(MemberInfo member) {
   std::string key = text::asciiLower(member.name);
   const std::string name = member.name;
-  const bool inserted = members_.emplace(std::move(key), std::move(member)).second;
+  const bool inserted = members_.emplace(key, std::move(member)).second;
   if (!inserted) throw Error(err::DuplicateKey, "member registered twice: " + name);
+  order_.push_back(std::move(key));
+}
+
+std::vector<const MemberInfo*> ClassInfo::members() const {
+  std::vector<const MemberInfo*> all;
+  all.reserve(order_.size());
+  for (const std::string& key : order_) all.push_back(&members_.at(key));
+  return all;
 }
 
 const MemberInfo* ClassInfo::find(std::string_view name) const {
@@ -57,10 +65,18 @@ void Object::checkThread() const {
   if (std::this_thread::get_id() != creator_) throw err::standard(err::WrongThread);
 }
 
+Error Object::noSuchMember(std::string_view name) const {
+  Error error = err::standard(err::NoSuchMember);
+  error.message = error.description + ": " + progId() +
+                  (name.empty() ? std::string(" has no default member")
+                                : " has no member '" + std::string(name) + "'");
+  return error;
+}
+
 const MemberInfo& Object::member(std::string_view name) const {
   checkThread();
   const MemberInfo* info = name.empty() ? classInfo().defaultMember() : classInfo().find(name);
-  if (info == nullptr) throw err::standard(err::NoSuchMember);
+  if (info == nullptr) throw noSuchMember(name);
   return *info;
 }
 
@@ -106,9 +122,7 @@ Variant Object::get(std::string_view property, std::span<Variant* const> argumen
 void Object::put(std::string_view property, const Variant& value) {
   checkThread();
   const MemberInfo* info = classInfo().find(property);
-  if (info == nullptr || info->kind != MemberInfo::Kind::Property) {
-    throw err::standard(err::NoSuchMember);
-  }
+  if (info == nullptr || info->kind != MemberInfo::Kind::Property) throw noSuchMember(property);
   if (!info->put) throw err::standard(err::WrongArguments);
   // An assigned text is checked as an argument is: a property holds it until a later call
   // stores it.

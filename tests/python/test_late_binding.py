@@ -156,7 +156,7 @@ def test_failures_carry_the_library_numbers(a, call, number):
     assert error.number == number
     assert error.description
     assert error.source
-    assert str(error) == f"{number}: {error.description}"
+    assert str(error).startswith(f"{number}: {error.description}")
 
 
 def test_an_unknown_member_is_also_an_attribute_error(a):

@@ -1,5 +1,6 @@
 """`pip install .` puts the module and its library into a fresh virtual environment, offline, and
 the module imports there from any folder without PYTHONPATH or LD_LIBRARY_PATH."""
+import ast
 import os
 import pathlib
 import subprocess
@@ -44,3 +45,8 @@ def test_pip_installs_the_module_with_its_library_into_a_venv(tmp_path):
     assert site.is_relative_to(venv) and site.name == "site-packages"
     assert pathlib.Path(library).parent == site
     assert answer == "O''Neil"
+    # Editors complete class and member names from the stub beside the module.
+    stub = ast.parse((site / "orvane.pyi").read_text())
+    classes = {node.name: node for node in stub.body if isinstance(node, ast.ClassDef)}
+    assert "LoadReport" in {node.name for node in classes["Report"].body
+                            if isinstance(node, ast.FunctionDef)}

@@ -3,7 +3,8 @@
 A fenced block is an example by its tag: cpp (built through find_package with each cmake block of
 README, and run), cmake (those CMakeLists.txt), sh (run by bash in a folder holding README's C++
 example as app.cpp), python (run with the installed module) and json (a script run by the
-installed `orvane script`, every step succeeding). Blocks tagged console or text are commands and
+installed `orvane script`, every step succeeding). Every example runs in a folder of its own that
+holds the sample database `demo.db`, as `scripts/demo` leaves it. Blocks tagged console or text are commands and
 output shown for reading and are not run; an untagged block is refused, so that every block says
 which it is. `/opt/orvane`, README's example prefix, stands for the test's own. A line that prints
 may end with a comment saying what it prints (`# O''Neil`, `// O''Neil`); the output must say it.
@@ -81,6 +82,8 @@ EXAMPLES = [block for block in BLOCKS if block[1] in RUN]
 def test_readme_block_runs_as_written(line, kind, body, prefix, tmp_path):
     body = body.replace(EXAMPLE_PREFIX, str(prefix))
     env = environment(prefix)
+    run([str(prefix / "bin" / "orvane"), "init-db", "--db", "sqlite:demo.db", "--sample"],
+        tmp_path, env)
     if kind in ("cpp", "cmake"):
         program = body if kind == "cpp" else first("cpp")
         makers = [body] if kind == "cmake" else [b for _, k, b in BLOCKS if k == "cmake"]

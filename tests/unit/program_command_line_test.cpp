@@ -28,6 +28,7 @@ TEST(OrvaneProgram, HelpAndUsageErrors) {
       {"help", 0, Stream::Out, "orvane help COMMAND (or orvane COMMAND --help)"},
       {"help serve", 0, Stream::Out, "--threads N          worker threads, 1 to 256"},
       {"help init-db", 0, Stream::Out, "--upgrade        add to an existing database"},
+      {"help classes", 0, Stream::Out, "docs/reference.md is this output"},
       {"script --help", 0, Stream::Out, "usage: orvane script [--compact] [FILE|-]"},
       {"serve -h", 0, Stream::Out, "usage: orvane serve"},
       {"init-db --db sqlite:x.db --help", 0, Stream::Out, "--sample         also load"},
@@ -49,6 +50,12 @@ TEST(OrvaneProgram, HelpAndUsageErrors) {
       {"init-db --db sqlite:x.db --fast", 2, Stream::Err, "unknown option '--fast'"},
       {"passwd only-a-file", 2, Stream::Err, "passwd takes a file and a user name"},
       {"script /nonexistent/script.json", 1, Stream::Err, "cannot read /nonexistent/script.json"},
+      {"classes Report", 0, Stream::Out, "## Orvane.Report\n"},
+      {"classes orvane.helper", 0, Stream::Out, "returnSQLFriendlyString(theString): method"},
+      {"classes --pyi", 0, Stream::Out,
+       "def create(prog_id: Literal[\"Orvane.Report\"]) -> Report"},
+      {"classes Nope", 1, Stream::Err, "Invalid class string: Orvane.Nope"},
+      {"classes --pyi Report", 2, Stream::Err, "--pyi describes every class"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);

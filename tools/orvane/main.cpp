@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "classes_command.hpp"
 #include "command_line.hpp"
 #include "duplicates_command.hpp"
 #include "init_db_command.hpp"
@@ -128,6 +129,13 @@ constexpr Command kCommands[] = {
      "writes\n"
      "USER with a salted hash of it into FILE, the users file of serve --users.\n",
      orvane::tool::passwdCommand},
+    {"classes", "orvane classes [NAME] [--pyi] [--output FILE]",
+     "Prints every class that page scripts create by name (or the one NAME names, as\n"
+     "Orvane.Report or Report) with its members, their kinds and parameters and what each does,\n"
+     "in Markdown: docs/reference.md is this output.\n"
+     "  --pyi          print a Python stub (orvane.pyi) of the module's classes for editors\n"
+     "  --output FILE  write to FILE instead of standard output\n",
+     orvane::tool::classesCommand},
     {"--version", "orvane --version", "Prints the program's version.\n", versionCommand},
     {"help", "orvane help [COMMAND]",
      "Lists the commands, or prints the full usage of one. orvane COMMAND --help does the same.\n",
