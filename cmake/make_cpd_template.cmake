@@ -17,7 +17,8 @@ set(parts
   word/_rels/document.xml.rels
   word/document.xml
   word/styles.xml
-  word/settings.xml)
+  word/settings.xml
+  word/footer1.xml)
 file(REMOVE "${OUT}")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E tar cf "${OUT}" --format=zip "--mtime=2025-01-01 00:00:00" -- ${parts}

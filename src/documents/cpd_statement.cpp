@@ -2,6 +2,7 @@
 // followed by a table of its activities, written at the template's "CPDStatement" bookmark.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/dialect.hpp"
 #include "db/pool.hpp"
@@ -75,10 +76,21 @@ bool WordDoc::BuildCpdStatement() {
 
   std::int16_t currentPeriod = 0;
   std::string pendingRows;
+  std::vector<docx::Table> courseTables;
+  // The period heading just written, kept on the page of the activities under it once they follow.
+  pugi::xml_node headingTable;
+  const auto keepHeadingWithActivities = [&] {
+    if (headingTable) docx::Table(doc, headingTable).keepWithNext();
+    headingTable = pugi::xml_node();
+  };
   for (; !rows->eof(); rows->next()) {
     const std::int16_t periodRef = rows->field("periodRef").toInteger();
     if (periodRef != currentPeriod) {
-      if (!pendingRows.empty()) InsertCourseTable(pendingRows);
+      if (!pendingRows.empty()) {
+        InsertCourseTable(pendingRows);
+        courseTables.push_back(*lastTable_);
+        keepHeadingWithActivities();
+      }
       selection.typeParagraph();
       selection.moveDown();
       selection.endOfLine();
@@ -97,7 +109,9 @@ bool WordDoc::BuildCpdStatement() {
       for (auto [row, column] : {std::pair{1, 1}, {2, 1}, {2, 3}, {3, 1}, {3, 3}}) {
         lastTable_->setBold(row, column);
       }
+      lastTable_->keepRowsWhole();
       pendingRows.clear();
+      headingTable = lastTable_->node();
     }
     std::string objective = textOf(*rows, "obj_desc");
     if (!objective.empty()) objective += " - ";
@@ -108,6 +122,11 @@ bool WordDoc::BuildCpdStatement() {
   }
   // Also when there were no rows: a programme without periods shows the header row alone.
   InsertCourseTable(pendingRows);
+  courseTables.push_back(*lastTable_);
+  keepHeadingWithActivities();
+  // A reader compares the periods' activities column by column, so every period's table has the
+  // same columns; the heading tables keep fitting their own text.
+  docx::shareColumnWidths(courseTables, doc.textWidth());
   lastTable_.reset();
   return true;
 }
@@ -124,6 +143,10 @@ void WordDoc::InsertCourseTable(const std::string& rowText) {
   docx::AutoFormatOptions options;
   options.firstColumn = false;
   lastTable_->autoFormat(WordTableFormat, options);
+  // Printed, an activity stays on one page, and a table that runs onto the next page repeats
+  // its column names there.
+  lastTable_->keepRowsWhole();
+  lastTable_->makeHeaderRow();
   selection.moveDown();
   selection.endOfLine();
 }

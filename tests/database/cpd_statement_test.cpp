@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,6 +109,48 @@ TEST_P(CpdStatement, TheSampleMembersStatementThroughTheProgram) {
     EXPECT_EQ(tables[i].style, "") << "heading table " << i;
     EXPECT_EQ(tables[i + 1].style, "TableGrid1") << "course table " << i + 1;
   }
+  // As issued on paper: no row breaks across a page, each activity table repeats its (bold)
+  // column names on every page it runs onto, and the periods' activity tables line up column by
+  // column while their heading tables fit their own text.
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    EXPECT_EQ(tables[i].keptWhole, std::vector<bool>(tables[i].cells.size(), true)) << i;
+  }
+  for (std::size_t i = 1; i < tables.size(); i += 2) {
+    std::vector<bool> header(tables[i].cells.size(), false);
+    header[0] = true;
+    EXPECT_EQ(tables[i].header, header) << "course table " << i;
+    EXPECT_EQ(tables[i].bold[0], std::vector<bool>(5, true)) << "course table " << i;
+    EXPECT_EQ(tables[i].bold[1], std::vector<bool>(5, false)) << "course table " << i;
+    EXPECT_EQ(tables[i].columns, tables[1].columns) << "course table " << i;
+    EXPECT_EQ(tables[i].layout, "fixed") << "course table " << i;
+    EXPECT_EQ(tables[i - 1].layout, "") << "heading table " << i - 1;
+    EXPECT_EQ(tables[i - 1].header, std::vector<bool>(3, false)) << "heading table " << i - 1;
+  }
+  // A period heading stays on the page of its activities: every paragraph of the heading table
+  // and the empty one under it keep with what follows; of an activity table only the header row.
+  const auto keptWithNext = [](pugi::xml_node paragraph) {
+    return static_cast<bool>(paragraph.child("w:pPr").child("w:keepNext"));
+  };
+  std::vector<pugi::xml_node> tableNodes;
+  for (pugi::xml_node table : saved.body().children("w:tbl")) tableNodes.push_back(table);
+  ASSERT_EQ(tableNodes.size(), tables.size());
+  for (std::size_t i = 0; i < tableNodes.size(); i += 2) {
+    for (pugi::xpath_node p : tableNodes[i].select_nodes(".//w:p")) {
+      EXPECT_TRUE(keptWithNext(p.node())) << "heading table " << i;
+    }
+    EXPECT_TRUE(keptWithNext(tableNodes[i].next_sibling("w:p"))) << "under heading table " << i;
+    const pugi::xml_node rows[] = {tableNodes[i + 1].child("w:tr"),
+                                   tableNodes[i + 1].child("w:tr").next_sibling("w:tr")};
+    EXPECT_TRUE(keptWithNext(rows[0].child("w:tc").child("w:p"))) << "course table " << i + 1;
+    EXPECT_FALSE(keptWithNext(rows[1].child("w:tc").child("w:p"))) << "course table " << i + 1;
+  }
+  EXPECT_FALSE(keptWithNext(tableNodes.back().next_sibling("w:p")));
+  ASSERT_EQ(tables[1].columns.size(), 5u);
+  EXPECT_LE(std::accumulate(tables[1].columns.begin(), tables[1].columns.end(), 0), 9638);
+  // Each column is as wide as the widest of it: the long names of 2024 and the long description
+  // of 2025 both fit.
+  EXPECT_GT(tables[1].columns[0], tables[1].columns[1]);
+  EXPECT_GT(tables[1].columns[4], tables[1].columns[1]);
   // The statement follows the paragraph of its bookmark; one empty paragraph keeps each table
   // apart from the next.
   std::vector<std::string> blocks = saved.blocks();

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <ctime>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
 
 #include "fixtures/scoped_setting.hpp"
+#include "fixtures/temp_folder.hpp"
+#include "fixtures/word_files.hpp"
 #include "served_site.hpp"
 #include "web/pages/report_view.hpp"
 
@@ -281,6 +285,22 @@ TEST_P(ReportsDocumentsTools, TheCpdStatementDownloadsAsAWordDocument) {
             "attachment; filename=\"cpd-statement-10-1.docx\"");
   EXPECT_EQ(statement->body.substr(0, 2), "PK");
   EXPECT_NE(statement->body.find("word/document.xml"), std::string::npos);
+  // Issued today: the date in the statement, and the footer that repeats it beside the page
+  // numbers.
+  const orvane::test::TempFolder folder;
+  const std::string file = folder.file("statement.docx");
+  std::ofstream(file, std::ios::binary) << statement->body;
+  const orvane::test::SavedDocument saved(file);
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  ::localtime_r(&now, &today);
+  char expected[16];
+  std::strftime(expected, sizeof expected, "%d %b %Y", &today);
+  EXPECT_EQ(saved.bookmarkText("issueDate"), expected);
+  const std::string footer = saved.part("word/footer1.xml");
+  for (const char* field : {"REF issueDate", "PAGE", "NUMPAGES"}) {
+    EXPECT_NE(footer.find(field), std::string::npos) << field;
+  }
   // A programme of another member, and one of nobody, are not found.
   EXPECT_EQ(visitor.get("/people/10/cpd/2.docx")->status, 404);
   EXPECT_EQ(visitor.get("/people/10/cpd/99.docx")->status, 404);

@@ -1,6 +1,8 @@
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,6 +40,20 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// Today's date as the statement's other dates read ("02 Jan 2027"): the day it is issued. Made of
+// digits and month names only, so it goes into the bookmark statement as a plain literal.
+std::string issueDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d %s %04d", local.tm_mday, kMonths[local.tm_mon],
+                local.tm_year + 1900);
+  return text;
+}
+
 }  // namespace
 
 void cpdStatement(Page& page) {
@@ -59,13 +75,16 @@ void cpdStatement(Page& page) {
   LibraryObject document("Orvane.WordDoc");
   document.put("IndProgrammeRef", programme);
   document.put("WordTableFormat", std::int16_t{16});
-  // The member's name and main current address fill the template's bookmarks of those names.
-  document.call("AddSqlBookMark",
-                {"SELECT i.label_name AS \"memberName\", il.location_ref AS \"Address\" FROM "
-                 "individual i LEFT JOIN individual_loc il ON il.individual_ref = "
-                 "i.individual_ref AND il.main_location = 'Y' AND il.valid_to IS NULL WHERE "
-                 "i.individual_ref = " +
-                 std::to_string(person)});
+  // The member's name, main current address and the day of issue fill the template's bookmarks
+  // of those names.
+  document.call(
+      "AddSqlBookMark",
+      {"SELECT i.label_name AS \"memberName\", il.location_ref AS \"Address\", '" + issueDate() +
+       "' AS \"issueDate\" FROM "
+       "individual i LEFT JOIN individual_loc il ON il.individual_ref = "
+       "i.individual_ref AND il.main_location = 'Y' AND il.valid_to IS NULL WHERE "
+       "i.individual_ref = " +
+       std::to_string(person)});
   Arguments arguments;
   arguments.add(page.options().cpdTemplate).add(saved).add(connection).omit();
   if (!document.call("GenerateCPDDocument", arguments).toBoolean()) {

@@ -82,6 +82,7 @@ std::vector<ReportDefinitions> reportDefinitions(const std::string& connectionSt
     if (found != reports.end()) found->second.passNames.insert(row["pass"]);
   }
   std::vector<ReportDefinitions> list;
+  list.reserve(reports.size());
   for (auto& [ref, report] : reports) list.push_back(std::move(report));
   return list;
 }

@@ -32,7 +32,13 @@ constexpr std::string_view kTablePropertyOrder[] = {"w:tblStyle",
 constexpr std::string_view kCellPropertyOrder[] = {
     "w:cnfStyle", "w:tcW",   "w:gridSpan",      "w:hMerge",    "w:vMerge", "w:tcBorders", "w:shd",
     "w:noWrap",   "w:tcMar", "w:textDirection", "w:tcFitText", "w:vAlign", "w:hideMark"};
+constexpr std::string_view kRowPropertyOrder[] = {
+    "w:cnfStyle",  "w:divId",    "w:gridBefore", "w:gridAfter",      "w:wBefore", "w:wAfter",
+    "w:cantSplit", "w:trHeight", "w:tblHeader",  "w:tblCellSpacing", "w:jc",      "w:hidden"};
+constexpr std::string_view kRowOrder[] = {"w:tblPrEx", "w:trPr"};
 constexpr std::string_view kTableOrder[] = {"w:tblPr", "w:tblGrid"};
+constexpr std::string_view kParagraphOrder[] = {"w:pPr"};
+constexpr std::string_view kParagraphPropertyOrder[] = {"w:pStyle", "w:keepNext"};
 constexpr std::string_view kCellOrder[] = {"w:tcPr"};
 
 // Narrowest column a fitted table gets, and what the cell margins take with a little room to
@@ -143,6 +149,11 @@ pugi::xml_node border(pugi::xml_node borders, const char* side) {
   b.append_attribute("w:space") = "0";
   b.append_attribute("w:color") = "auto";
   return b;
+}
+
+void keepParagraphWithNext(pugi::xml_node paragraph) {
+  xml::ensureChild(xml::ensureChild(paragraph, "w:pPr", kParagraphOrder), "w:keepNext",
+                   kParagraphPropertyOrder);
 }
 
 }  // namespace
@@ -258,6 +269,63 @@ void Table::setBold(int row, int column) {
   }
   throw err::invalidArgument("the table has no cell (" + std::to_string(row) + ", " +
                              std::to_string(column) + ")");
+}
+
+void Table::keepRowsWhole() {
+  for (pugi::xml_node row : table_.children("w:tr")) {
+    xml::ensureChild(xml::ensureChild(row, "w:trPr", kRowOrder), "w:cantSplit", kRowPropertyOrder);
+  }
+}
+
+void Table::makeHeaderRow() {
+  pugi::xml_node row = table_.child("w:tr");
+  if (!row) return;
+  xml::ensureChild(xml::ensureChild(row, "w:trPr", kRowOrder), "w:tblHeader", kRowPropertyOrder);
+  for (pugi::xml_node cell : row.children("w:tc")) {
+    xml::makeBold(cell);
+    for (pugi::xml_node paragraph : cell.children("w:p")) keepParagraphWithNext(paragraph);
+  }
+}
+
+void Table::keepWithNext() {
+  for (pugi::xml_node row : table_.children("w:tr")) {
+    for (pugi::xml_node cell : row.children("w:tc")) {
+      for (pugi::xml_node paragraph : cell.children("w:p")) keepParagraphWithNext(paragraph);
+    }
+  }
+  for (pugi::xml_node next = table_.next_sibling();
+       xml::is(next, "w:p") && xml::isEmptyParagraph(next); next = next.next_sibling()) {
+    keepParagraphWithNext(next);
+  }
+}
+
+std::vector<int> Table::columnWidths() const { return gridWidths(table_); }
+
+void Table::setColumnWidths(const std::vector<int>& widths) {
+  pugi::xml_node properties = xml::ensureChild(table_, "w:tblPr", kTableOrder);
+  setWidth(xml::ensureChild(properties, "w:tblW", kTablePropertyOrder),
+           std::accumulate(widths.begin(), widths.end(), 0));
+  xml::setAttribute(xml::ensureChild(properties, "w:tblLayout", kTablePropertyOrder), "w:type",
+                    "fixed");
+  applyGrid(table_, widths);
+}
+
+void shareColumnWidths(std::vector<Table>& tables, int available) {
+  std::vector<int> widths;
+  for (const Table& table : tables) {
+    const std::vector<int> own = table.columnWidths();
+    if (own.size() > widths.size()) widths.resize(own.size(), 0);
+    for (std::size_t c = 0; c < own.size(); ++c) widths[c] = std::max(widths[c], own[c]);
+  }
+  if (widths.empty()) return;
+  const long long total = std::accumulate(widths.begin(), widths.end(), 0LL);
+  if (total > available) {
+    for (int& width : widths) {
+      width = std::max(kMinimumColumn,
+                       static_cast<int>(width * static_cast<long long>(available) / total));
+    }
+  }
+  for (Table& table : tables) table.setColumnWidths(widths);
 }
 
 pugi::xml_node buildTable(pugi::xml_node before, const std::vector<std::vector<std::string>>& rows,

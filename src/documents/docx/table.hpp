@@ -39,6 +39,25 @@ class Table {
   // Makes the text of cell (row, column) bold (both 1-based); error 5 when there is no such cell.
   void setBold(int row, int column);
 
+  // Keeps every row on one page: a row that does not fit above the foot of a page moves to the
+  // next page whole, so that no line of it stands apart from the rest.
+  void keepRowsWhole();
+
+  // Makes the first row the table's header row: repeated at the top of each page the table runs
+  // onto, in bold so that it stands out from the rows under it, and never alone at the foot of a
+  // page.
+  void makeHeaderRow();
+
+  // Keeps the table, and the empty paragraphs right after it, on the page of what follows them:
+  // a heading never stands at the foot of a page apart from what it heads.
+  void keepWithNext();
+
+  // The widths of the columns, in twentieths of a point.
+  std::vector<int> columnWidths() const;
+
+  // Gives the columns these widths and keeps them: the table no longer fits itself to its text.
+  void setColumnWidths(const std::vector<int>& widths);
+
   pugi::xml_node node() const { return table_; }
 
  private:
@@ -51,6 +70,10 @@ class Table {
 // `width` equally and every border is a single line, as text converted to a table first looks.
 pugi::xml_node buildTable(pugi::xml_node before, const std::vector<std::vector<std::string>>& rows,
                           pugi::xml_node runProperties, int width);
+
+// Gives tables of the same columns the same column widths: each column as wide as the widest of
+// it in any of them, narrowed in proportion when together they are wider than `available`.
+void shareColumnWidths(std::vector<Table>& tables, int available);
 
 // Two tables with nothing between them read as one, so a table directly under another is joined
 // to it: its rows move into the table above. Gives the table that holds the rows.
