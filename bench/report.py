@@ -40,6 +40,12 @@ FIGURES = [
     ("report_linear", "LoadReport of 40 page instances against 20, ten parameters each", "max",
      2.2),
     ("dedupe_scale", "search at 100,000 members against 10,000", "max", 3),
+    ("likely_duplicates_scale", "every likely duplicate pair of a database of 100,000 people "
+     "against one of 10,000", "max", 15),
+    ("likely_duplicates_recall", "planted duplicate pairs found, of all planted, among 100,000 "
+     "people", "min", 0.95),
+    ("likely_duplicates_precision", "pairs found that are records of one person, of all pairs "
+     "found", "min", 0.95),
     ("lookup_vs_bare_odbc", "LookupValue on PostgreSQL through ODBC against a bare prepared ODBC "
      "execute", "max", 1.3),
     ("pool_gain_odbc", "pooling off against on, PostgreSQL through ODBC", "min", 5),
@@ -75,6 +81,12 @@ NOTES = {
     "the person page needs none",
     "pgbouncer_vs_direct": "the site's connection strings name TransactionPooler=1, so psqlODBC "
     "prepares on the client; PgBouncer runs one thread",
+    "likely_duplicates_recall": "a fraction, not a ratio of timings: the planted set is made by "
+    "bench/likely_duplicates_bench.cpp (typos, initials, capitals and accents, names swapped, a "
+    "move with the same e-mail address, a missing date of birth; households and namesakes "
+    "beside them)",
+    "likely_duplicates_precision": "a fraction, as recall; two second records of one person "
+    "count as one person",
 }
 
 # Figures judged only on a machine with at least this many cores.

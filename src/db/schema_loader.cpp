@@ -185,6 +185,7 @@ std::vector<std::string> upgradeSchema(Connection& connection,
   addSteps(dialect, std::string(dialect.name()) + "/upgrade.sql", missing, order);
   if (!order.empty()) applyPieces(connection, order);
   std::vector<std::string> names;
+  names.reserve(missing.size());
   for (const UpgradeStep& step : missing) names.push_back(step.name);
   return names;
 }

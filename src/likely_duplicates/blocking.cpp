@@ -1,8 +1,8 @@
 #include "likely_duplicates/blocking.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
 
 #include "likely_duplicates/folding.hpp"
 
@@ -40,47 +40,68 @@ std::vector<std::string> blockingKeys(const Profile& person) {
   if (!sound.empty() && !person.district.empty()) {
     keys.push_back("sound-district:" + sound + "|" + person.district);
   }
-  if (!sound.empty() && person.birthYear != 0) {
-    keys.push_back("sound-year:" + sound + "|" + std::to_string(person.birthYear));
-  }
   if (person.record.dateOfBirth) {
-    const std::string day = "birth-initial:" + std::to_string(*person.record.dateOfBirth) + "|";
-    const std::string surnameInitial = initialOf(person.surname);
-    const std::string forenameInitial =
+    const std::string day = "birth-initials:" + std::to_string(*person.record.dateOfBirth) + "|";
+    const std::string surname = initialOf(person.surname);
+    const std::string forename =
         person.forenames.empty() ? std::string() : initialOf(person.forenames.front());
-    if (!surnameInitial.empty()) keys.push_back(day + surnameInitial);
-    if (!forenameInitial.empty() && forenameInitial != surnameInitial) {
-      keys.push_back(day + forenameInitial);
-    }
+    keys.push_back(day + forename + "." + surname);
+    if (forename != surname) keys.push_back(day + surname + "." + forename);
   }
   return keys;
 }
 
 std::vector<CandidatePair> candidatePairs(const std::vector<Profile>& people,
                                           std::size_t largestBlock, std::size_t* skippedBlocks) {
-  std::unordered_map<std::string, std::vector<std::uint32_t>> blocks;
-  blocks.reserve(people.size() * 4);
+  // Each key stands as its hash beside the person's position; sorted, the people of one key lie
+  // side by side. A flat list sorts in a few passes over memory, where a map of texts would
+  // allocate a node and a list for every key of every person.
+  struct Member {
+    std::size_t key;
+    std::uint32_t person;
+    bool operator<(const Member& other) const {
+      return key != other.key ? key < other.key : person < other.person;
+    }
+  };
+  std::vector<Member> members;
+  members.reserve(people.size() * 4);
+  const std::hash<std::string> hash;
   for (std::uint32_t i = 0; i < people.size(); ++i) {
-    for (std::string& key : blockingKeys(people[i])) blocks[std::move(key)].push_back(i);
+    for (const std::string& key : blockingKeys(people[i])) members.push_back({hash(key), i});
   }
+  std::sort(members.begin(), members.end());
+
   std::size_t skipped = 0;
   std::vector<CandidatePair> pairs;
-  for (const auto& [key, members] : blocks) {
-    if (members.size() < 2) continue;
-    if (members.size() <= largestBlock) {
-      pairsWithin(members, pairs);
+  std::vector<std::uint32_t> block;
+  std::vector<Member> parts;
+  for (std::size_t from = 0; from < members.size();) {
+    std::size_t to = from + 1;
+    while (to < members.size() && members[to].key == members[from].key) ++to;
+    block.clear();
+    for (std::size_t i = from; i < to; ++i) block.push_back(members[i].person);
+    from = to;
+    if (block.size() < 2) continue;
+    if (block.size() <= largestBlock) {
+      pairsWithin(block, pairs);
       continue;
     }
-    std::unordered_map<std::string, std::vector<std::uint32_t>> parts;
-    for (const std::uint32_t member : members) {
-      parts[soundKey(people[member].surname)].push_back(member);
+    parts.clear();
+    for (const std::uint32_t person : block) {
+      parts.push_back({hash(soundKey(people[person].surname)), person});
     }
-    for (const auto& [sound, part] : parts) {
-      if (part.size() <= largestBlock) {
-        pairsWithin(part, pairs);
-      } else {
+    std::sort(parts.begin(), parts.end());
+    for (std::size_t start = 0; start < parts.size();) {
+      std::size_t end = start + 1;
+      while (end < parts.size() && parts[end].key == parts[start].key) ++end;
+      if (end - start > largestBlock) {
         ++skipped;
+      } else {
+        std::vector<std::uint32_t> part;
+        for (std::size_t i = start; i < end; ++i) part.push_back(parts[i].person);
+        pairsWithin(part, pairs);
       }
+      start = end;
     }
   }
   std::sort(pairs.begin(), pairs.end());

@@ -36,8 +36,10 @@ std::vector<LikelyPair> findLikelyPairs(const std::string& connectionString,
   return frame::entryPoint([&] {
     const likely::MatchWeights weights = likely::weightsFromSettings();
     const int least = threshold.value_or(weights.threshold);
+    std::vector<likely::PersonRecord> records = likely::readPeople(connectionString);
     std::vector<likely::Profile> people;
-    for (likely::PersonRecord& record : likely::readPeople(connectionString)) {
+    people.reserve(records.size());
+    for (likely::PersonRecord& record : records) {
       people.push_back(likely::profileOf(std::move(record)));
     }
     const std::vector<likely::CandidatePair> candidates =
@@ -47,8 +49,9 @@ std::vector<LikelyPair> findLikelyPairs(const std::string& connectionString,
       if (progress && n % kProgressStep == 0) progress(n, candidates.size());
       const likely::Profile& a = people[candidates[n].first];
       const likely::Profile& b = people[candidates[n].second];
+      const likely::Verdict score = likely::comparePeople(a, b, weights, false);
+      if (score.ruledOut || score.score < least) continue;
       likely::Verdict verdict = likely::comparePeople(a, b, weights);
-      if (verdict.ruledOut || verdict.score < least) continue;
       found.push_back({a.record.individualRef, b.record.individualRef, verdict.score,
                        std::move(verdict.reasons)});
     }

@@ -10,26 +10,39 @@ namespace orvane::likely {
 
 namespace {
 
-// The running sum of a comparison and its reasons.
+// The running sum of a comparison and, when asked for, its reasons. Most candidate pairs score
+// below the threshold, and their reasons are never read, so they are written only on request.
 class Evidence {
  public:
-  void add(int weight, std::string_view reason) {
+  explicit Evidence(bool withReasons) : withReasons_(withReasons) {}
+
+  bool withReasons() const { return withReasons_; }
+
+  // Adds the weight and the reason, followed by " (first / second)" when first is given, or by
+  // " (first)" when only that is.
+  void add(int weight, std::string_view reason, std::string_view first = {},
+           std::string_view second = {}) {
     score_ += weight;
+    if (!withReasons_) return;
     if (!reasons_.empty()) reasons_ += "; ";
     reasons_ += reason;
+    if (first.empty() && second.empty()) return;
+    reasons_ += " (";
+    reasons_ += first;
+    if (!second.empty()) {
+      reasons_ += " / ";
+      reasons_ += second;
+    }
+    reasons_ += ")";
   }
 
   Verdict verdict() const { return {std::clamp(score_, 0, 100), reasons_, false}; }
 
  private:
+  bool withReasons_;
   int score_ = 0;
   std::string reasons_;
 };
-
-// " (a / b)", the two stored texts a reason is about.
-std::string both(std::string_view a, std::string_view b) {
-  return " (" + std::string(a) + " / " + std::string(b) + ")";
-}
 
 std::string fullName(const PersonRecord& person) {
   const std::string& forenames = person.forenames.empty() ? person.initials : person.forenames;
@@ -80,17 +93,18 @@ void weighSurnames(const Profile& a, const Profile& b, const MatchWeights& w, Ev
   if (a.surname == b.surname) {
     e.add(w.sameSurname, "same surname");
   } else if (typo(a.surname, b.surname)) {
-    e.add(w.surnameOneLetter, "surname differs by one letter" + both(ra.surname, rb.surname));
+    e.add(w.surnameOneLetter, "surname differs by one letter", ra.surname, rb.surname);
   } else if (soundKey(a.surname) == soundKey(b.surname)) {
-    e.add(w.surnameSoundsAlike, "surnames sound alike" + both(ra.surname, rb.surname));
+    e.add(w.surnameSoundsAlike, "surnames sound alike", ra.surname, rb.surname);
   } else {
-    e.add(w.surnameDiffers, "different surnames" + both(ra.surname, rb.surname));
+    e.add(w.surnameDiffers, "different surnames", ra.surname, rb.surname);
   }
 }
 
 void weighForenames(Forenames found, const Profile& a, const Profile& b, const MatchWeights& w,
                     Evidence& e) {
-  const std::string texts = both(shownForenames(a.record), shownForenames(b.record));
+  const std::string& first = shownForenames(a.record);
+  const std::string& second = shownForenames(b.record);
   switch (found) {
     case Forenames::Unknown:
       break;
@@ -98,23 +112,23 @@ void weighForenames(Forenames found, const Profile& a, const Profile& b, const M
       e.add(w.sameForenames, "same forenames");
       break;
     case Forenames::SameFirst:
-      e.add(w.sameFirstForename, "same first forename" + texts);
+      e.add(w.sameFirstForename, "same first forename", first, second);
       break;
     case Forenames::Initials:
-      e.add(w.initialsAgree, "forenames agree with initials" + texts);
+      e.add(w.initialsAgree, "forenames agree with initials", first, second);
       break;
     case Forenames::OneLetter:
-      e.add(w.forenameOneLetter, "forename differs by one letter" + texts);
+      e.add(w.forenameOneLetter, "forename differs by one letter", first, second);
       break;
     case Forenames::Differ:
-      e.add(w.forenamesDiffer, "different forenames" + texts);
+      e.add(w.forenamesDiffer, "different forenames", first, second);
       break;
   }
 }
 
 }  // namespace
 
-Verdict comparePeople(const Profile& a, const Profile& b, const MatchWeights& w) {
+Verdict comparePeople(const Profile& a, const Profile& b, const MatchWeights& w, bool withReasons) {
   const PersonRecord& ra = a.record;
   const PersonRecord& rb = b.record;
   if (ra.dateOfBirth && rb.dateOfBirth && *ra.dateOfBirth != *rb.dateOfBirth) {
@@ -130,14 +144,18 @@ Verdict comparePeople(const Profile& a, const Profile& b, const MatchWeights& w)
     return {0, "one household", true};
   }
 
-  Evidence e;
+  Evidence e(withReasons);
   if (ra.dateOfBirth && rb.dateOfBirth) {
     e.add(w.sameDateOfBirth, "same date of birth");
   } else if (ra.dateOfBirth || rb.dateOfBirth) {
     e.add(0, "date of birth on one record only");
   }
   if (namesSwapped) {
-    e.add(w.namesSwapped, "forename and surname swapped" + both(fullName(ra), fullName(rb)));
+    if (e.withReasons()) {
+      e.add(w.namesSwapped, "forename and surname swapped", fullName(ra), fullName(rb));
+    } else {
+      e.add(w.namesSwapped, {});
+    }
   } else {
     weighSurnames(a, b, w, e);
     weighForenames(forenames, a, b, w, e);
@@ -146,9 +164,9 @@ Verdict comparePeople(const Profile& a, const Profile& b, const MatchWeights& w)
   if (samePostcode) {
     e.add(w.samePostcode, "same postcode");
   } else if (postcodesKnown && a.district == b.district) {
-    e.add(w.samePostcodeDistrict, "same postcode district (" + a.district + ")");
+    e.add(w.samePostcodeDistrict, "same postcode district", a.district);
   } else if (postcodesKnown) {
-    e.add(w.postcodeDiffers, "different postcodes" + both(ra.postcode, rb.postcode));
+    e.add(w.postcodeDiffers, "different postcodes", ra.postcode, rb.postcode);
   }
   // A first line such as "1 High Street" is common to many towns; it counts only where the
   // postcodes do not tell the addresses apart.

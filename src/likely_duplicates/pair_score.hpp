@@ -19,7 +19,9 @@ struct Verdict {
   bool ruledOut = false;
 };
 
-// The evidence that a and b are one person. Texts in the reasons are a's first, then b's.
-Verdict comparePeople(const Profile& a, const Profile& b, const MatchWeights& weights);
+// The evidence that a and b are one person. Texts in the reasons are a's first, then b's; without
+// withReasons the verdict has the score alone (and a ruled-out pair its one reason).
+Verdict comparePeople(const Profile& a, const Profile& b, const MatchWeights& weights,
+                      bool withReasons = true);
 
 }  // namespace orvane::likely

@@ -1,8 +1,8 @@
 #include "likely_duplicates/people_reader.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 
 #include "db/pool.hpp"
 #include "orvane/error.hpp"
@@ -20,6 +20,14 @@ bool digits(std::string_view text) {
     if (c < '0' || c > '9') return false;
   }
   return true;
+}
+
+// The person of that key in people, which are in the order of their keys; nullptr for none.
+PersonRecord* find(std::vector<PersonRecord>& people, std::int32_t key) {
+  const auto found = std::lower_bound(
+      people.begin(), people.end(), key,
+      [](const PersonRecord& person, std::int32_t k) { return person.individualRef < k; });
+  return found != people.end() && found->individualRef == key ? &*found : nullptr;
 }
 
 }  // namespace
@@ -44,7 +52,6 @@ std::optional<long> dayOf(const Variant& value) {
 std::vector<PersonRecord> readPeople(const std::string& connectionString) {
   db::PooledConnection connection = db::borrow(connectionString);
   std::vector<PersonRecord> people;
-  std::unordered_map<std::int32_t, std::size_t> place;
   {
     const std::unique_ptr<db::Rows> rows = connection->query(
         "SELECT individual_ref, surname, forenames, initials, date_of_birth FROM individual "
@@ -61,7 +68,6 @@ std::vector<PersonRecord> readPeople(const std::string& connectionString) {
       } catch (const Error&) {
         person.dateOfBirth.reset();
       }
-      place.emplace(person.individualRef, people.size());
       people.push_back(std::move(person));
     }
   }
@@ -73,20 +79,20 @@ std::vector<PersonRecord> readPeople(const std::string& connectionString) {
         "NULL OR il.valid_from <= " +
         now + ") AND (il.valid_to IS NULL OR il.valid_to > " + now +
         ") ORDER BY il.individual_ref, il.ind_loc_ref");
-    std::unordered_map<std::int32_t, bool> hasMain;
+    std::vector<bool> hasMain(people.size());
     for (; !rows->eof(); rows->next()) {
       const Variant owner = rows->field(0);
       if (owner.isNull()) continue;
-      const auto found = place.find(owner.toLong());
-      if (found == place.end()) continue;
-      PersonRecord& person = people[found->second];
+      PersonRecord* found = find(people, owner.toLong());
+      if (found == nullptr) continue;
+      PersonRecord& person = *found;
       const bool main = textOf(rows->field(3)) == "Y";
-      bool& personHasMain = hasMain[person.individualRef];
+      const auto position = static_cast<std::size_t>(found - people.data());
       const bool first = person.postcode.empty() && person.address1.empty();
-      if (personHasMain || (!main && !first)) continue;
+      if (hasMain[position] || (!main && !first)) continue;
       person.postcode = textOf(rows->field(1));
       person.address1 = textOf(rows->field(2));
-      personHasMain = main;
+      hasMain[position] = main;
     }
   }
   {
@@ -95,10 +101,10 @@ std::vector<PersonRecord> readPeople(const std::string& connectionString) {
         "t.lookup_ref = e.type WHERE e.individual_ref IS NOT NULL AND (t.lookup_code IS NULL OR "
         "t.lookup_code NOT LIKE 'WWW%') ORDER BY e.individual_ref, e.email_ref");
     for (; !rows->eof(); rows->next()) {
-      const auto found = place.find(rows->field(0).toLong());
-      if (found == place.end()) continue;
+      PersonRecord* found = find(people, rows->field(0).toLong());
+      if (found == nullptr) continue;
       std::string email = textOf(rows->field(1));
-      if (!email.empty()) people[found->second].emails.push_back(std::move(email));
+      if (!email.empty()) found->emails.push_back(std::move(email));
     }
   }
   return people;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ascii_case.hpp"
 #include "likely_duplicates/folding.hpp"
 #include "orvane/variant.hpp"
 #include "text/letter_case.hpp"
@@ -31,7 +32,12 @@ Profile profileOf(PersonRecord record) {
   p.district = postcodeDistrict(p.postcode);
   p.address1 = foldName(record.address1);
   for (const std::string& email : record.emails) {
-    std::string folded = text::foldCase(trimmed(email));
+    const std::string plain = trimmed(email);
+    // Addresses are nearly always ASCII, which needs no Unicode folding.
+    std::string folded = std::all_of(plain.begin(), plain.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })
+                             ? text::asciiLower(plain)
+                             : text::foldCase(plain);
     if (!folded.empty() && std::find(p.emails.begin(), p.emails.end(), folded) == p.emails.end()) {
       p.emails.push_back(std::move(folded));
     }

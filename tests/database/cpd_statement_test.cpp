@@ -76,6 +76,10 @@ TEST_P(CpdStatement, TheSampleMembersStatementThroughTheProgram) {
       {"programmeGrade", "Commended"},
   };
   for (const auto& [name, text] : bookmarks) EXPECT_EQ(saved.bookmarkText(name), text) << name;
+  // The day the script ran, whatever form the server gives it, in place of the template's words.
+  const std::string issued = saved.bookmarkText("issueDate");
+  EXPECT_NE(issued, "issue date");
+  EXPECT_NE(issued.find("20"), std::string::npos) << issued;
 
   const std::vector<orvane::test::TableView> tables = saved.tables();
   ASSERT_EQ(tables.size(), 6u);

@@ -61,14 +61,18 @@ TEST(LikelyFolding, OneEditIncludesNeighboursSwapped) {
     const char* b;
     bool oneEdit;
   } cases[] = {
-      {"ashworth", "ashworht", true},                               // neighbours swapped
-      {"whitfield", "whitfeld", true},                              // one left out
-      {"smith", "smyth", true},                                     // one replaced
-      {"jon", "john", true},           {"muller", "müller", true},  // counted in characters, not
-                                                                    // bytes
-      {"smith", "smith", false},       {"smith", "simth", true},   {"smith", "smiht", true},
-      {"smith", "mitsh", false},       {"abcd", "badc", false},  // two swaps
-      {"thompson", "thomsen", false},                            // two edits
+      {"ashworth", "ashworht", true},   // neighbours swapped
+      {"whitfield", "whitfeld", true},  // one left out
+      {"smith", "smyth", true},         // one replaced
+      {"jon", "john", true},
+      {"muller", "müller", true},  // counted in characters, not
+                                   // bytes
+      {"smith", "smith", false},
+      {"smith", "simth", true},
+      {"smith", "smiht", true},
+      {"smith", "mitsh", false},
+      {"abcd", "badc", false},         // two swaps
+      {"thompson", "thomsen", false},  // two edits
   };
   for (const auto& c : cases) {
     EXPECT_EQ(oneEditApart(c.a, c.b), c.oneEdit) << c.a << " / " << c.b;
@@ -196,16 +200,15 @@ TEST(LikelyBlocking, KeysOfAPerson) {
   const Profile margaret = profileOf(person(1, "Margaret Ann", "Whitfield", "1958-04-17", "ls6 3qt",
                                             "", "M.Whitfield@Example.com"));
   const std::string day = std::to_string(static_cast<long>(orvane::parseDate("1958-04-17").serial));
-  EXPECT_EQ(
-      blockingKeys(margaret),
-      (std::vector<std::string>{"postcode:LS63QT", "email:m.whitfield@example.com",
-                                "sound-district:W314|LS6", "sound-year:W314|1958",
-                                "birth-initial:" + day + "|w", "birth-initial:" + day + "|m"}));
+  EXPECT_EQ(blockingKeys(margaret),
+            (std::vector<std::string>{"postcode:LS63QT", "email:m.whitfield@example.com",
+                                      "sound-district:W314|LS6", "birth-initials:" + day + "|m.w",
+                                      "birth-initials:" + day + "|w.m"}));
   // A surname alone is never a key: a person with nothing else has none.
   EXPECT_TRUE(blockingKeys(profileOf(person(2, "John", "Smith", "", "", ""))).empty());
-  // Swapped names meet on the date of birth with either initial.
+  // Swapped names meet on the date of birth with the initials the other way round.
   const Profile swapped = profileOf(person(3, "Whitfield", "Margaret", "1958-04-17", "", ""));
-  EXPECT_TRUE(hasKey(blockingKeys(swapped), "birth-initial:" + day + "|w"));
+  EXPECT_TRUE(hasKey(blockingKeys(swapped), "birth-initials:" + day + "|m.w"));
 }
 
 TEST(LikelyBlocking, OnlyPeopleSharingANarrowKeyAreCompared) {

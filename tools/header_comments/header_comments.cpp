@@ -11,6 +11,7 @@
 #include <iostream>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ void read(const std::string& path, std::vector<Comment>& comments) {
       R"(^class ORVANE_EXPORT ([A-Za-z_][A-Za-z_0-9]*)(\s*(final)?\s*:\s*public\s+([A-Za-z_][A-Za-z_0-9:]*))?)");
   static const std::regex commentLine(R"(^\s*// ?(.*)$)");
   std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
   std::string line;
   std::vector<std::string> pending;
   bool pendingUsed = false;
@@ -98,9 +100,8 @@ void read(const std::string& path, std::vector<Comment>& comments) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Reads the headers and writes OUT; status 1 when a file cannot be read or written.
+int run(int argc, char** argv) {
   if (argc < 2) {
     std::cerr << "usage: orvane_header_comments OUT.cpp HEADER...\n";
     return 2;
@@ -123,6 +124,18 @@ int main(int argc, char** argv) {
   std::stringstream before;
   before << old.rdbuf();
   if (before.str() == out.str()) return 0;
-  std::ofstream(argv[1]) << out.str();
-  return 0;
+  std::ofstream file(argv[1], std::ios::binary);
+  file << out.str();
+  return file.flush() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "orvane_header_comments: " << e.what() << "\n";
+    return 1;
+  }
 }

@@ -94,7 +94,8 @@ constexpr Command kCommands[] = {
      "                   (tables, indexes, procedures); stored rows stay as they are\n",
      orvane::tool::initDbCommand},
     {"duplicates", "orvane duplicates --db CONNECTION [--threshold N] [--format csv|json]",
-     "Lists every likely duplicate pair of people, highest score first, with the reasons: one pass\n"
+     "Lists every likely duplicate pair of people, highest score first, with the reasons: one "
+     "pass\n"
      "over the people, their current addresses and e-mail addresses as the rows stand.\n"
      "  --db CONNECTION  the database to search\n"
      "  --threshold N    the least score of a pair listed, 0 to 100 (default: the\n"
@@ -177,35 +178,45 @@ bool asksForHelp(Arguments arguments) {
   return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const Arguments all(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
-  if (all.empty()) {
-    printOverview(std::cerr);
-    return 2;
-  }
-  const std::string_view name = all[0];
-  if (name == "--help" || name == "-h") return helpCommand({});
-  const Command* command = findCommand(name);
-  if (command == nullptr) {
-    std::cerr << "orvane: unknown command '" << name << "'\n";
-    printOverview(std::cerr);
-    return 2;
-  }
-  const Arguments arguments = all.subspan(1);
+// Runs the command the first argument names; its usage errors give status 2 with the command's
+// usage, any other failure status 1.
+int runCommand(const Command& command, std::string_view name, Arguments arguments, char* self) {
   try {
-    if (command->run != helpCommand && asksForHelp(arguments)) {
-      char* self[] = {argv[1]};
-      return helpCommand(self);
+    if (command.run != helpCommand && asksForHelp(arguments)) {
+      char* named[] = {self};
+      return helpCommand(named);
     }
-    return command->run(arguments);
+    return command.run(arguments);
   } catch (const UsageError& e) {
-    std::cerr << "orvane " << name << ": " << e.what() << "\nusage: " << command->synopsis
+    std::cerr << "orvane " << name << ": " << e.what() << "\nusage: " << command.synopsis
               << "\n(orvane help " << name << " tells more)\n";
     return 2;
   } catch (const std::exception& e) {
     std::cerr << "orvane " << name << ": " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const Arguments all(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+    if (all.empty()) {
+      printOverview(std::cerr);
+      return 2;
+    }
+    const std::string_view name = all[0];
+    if (name == "--help" || name == "-h") return helpCommand({});
+    const Command* command = findCommand(name);
+    if (command == nullptr) {
+      std::cerr << "orvane: unknown command '" << name << "'\n";
+      printOverview(std::cerr);
+      return 2;
+    }
+    return runCommand(*command, name, all.subspan(1), argv[1]);
+  } catch (const std::exception& e) {
+    std::cerr << "orvane: " << e.what() << "\n";
     return 1;
   }
 }

@@ -319,7 +319,7 @@ void shareColumnWidths(std::vector<Table>& tables, int available) {
   }
   if (widths.empty()) return;
   const long long total = std::accumulate(widths.begin(), widths.end(), 0LL);
-  if (total > available) {
+  if (total > available && total > 0) {
     for (int& width : widths) {
       width = std::max(kMinimumColumn,
                        static_cast<int>(width * static_cast<long long>(available) / total));
