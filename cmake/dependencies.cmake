@@ -46,6 +46,11 @@ endif()
 # The site's programs link ORVANE_WEB_DEPENDENCIES besides the library's list.
 set(ORVANE_WEB_DEPENDENCIES)
 
+# The site's HTTP server: an event loop that reads requests whole for a pool of workers.
+pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
+list(APPEND ORVANE_WEB_DEPENDENCIES PkgConfig::MICROHTTPD)
+
+# The HTTP client of the site's tests.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 list(APPEND ORVANE_WEB_DEPENDENCIES PkgConfig::HTTPLIB)
 

@@ -11,7 +11,7 @@ PageError badRequest(const std::string& message) { return PageError(400, message
 
 Page::Page(const SiteContext& site, Session session, std::string method, std::string path,
            std::string rawQuery, FormValues query, FormValues form,
-           std::vector<std::string> pathParts)
+           std::vector<std::string> pathParts, std::string clientAddress)
     : site_(site),
       session_(std::move(session)),
       method_(std::move(method)),
@@ -19,7 +19,8 @@ Page::Page(const SiteContext& site, Session session, std::string method, std::st
       rawQuery_(std::move(rawQuery)),
       query_(std::move(query)),
       form_(std::move(form)),
-      pathParts_(std::move(pathParts)) {}
+      pathParts_(std::move(pathParts)),
+      clientAddress_(std::move(clientAddress)) {}
 
 namespace {
 

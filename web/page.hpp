@@ -11,6 +11,7 @@
 
 #include "web/markup.hpp"
 #include "web/session.hpp"
+#include "web/sign_in_throttle.hpp"
 
 namespace orvane::web {
 
@@ -22,6 +23,7 @@ struct SiteContext {
   const SiteOptions& options;
   const UserFile& users;
   SessionStore& sessions;
+  SignInThrottle& throttle;
 };
 
 // A request the site refuses with a page of its own: the status and a message for the user.
@@ -42,7 +44,8 @@ using FormValues = std::multimap<std::string, std::string, std::less<>>;
 class Page {
  public:
   Page(const SiteContext& site, Session session, std::string method, std::string path,
-       std::string rawQuery, FormValues query, FormValues form, std::vector<std::string> pathParts);
+       std::string rawQuery, FormValues query, FormValues form, std::vector<std::string> pathParts,
+       std::string clientAddress = {});
 
   const SiteOptions& options() const { return site_.options; }
   const SiteContext& site() const { return site_; }
@@ -51,6 +54,8 @@ class Page {
   Session& session() { return session_; }
   const std::string& method() const { return method_; }
   const std::string& path() const { return path_; }
+  // The address of the client that sent the request ("127.0.0.1").
+  const std::string& clientAddress() const { return clientAddress_; }
 
   // The query string as the browser sent it, undecoded and in its order.
   const std::string& rawQuery() const { return rawQuery_; }
@@ -100,6 +105,7 @@ class Page {
   FormValues query_;
   FormValues form_;
   std::vector<std::string> pathParts_;
+  std::string clientAddress_;
 
   int status_ = 200;
   std::string body_;

@@ -1,17 +1,15 @@
 #include "web/site.hpp"
 
 #include <arpa/inet.h>
-#include <httplib.h>
 
-#include <atomic>
 #include <iostream>
 #include <regex>
-#include <thread>
 #include <vector>
 
 #include "orvane/error.hpp"
 #include "orvane/request_scope.hpp"
 #include "web/assets.hpp"
+#include "web/http_server.hpp"
 #include "web/late_bound.hpp"
 #include "web/page.hpp"
 #include "web/routes.hpp"
@@ -22,8 +20,8 @@ namespace orvane::web {
 namespace {
 
 constexpr std::string_view kSessionCookie = "orvane_session";
-// Posted forms are small; a body beyond this is refused before it is read.
-constexpr std::size_t kBodyLimit = std::size_t{2} * 1024 * 1024;
+// No route matches a longer path, so that no route's pattern walks an unbounded text.
+constexpr std::size_t kLongestPath = 1024;
 
 // Scripts, styles and images of the site's own origin only: a value that slipped through
 // encoding still could not run a script, and no other site may frame a page or receive a form.
@@ -36,8 +34,8 @@ struct CompiledRoute {
   std::regex pattern;
 };
 
-std::string cookieValue(const httplib::Request& request, std::string_view name) {
-  const std::string header = request.get_header_value("Cookie");
+std::string cookieValue(const HttpRequest& request, std::string_view name) {
+  const std::string header = request.header("Cookie");
   std::size_t at = 0;
   while (at < header.size()) {
     std::size_t end = header.find(';', at);
@@ -53,8 +51,11 @@ std::string cookieValue(const httplib::Request& request, std::string_view name) 
   return {};
 }
 
-FormValues toFormValues(const httplib::Params& params) {
-  return FormValues(params.begin(), params.end());
+FormValues toFormValues(std::string_view text) {
+  FormValues values;
+  for (auto& [name, value] : parseQueryText(text))
+    values.emplace(std::move(name), std::move(value));
+  return values;
 }
 
 // The text with every mention of the database's connection string (and, for an embedded
@@ -72,10 +73,14 @@ std::string withoutConnection(std::string text, const std::string& connectionStr
   return text;
 }
 
-// The HTTP status of a library failure: a database that cannot be reached is the server's
-// trouble for now, input that does not convert is the request's, a missing record is not found.
-int statusOfLibraryError(long number) {
-  switch (number) {
+}  // namespace
+
+int statusOfLibraryError(const Error& failure) {
+  // SQLSTATE class 08 is a connection exception; 57P is a server shutting down or restarting
+  // (PostgreSQL's operator intervention): both end once the database is back.
+  const std::string& state = failure.sqlState;
+  if (state.rfind("08", 0) == 0 || state.rfind("57P", 0) == 0) return 503;
+  switch (failure.number) {
     case err::ConnectionFailed:
       return 503;
     case err::NoCurrentRecord:
@@ -88,6 +93,8 @@ int statusOfLibraryError(long number) {
       return 500;
   }
 }
+
+namespace {
 
 std::string_view statusTitle(int status) {
   switch (status) {
@@ -140,49 +147,71 @@ bool isLoopback(const std::string& address) {
 }
 
 struct Site::Impl {
+  explicit Impl(SiteOptions siteOptions)
+      : options(std::move(siteOptions)),
+        sessions(options.connectionString, options.sessions),
+        throttle(options.signIn) {}
+
   SiteOptions options;
   UserFile users;
   SessionStore sessions;
-  SiteContext context{options, users, sessions};
+  SignInThrottle throttle;
+  SiteContext context{options, users, sessions, throttle};
   std::vector<CompiledRoute> routes;
-  httplib::Server server;
-  // A stop that arrives before the server runs must not be lost: serve() then returns at once,
-  // and a stop during its start waits until the server runs to stop it.
-  std::atomic<bool> stopRequested{false};
-  std::atomic<bool> serving{false};
+  std::unique_ptr<HttpServer> server;
 
-  void answer(const httplib::Request& request, httplib::Response& response, const FormValues& form);
-  void runPage(const CompiledRoute* route, Page& page, const httplib::Request& request);
+  HttpResponse answer(const HttpRequest& request);
+  void runPage(const CompiledRoute* route, bool otherMethod, Page& page, const HttpRequest& request,
+               const std::optional<Error>& sessionFailure);
+  void dispatch(const CompiledRoute* route, bool otherMethod, Page& page,
+                const HttpRequest& request);
 };
 
-void Site::Impl::runPage(const CompiledRoute* route, Page& page, const httplib::Request& request) {
+// The checks every page makes, then the page's handler: the one place a request reaches its page.
+void Site::Impl::dispatch(const CompiledRoute* route, bool otherMethod, Page& page,
+                          const HttpRequest& request) {
+  if (route == nullptr && otherMethod) {
+    throw PageError(405, "This address does not take that kind of request.");
+  }
+  if (route == nullptr) throw notFound("There is no page at this address.");
+  const bool signedOut = !users.empty() && page.session().user.empty();
+  if (signedOut && route->route->access == Access::SignedIn) {
+    if (page.method() == "GET") {
+      page.redirect("/login?next=" + encodeUrlComponent(request.target));
+      return;
+    }
+    throw PageError(403, "Sign in first.");
+  }
+  if (page.method() == "POST" && !sameSecret(page.form("_token"), page.session().token)) {
+    throw PageError(403,
+                    "This form has expired or did not come from this site. Open the page "
+                    "again and send it once more.");
+  }
+  const RequestScope requestScope;
+  beginRequestState(options.connectionString, page.session().textId, request.remoteAddress);
+  route->route->handle(page);
+}
+
+// Runs the page and writes back what it changed of its session; a failure of either is shown as
+// the page.
+void Site::Impl::runPage(const CompiledRoute* route, bool otherMethod, Page& page,
+                         const HttpRequest& request, const std::optional<Error>& sessionFailure) {
+  const Session before = page.session();
   try {
-    if (route == nullptr) throw notFound("There is no page at this address.");
-    const bool signedOut = !users.empty() && page.session().user.empty();
-    if (signedOut && route->route->access == Access::SignedIn) {
-      if (page.method() == "GET") {
-        page.redirect("/login?next=" + encodeUrlComponent(request.target));
-        return;
-      }
-      throw PageError(403, "Sign in first.");
+    if (sessionFailure) throw *sessionFailure;
+    try {
+      dispatch(route, otherMethod, page, request);
+    } catch (const PageError& refusal) {
+      showError(page, refusal.status, refusal.what(), {});
     }
-    if (page.method() == "POST" && !sameSecret(page.form("_token"), page.session().token)) {
-      throw PageError(403,
-                      "This form has expired or did not come from this site. Open the page "
-                      "again and send it once more.");
-    }
-    const RequestScope requestScope;
-    beginRequestState(options.connectionString, page.session().textId, request.remote_addr);
-    route->route->handle(page);
-  } catch (const PageError& refusal) {
-    showError(page, refusal.status, refusal.what(), {});
+    sessions.save(before, page.session());
   } catch (const Error& failure) {
     const std::string description =
         withoutConnection(failure.description, options.connectionString);
     std::cerr << "orvane serve: " << page.method() << " " << page.path() << ": " << failure.number
               << ": " << description << "\n";
     showError(
-        page, statusOfLibraryError(failure.number),
+        page, statusOfLibraryError(failure),
         "The library reported an error while preparing this page.",
         element("p", {{"class", "library-error"}},
                 Markup::text("Error " + std::to_string(failure.number) + ": " + description)));
@@ -193,37 +222,38 @@ void Site::Impl::runPage(const CompiledRoute* route, Page& page, const httplib::
   }
 }
 
-void Site::Impl::answer(const httplib::Request& request, httplib::Response& response,
-                        const FormValues& form) {
-  response.set_header("Content-Security-Policy", std::string(kContentSecurityPolicy));
-  response.set_header("X-Content-Type-Options", "nosniff");
-  response.set_header("X-Frame-Options", "DENY");
-  response.set_header("Referrer-Policy", "same-origin");
+HttpResponse Site::Impl::answer(const HttpRequest& request) {
+  HttpResponse response;
+  response.headers = {{"Content-Security-Policy", std::string(kContentSecurityPolicy)},
+                      {"X-Content-Type-Options", "nosniff"},
+                      {"X-Frame-Options", "DENY"},
+                      {"Referrer-Policy", "same-origin"}};
 
   // Without users, nobody signs in and only this machine may connect; a page of another site
   // that makes its name point at this machine (DNS rebinding) still names itself in the Host
   // header, and is refused here.
-  if (users.empty() && !isLoopback(hostOf(request.get_header_value("Host")))) {
+  if (users.empty() && !isLoopback(hostOf(request.header("Host")))) {
     response.status = 421;
-    response.set_content("This site answers to this machine's own address only.\n",
-                         "text/plain; charset=utf-8");
-    return;
+    response.headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
+    response.body = "This site answers to this machine's own address only.\n";
+    return response;
   }
 
   if (request.method == "GET") {
     if (const std::optional<Asset> asset = findAsset(request.path)) {
-      response.set_header("Cache-Control", "no-cache");
-      response.set_content(asset->body, asset->contentType.c_str());
-      response.status = 200;
-      return;
+      response.headers.emplace_back("Cache-Control", "no-cache");
+      response.headers.emplace_back("Content-Type", asset->contentType);
+      response.body = asset->body;
+      return response;
     }
   }
-  response.set_header("Cache-Control", "no-store");
+  response.headers.emplace_back("Cache-Control", "no-store");
 
   const CompiledRoute* route = nullptr;
   std::smatch match;
   bool otherMethod = false;
   for (const CompiledRoute& candidate : routes) {
+    if (request.path.size() > kLongestPath) break;
     if (!std::regex_match(request.path, match, candidate.pattern)) continue;
     if (candidate.route->method == request.method) {
       route = &candidate;
@@ -236,31 +266,44 @@ void Site::Impl::answer(const httplib::Request& request, httplib::Response& resp
     for (const auto& group : match) parts.push_back(group.str());
   }
 
+  FormValues form;
+  if (request.method == "POST" &&
+      request.header("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
+    form = toFormValues(request.body);
+  }
   const std::string cookie = cookieValue(request, kSessionCookie);
-  std::optional<Session> session = cookie.empty() ? std::nullopt : sessions.find(cookie);
+  // The session comes from the database; when that fails, the page shows the failure, under the
+  // browser's own cookie so that it keeps its session for when the database is back.
+  Session session;
+  std::optional<Error> sessionFailure;
+  try {
+    session = sessions.fromCookie(cookie);
+  } catch (const Error& failure) {
+    sessionFailure = failure;
+    session.id = randomToken();
+    session.token = randomToken();
+  }
   const std::size_t question = request.target.find('?');
-  Page page(context, session ? *session : sessions.create(), request.method, request.path,
-            question == std::string::npos ? std::string() : request.target.substr(question + 1),
-            toFormValues(request.params), form, std::move(parts));
+  const std::string rawQuery =
+      question == std::string::npos ? std::string() : request.target.substr(question + 1);
+  Page page(context, std::move(session), request.method, request.path, rawQuery,
+            toFormValues(rawQuery), std::move(form), std::move(parts), request.remoteAddress);
 
-  if (route == nullptr && otherMethod) {
-    showError(page, 405, "This address does not take that kind of request.", {});
-  } else {
-    runPage(route, page, request);
-  }
+  runPage(route, otherMethod, page, request, sessionFailure);
 
-  sessions.save(page.session());
-  if (page.session().id != cookie) {
-    response.set_header("Set-Cookie", std::string(kSessionCookie) + "=" + page.session().id +
-                                          "; Path=/; HttpOnly; SameSite=Strict");
+  const std::string newCookie = SessionStore::cookieOf(page.session());
+  if (!sessionFailure && newCookie != cookie) {
+    response.headers.emplace_back("Set-Cookie", std::string(kSessionCookie) + "=" + newCookie +
+                                                    "; Path=/; HttpOnly; SameSite=Strict");
   }
-  for (const auto& [name, value] : page.headers()) response.set_header(name.c_str(), value);
+  for (const auto& [name, value] : page.headers()) response.headers.emplace_back(name, value);
+  response.headers.emplace_back("Content-Type", page.contentType());
   response.status = page.status();
-  response.set_content(page.body(), page.contentType().c_str());
+  response.body = page.body();
+  return response;
 }
 
-Site::Site(SiteOptions options) : impl_(std::make_unique<Impl>()) {
-  impl_->options = std::move(options);
+Site::Site(SiteOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
   Impl& site = *impl_;
   if (site.options.connectionString.empty()) throw SiteOptionError("no database given (--db)");
   if (!site.options.usersFile.empty()) {
@@ -283,34 +326,9 @@ Site::Site(SiteOptions options) : impl_(std::make_unique<Impl>()) {
     site.routes.push_back({&route, std::regex(std::string(route.pattern))});
   }
 
-  const std::size_t threads = site.options.threads;
-  site.server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  site.server.set_keep_alive_max_count(100);
-  // The headers and the body of a response leave in separate writes; with Nagle's rule a client
-  // that keeps its connection open would wait for its delayed acknowledgement (some 40 ms) before
-  // every page after the first.
-  site.server.set_tcp_nodelay(true);
-  site.server.set_payload_max_length(kBodyLimit);
-  site.server.Get(".*", [&site](const httplib::Request& request, httplib::Response& response) {
-    site.answer(request, response, {});
-  });
-  site.server.Post(".*", [&site](const httplib::Request& request, httplib::Response& response,
-                                 const httplib::ContentReader& reader) {
-    std::string body;
-    const bool read = reader([&body](const char* data, std::size_t length) {
-      body.append(data, length);
-      return body.size() <= kBodyLimit;
-    });
-    FormValues form;
-    if (read &&
-        request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) ==
-            0) {
-      httplib::Params params;
-      httplib::detail::parse_query_text(body, params);
-      form = toFormValues(params);
-    }
-    site.answer(request, response, form);
-  });
+  site.server = std::make_unique<HttpServer>(
+      site.options.limits, site.options.threads,
+      [&site](const HttpRequest& request) { return site.answer(request); });
 }
 
 Site::~Site() = default;
@@ -318,34 +336,16 @@ Site::~Site() = default;
 int Site::bind() {
   Impl& site = *impl_;
   const std::string& host = site.options.bindAddress;
-  int port = site.options.port;
-  if (port == 0) {
-    port = site.server.bind_to_any_port(host);
-    if (port < 0) throw SiteOptionError("cannot listen on " + host);
-  } else if (!site.server.bind_to_port(host, port)) {
-    throw SiteOptionError("cannot listen on " + host + " port " + std::to_string(port) +
-                          " (is another program using it?)");
+  try {
+    return site.server->bind(host, site.options.port);
+  } catch (const std::runtime_error&) {
+    throw SiteOptionError("cannot listen on " + host + " port " +
+                          std::to_string(site.options.port) + " (is another program using it?)");
   }
-  return port;
 }
 
-bool Site::serve() {
-  Impl& site = *impl_;
-  site.serving = true;
-  if (site.stopRequested) {
-    site.serving = false;
-    return true;
-  }
-  const bool served = site.server.listen_after_bind();
-  site.serving = false;
-  return served;
-}
+bool Site::serve() { return impl_->server->serve(); }
 
-void Site::stop() {
-  Impl& site = *impl_;
-  site.stopRequested = true;
-  while (site.serving && !site.server.is_running()) std::this_thread::yield();
-  site.server.stop();
-}
+void Site::stop() { impl_->server->stop(); }
 
 }  // namespace orvane::web

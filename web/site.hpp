@@ -6,6 +6,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "orvane/error.hpp"
+#include "web/http_server.hpp"
+#include "web/session.hpp"
+#include "web/sign_in_throttle.hpp"
+
 namespace orvane::web {
 
 // How `orvane serve` runs the site.
@@ -24,6 +29,12 @@ struct SiteOptions {
   std::optional<std::string> reportHashKey;
   // The template of CPD statements (.dotx or .docx); empty: the site offers no statements.
   std::string cpdTemplate;
+  // What one client may take of the server: header and body sizes, deadlines, connections.
+  HttpLimits limits;
+  // How long sessions live and how many anonymous ones are kept.
+  SessionLimits sessions;
+  // How failed sign-ins are locked and slowed, and how many passwords are hashed at once.
+  ThrottleLimits signIn;
 };
 
 // Options that do not make a site: another address without users, an unreadable users file.
@@ -33,6 +44,11 @@ struct SiteOptionError : std::runtime_error {
 
 // Whether the address is one of this machine's loopback addresses (127.0.0.0/8, ::1, localhost).
 bool isLoopback(const std::string& address);
+
+// The HTTP status of a page that failed with the library's error: 503 while the database cannot
+// be reached (a connection that failed or was cut), 404 for a missing record, 400 for input that
+// does not convert, else 500.
+int statusOfLibraryError(const Error& failure);
 
 // The reference web site over one HTTP server.
 class Site {

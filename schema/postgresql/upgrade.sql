@@ -7,3 +7,16 @@
 -- statements below it (every statement ends with ';' at the end of a line). Never edit or reorder
 -- a step that has been released: databases have recorded it. A step must leave stored rows as they
 -- are.
+
+-- step 001 site sessions
+-- The reference site's sessions, shared by every site process on the database: the id is the
+-- browser's cookie, last_seen is in seconds since 1970.
+CREATE TABLE IF NOT EXISTS web_session (
+    session_id  varchar(64) NOT NULL PRIMARY KEY,
+    token       varchar(64) NOT NULL,
+    user_name   varchar(64) NOT NULL DEFAULT '',
+    text_id     integer NOT NULL DEFAULT 1,
+    flash       text NOT NULL DEFAULT '',
+    last_seen   bigint NOT NULL
+);
+CREATE INDEX IF NOT EXISTS web_session_seen ON web_session (user_name, last_seen);

@@ -6,3 +6,21 @@
 -- To add one: append a line "-- step NAME" (a name used once, e.g. "003 sessions") and its
 -- statements below it (every batch ends with a line holding only GO). Never edit or reorder a step
 -- that has been released: databases have recorded it. A step must leave stored rows as they are.
+
+-- step 001 site sessions
+-- The reference site's sessions, shared by every site process on the database: the id is the
+-- browser's cookie, last_seen is in seconds since 1970.
+IF OBJECT_ID(N'dbo.web_session', N'U') IS NULL
+CREATE TABLE dbo.web_session (
+    session_id  varchar(64) NOT NULL PRIMARY KEY,
+    token       varchar(64) NOT NULL,
+    user_name   nvarchar(64) NOT NULL DEFAULT '',
+    text_id     int NOT NULL DEFAULT 1,
+    flash       nvarchar(max) NOT NULL DEFAULT '',
+    last_seen   bigint NOT NULL
+);
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'web_session_seen')
+CREATE INDEX web_session_seen ON dbo.web_session (user_name, last_seen);
+GO

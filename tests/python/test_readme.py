@@ -111,3 +111,12 @@ def test_readme_block_runs_as_written(line, kind, body, prefix, tmp_path):
         output = run([str(prefix / "bin" / "orvane"), "script", "-"], tmp_path, env, input=body)
         failed = [r for r in json.loads(output)["results"] if not r["ok"]]
         assert not failed, failed
+
+
+def test_every_local_link_and_picture_of_readme_exists():
+    text = (SOURCE_DIR / "README.md").read_text(encoding="utf-8")
+    targets = re.findall(r"\]\(([^)#\s]+)\)", text) + re.findall(r'src="([^"]+)"', text)
+    local = [t for t in targets if "://" not in t]
+    assert local, "README links to no file of the repository"
+    missing = [t for t in local if not (SOURCE_DIR / t).exists()]
+    assert not missing, f"README links to files that do not exist: {missing}"

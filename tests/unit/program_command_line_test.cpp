@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "fixtures/program_run.hpp"
@@ -68,6 +70,28 @@ TEST(OrvaneProgram, HelpAndUsageErrors) {
       EXPECT_THAT(run.err, HasSubstr("usage: orvane"));
     }
   }
+}
+
+// The site would answer every page with 503: serve refuses to start instead, naming the database.
+TEST(OrvaneProgram, ServeRefusesADatabaseItCannotServe) {
+  const std::filesystem::path empty = std::filesystem::path(testing::TempDir()) / "no_schema.db";
+  std::ofstream{empty};  // an empty file is an SQLite database without tables
+  const struct {
+    std::string database;
+    const char* says;
+  } cases[] = {
+      {"sqlite:/nonexistent/folder/site.db",
+       "orvane serve: cannot open sqlite:/nonexistent/folder/site.db: "},
+      {"sqlite:" + empty.string(), "holds no Orvane schema (orvane init-db creates it)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.database);
+    const ProgramRun run = runOrvane("serve --port 0 --db '" + c.database + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr(c.says));
+    EXPECT_EQ(run.out, "");
+  }
+  std::filesystem::remove(empty);
 }
 
 TEST(OrvaneProgram, ScriptOutputIsOneLineOnAPipe) {

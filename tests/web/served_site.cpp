@@ -26,7 +26,7 @@ httplib::Headers Visitor::headers() const {
 
 void Visitor::remember(const httplib::Result& result) {
   if (!result) return;
-  static const std::regex kCookie("orvane_session=([0-9a-f]+)");
+  static const std::regex kCookie("orvane_session=([0-9a-zA-Z]+)");
   static const std::regex kToken("name=\"_token\" value=\"([0-9a-f]+)\"");
   std::smatch found;
   const std::string setCookie = result->get_header_value("Set-Cookie");

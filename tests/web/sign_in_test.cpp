@@ -218,9 +218,12 @@ TEST_P(SignIn, EveryPageAsksForASignInAndTheSessionIsRenewed) {
 }
 
 TEST_P(SignIn, GoesOnlyToAPageOfThisSiteAfterwards) {
-  for (const char* next : {"https://elsewhere.example/", "//elsewhere.example/", "/\\elsewhere",
-                           "/\t/elsewhere.example/", "/people\r\nSet-Cookie: x=y"}) {
-    SCOPED_TRACE(next);
+  // The last is long enough to overflow the stack of a recursive pattern match.
+  for (const std::string& next :
+       {std::string("https://elsewhere.example/"), std::string("//elsewhere.example/"),
+        std::string("/\\elsewhere"), std::string("/\t/elsewhere.example/"),
+        std::string("/people\r\nSet-Cookie: x=y"), "/" + std::string(30000, 'a')}) {
+    SCOPED_TRACE(next.substr(0, 40));
     Visitor visitor(port());
     ASSERT_TRUE(visitor.get("/login"));
     const httplib::Result signedIn =
@@ -228,6 +231,30 @@ TEST_P(SignIn, GoesOnlyToAPageOfThisSiteAfterwards) {
     ASSERT_TRUE(signedIn);
     EXPECT_EQ(signedIn->get_header_value("Location"), "/");
   }
+}
+
+TEST_P(SignIn, RepeatedFailuresAreRefusedAtOnceWithoutCheckingThePassword) {
+  SiteOptions throttled = options("127.0.0.1", users_.string());
+  throttled.signIn.failures = 3;
+  serve(throttled);
+  Visitor visitor(port());
+  ASSERT_TRUE(visitor.get("/login"));
+  for (int i = 0; i < 3; ++i) {
+    const httplib::Result refused =
+        visitor.post("/login", {{"user", "alice"}, {"password", "wrong horse"}, {"next", "/"}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 401);
+  }
+  // Locked for this name from this address: the right password too is refused, and said so.
+  const httplib::Result locked =
+      visitor.post("/login", {{"user", "alice"}, {"password", "correct horse"}, {"next", "/"}});
+  ASSERT_TRUE(locked);
+  EXPECT_EQ(locked->status, 429);
+  EXPECT_NE(locked->body.find("Too many failed sign-ins for this user name from this address. "
+                              "Try again in 15 minutes."),
+            std::string::npos)
+      << locked->body;
+  EXPECT_NE(locked->body.find("name=\"password\""), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, SignIn, testing::Values("sqlite"), orvane::test::backendName);

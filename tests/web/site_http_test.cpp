@@ -70,7 +70,7 @@ TEST_P(WebSite, TheSessionCookieIsHttpOnlyAndSameSiteStrict) {
 
 TEST_P(WebSite, AnswersWithTheStatusOfWhatWasAsked) {
   const struct {
-    const char* path;
+    std::string path;
     int status;
     const char* shows;
   } cases[] = {
@@ -94,10 +94,12 @@ TEST_P(WebSite, AnswersWithTheStatusOfWhatWasAsked) {
       {"/people?page=0", 400, "There is no such page"},
       {"/people/abc", 404, "There is no page at this address."},
       {"/nowhere", 404, "There is no page at this address."},
+      // Long enough to overflow the stack of a recursive pattern match of the routes.
+      {"/people/" + std::string(20000, '1'), 404, "There is no page at this address."},
   };
   Visitor visitor(port());
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
+    SCOPED_TRACE(c.path.substr(0, 40));
     const httplib::Result result = visitor.get(c.path);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, c.status);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "command_line.hpp"
 #include "db/backend.hpp"
@@ -30,7 +31,21 @@ bool databaseServes(const std::string& connectionString) {
   const std::string named = db::odbc::maskPasswordValues(connectionString);
   try {
     const std::unique_ptr<db::Connection> connection = db::openConnection(connectionString);
-    if (db::holdsSchema(*connection)) return true;
+    if (db::holdsSchema(*connection)) {
+      // The site keeps its sessions in the database, so a database made by an older version
+      // gets what the site needs before it listens. Two processes starting at once may both try:
+      // the one that lost finds the steps recorded on its second look.
+      std::vector<std::string> added;
+      try {
+        added = db::upgradeSchema(*connection, schema::files());
+      } catch (const Error&) {
+        added = db::upgradeSchema(*connection, schema::files());
+      }
+      for (const std::string& step : added) {
+        std::cout << "orvane serve: added to the database: " << step << std::endl;
+      }
+      return true;
+    }
     std::cerr << "orvane serve: " << named
               << " holds no Orvane schema (orvane init-db creates it)\n";
   } catch (const Error& failure) {

@@ -1,3 +1,4 @@
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@ namespace {
 
 // E-mail records are offered up to this many; a merge takes at most as many recipients.
 constexpr std::size_t kMostRecipients = 50;
+// A mail's text is short; each recipient's merged copy is a copy of it, so its size bounds the
+// answer's.
+constexpr std::size_t kMostBodyBytes = 64 * 1024;
+// One answer shows the merged texts of at most this many recipients, and stops earlier once their
+// merged texts reach kMostMergedBytes; a button merges the next ones.
+constexpr std::size_t kRecipientsPerPage = 10;
+constexpr std::size_t kMostMergedBytes = 256 * 1024;
 
 std::vector<std::string> mergeGroups(const std::string& connection) {
   std::vector<std::string> groups;
@@ -92,6 +100,25 @@ void mailMerge(Page& page) {
                 "Dear [Salutation],\n\nYour membership number is [MemberNo].\n", {});
 }
 
+// The form that merges the recipients after the first `from`, with the same text.
+Markup nextRecipientsForm(Page& page, std::int32_t group, const std::set<std::int32_t>& chosen,
+                          const std::string& body, std::size_t from) {
+  Markup fields =
+      page.tokenField() +
+      voidElement("input",
+                  {{"type", "hidden"}, {"name", "group"}, {"value", std::to_string(group)}}) +
+      voidElement("input", {{"type", "hidden"}, {"name", "body"}, {"value", body}}) +
+      voidElement("input", {{"type", "hidden"}, {"name", "from"}, {"value", std::to_string(from)}});
+  for (const std::int32_t reference : chosen) {
+    fields += voidElement(
+        "input", {{"type", "hidden"}, {"name", "recipient"}, {"value", std::to_string(reference)}});
+  }
+  const std::string label = "Merge the next recipients (" + std::to_string(chosen.size() - from) +
+                            " of " + std::to_string(chosen.size()) + " left)";
+  return element("form", {{"method", "post"}, {"action", "/mailmerge"}, {"class", "next-page"}},
+                 fields + element("button", {{"type", "submit"}}, Markup::text(label)));
+}
+
 void mergeMail(Page& page) {
   const std::int32_t group = page.number(page.form("group"), 1);
   const std::string body = page.form("body");
@@ -99,6 +126,12 @@ void mergeMail(Page& page) {
   for (const std::string& value : page.formValues("recipient")) chosen.insert(page.number(value));
   if (chosen.empty()) throw badRequest("Choose at least one recipient.");
   if (chosen.size() > kMostRecipients) throw badRequest("Choose fewer recipients.");
+  if (body.size() > kMostBodyBytes) {
+    throw PageError(413, "The text of a mail merge may hold at most " +
+                             std::to_string(kMostBodyBytes / 1024) + " KB.");
+  }
+  const auto from = static_cast<std::size_t>(page.number(page.form("from"), 0));
+  if (from >= chosen.size()) throw badRequest("There are no recipients after these.");
 
   LibraryObject merge("Orvane.MailMerge");
   std::string references;
@@ -114,12 +147,18 @@ void mergeMail(Page& page) {
       element("h2", "Chosen recipients") +
           element("select", {{"multiple", "multiple"}, {"size", "4"}, {"aria-label", "Recipients"}},
                   Markup::fromLibrary(merge.call("GetEmailAddresses", listed).toString())));
-  for (const std::int32_t reference : chosen) {
+  std::size_t shown = 0;
+  std::size_t mergedBytes = 0;
+  for (auto at = std::next(chosen.begin(), static_cast<std::ptrdiff_t>(from));
+       at != chosen.end() && shown < kRecipientsPerPage && mergedBytes < kMostMergedBytes; ++at) {
+    const std::int32_t reference = *at;
+    ++shown;
     const std::string address = merge.call("GetEmailAddress", {reference}).toString();
     Arguments arguments;
     arguments.add(body).add(reference).add(group).omit().add("");
     const std::string merged = merge.call("BuildEmailText", arguments).toString();
     const std::string mergedBody = arguments[0].toString();
+    mergedBytes += mergedBody.size();
     Markup card = element(
         "h3", address.empty() ? "Record " + std::to_string(reference) + ": no valid e-mail address"
                               : "To: " + address);
@@ -130,6 +169,9 @@ void mergeMail(Page& page) {
     }
     card += element("pre", {{"class", "merged"}}, Markup::text(mergedBody));
     results += element("section", {{"class", "card merged-mail"}}, card);
+  }
+  if (from + shown < chosen.size()) {
+    results += nextRecipientsForm(page, group, chosen, body, from + shown);
   }
   showMailMerge(page, group, chosen, body, results);
 }

@@ -49,9 +49,12 @@ TypeLists typeLists(const std::string& connection) {
 
 // A stored date ("yyyy-mm-dd ...") as the form shows dates of birth (dd-mm-yyyy).
 std::string formDate(const std::string& stored) {
-  static const std::regex kIso("^(\\d{4})-(\\d{2})-(\\d{2}).*");
+  static const std::regex kIso("(\\d{4})-(\\d{2})-(\\d{2})");
   std::smatch parts;
-  if (!std::regex_match(stored, parts, kIso)) return stored;
+  // Only the leading date is matched, so that no regex walks the rest of a long stored text.
+  if (!std::regex_search(stored, parts, kIso, std::regex_constants::match_continuous)) {
+    return stored;
+  }
   return parts[3].str() + "-" + parts[2].str() + "-" + parts[1].str();
 }
 
@@ -60,7 +63,7 @@ std::string formDate(const std::string& stored) {
 std::string libraryDate(const std::string& typed) {
   static const std::regex kTyped("^(\\d{1,2})-(\\d{1,2})-(\\d{4})$");
   std::smatch parts;
-  if (!std::regex_match(typed, parts, kTyped)) return typed;
+  if (typed.size() > 10 || !std::regex_match(typed, parts, kTyped)) return typed;
   return parts[1].str() + "/" + parts[2].str() + "/" + parts[3].str();
 }
 
