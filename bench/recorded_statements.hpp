@@ -43,10 +43,9 @@ class RecordingConnection final : public db::Connection {
   std::vector<std::string>& sink_;
 };
 
-// The statements that `call` sends when it runs once on the database of `connectionString`, in
-// order.
-template <class Call>
-std::vector<std::string> statementsOnConnection(const std::string& connectionString, Call&& call) {
+// Where the recording backend ("recorded:" and the connection string of the database behind it)
+// writes the statement texts; registered once per program.
+inline std::vector<std::string>& recordedStatements() {
   static std::vector<std::string> sink;
   static const bool registered = [] {
     db::registerBackend("recorded:", [](std::string_view text) {
@@ -56,6 +55,14 @@ std::vector<std::string> statementsOnConnection(const std::string& connectionStr
     return true;
   }();
   (void)registered;
+  return sink;
+}
+
+// The statements that `call` sends when it runs once on the database of `connectionString`, in
+// order.
+template <class Call>
+std::vector<std::string> statementsOnConnection(const std::string& connectionString, Call&& call) {
+  std::vector<std::string>& sink = recordedStatements();
   std::string& current = frame::state().CurrentConnectionString;
   const std::string previous = current;
   current = "recorded:" + connectionString;
