@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "db/pool.hpp"
-
 namespace orvane::web {
 
 const std::string& Record::operator[](std::string_view column) const {
@@ -35,50 +33,35 @@ std::string lowerCase(std::string text) {
 
 }  // namespace
 
-std::vector<Record> selectRows(const std::string& connectionString, const std::string& sql) {
-  db::PooledConnection connection = db::borrow(connectionString);
-  const std::unique_ptr<db::Rows> rows = connection->query(sql);
+std::vector<Record> selectRows(const std::string& connectionString, const std::string& sql,
+                               const std::vector<Variant>& values) {
+  const records::Rows rows = records::query(connectionString, sql, values);
   std::vector<std::string> names;
-  names.reserve(static_cast<std::size_t>(rows->fieldCount()));
-  for (int i = 0; i < rows->fieldCount(); ++i) names.push_back(lowerCase(rows->fieldName(i)));
-  std::vector<Record> records;
-  for (; !rows->eof(); rows->next()) {
+  names.reserve(rows.columns().size());
+  for (const std::string& name : rows.columns()) names.push_back(lowerCase(name));
+  std::vector<Record> result;
+  result.reserve(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
     std::vector<std::string> values;
-    for (int i = 0; i < rows->fieldCount(); ++i) {
-      const Variant value = rows->field(i);
+    values.reserve(names.size());
+    for (const Variant& value : rows.row(r)) {
       values.push_back(value.isNull() ? std::string() : value.toString());
     }
-    records.emplace_back(names, std::move(values));
+    result.emplace_back(names, std::move(values));
   }
-  return records;
+  return result;
 }
 
-std::optional<Record> selectRow(const std::string& connectionString, const std::string& sql) {
-  std::vector<Record> rows = selectRows(connectionString, sql);
+std::optional<Record> selectRow(const std::string& connectionString, const std::string& sql,
+                                const std::vector<Variant>& values) {
+  std::vector<Record> rows = selectRows(connectionString, sql, values);
   if (rows.empty()) return std::nullopt;
   return std::move(rows.front());
 }
 
-void executeStatement(const std::string& connectionString, const std::string& sql) {
-  db::PooledConnection connection = db::borrow(connectionString);
-  connection->execute(sql);
-}
-
-SqlPieces::SqlPieces(const std::string& connectionString)
-    : dialect_(&db::borrow(connectionString)->dialect()) {}
-
-std::string SqlPieces::now() const { return dialect_->now(); }
-
-std::string SqlPieces::date(std::string_view expression) const {
-  return "COALESCE(" + dialect_->date106(expression) + ", '')";
-}
-
-std::string SqlPieces::page(int skip, int count) const {
-  if (dialect_->name() == "sqlserver") {
-    return " OFFSET " + std::to_string(skip) + " ROWS FETCH NEXT " + std::to_string(count) +
-           " ROWS ONLY";
-  }
-  return " LIMIT " + std::to_string(count) + " OFFSET " + std::to_string(skip);
+void executeStatement(const std::string& connectionString, const std::string& sql,
+                      const std::vector<Variant>& values) {
+  records::execute(connectionString, sql, values);
 }
 
 }  // namespace orvane::web

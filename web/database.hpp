@@ -6,13 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "db/dialect.hpp"
+#include "orvane/records.hpp"
 
-// The site's own reads and writes of records: lists, a record's fields for its page, the site
-// settings page. A membership site's page scripts do these through their database client rather
-// than through the library; here they go through the same client layer as the library, on the
-// request's thread, with the site's connection string. Text values enter the statements only
-// through sqlText (web/late_bound.hpp), numbers only as decimal integers.
+// Rows of a query as text by column name, read through the library's records API: for the
+// statements the duplicate search, the sample reports and the session store assemble.
 namespace orvane::web {
 
 // One row of a query of the site: the text of each column (Null as empty text), by the column's
@@ -31,28 +28,18 @@ class Record {
   std::vector<std::string> values_;
 };
 
-// Every row of the query, run on the site's database. Failures are orvane::Error.
-std::vector<Record> selectRows(const std::string& connectionString, const std::string& sql);
+// Every row of the query, run on the site's database with `values` bound to its "?" markers.
+// Failures are orvane::Error.
+std::vector<Record> selectRows(const std::string& connectionString, const std::string& sql,
+                               const std::vector<Variant>& values = {});
 // The first row, or nothing.
-std::optional<Record> selectRow(const std::string& connectionString, const std::string& sql);
+std::optional<Record> selectRow(const std::string& connectionString, const std::string& sql,
+                                const std::vector<Variant>& values = {});
 // Runs a statement that gives no rows.
-void executeStatement(const std::string& connectionString, const std::string& sql);
+void executeStatement(const std::string& connectionString, const std::string& sql,
+                      const std::vector<Variant>& values = {});
 
 // The SQL pieces that differ between the servers the site may run on.
-class SqlPieces {
- public:
-  // The pieces of the server behind the connection string (opening a connection when the
-  // thread holds none).
-  explicit SqlPieces(const std::string& connectionString);
-  // The current local date and time.
-  std::string now() const;
-  // A date expression as "dd Mon yyyy"; empty text for Null.
-  std::string date(std::string_view expression) const;
-  // The clause after ORDER BY that keeps `count` rows after the first `skip`.
-  std::string page(int skip, int count) const;
-
- private:
-  const db::Dialect* dialect_;
-};
+using SqlPieces = records::Dialect;
 
 }  // namespace orvane::web

@@ -216,7 +216,7 @@ bool HttpServer::serve() {
   if (server.listenFd < 0) return false;
   const auto idle = static_cast<unsigned>(server.limits.idleTimeout.count());
   // The connection's memory holds its request line and headers plus its read and write buffers.
-  const std::size_t memory = server.limits.headerBytes + 16 * 1024;
+  const std::size_t memory = server.limits.headerBytes + std::size_t{16} * 1024;
   server.daemon = MHD_start_daemon(
       MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr,
       nullptr, &Impl::accessed, &server, MHD_OPTION_LISTEN_SOCKET, server.listenFd,

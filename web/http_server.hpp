@@ -39,7 +39,7 @@ struct HttpLimits {
   // Header lines of one request; beyond, 431.
   std::size_t headerCount = 100;
   // Bytes of one request's request line and headers together; beyond, 431.
-  std::size_t headerBytes = 32 * 1024;
+  std::size_t headerBytes = std::size_t{32} * 1024;
   // Bytes of one request's body; a declared length beyond is refused with 413 before any of it is
   // read.
   std::size_t bodyBytes = std::size_t{2} * 1024 * 1024;

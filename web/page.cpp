@@ -5,7 +5,9 @@
 
 namespace orvane::web {
 
-PageError notFound(const std::string& message) { return PageError(404, message); }
+PageError notFound(const std::string& message, std::string listPath, std::string listName) {
+  return PageError(404, message, std::move(listPath), std::move(listName));
+}
 
 PageError badRequest(const std::string& message) { return PageError(400, message); }
 

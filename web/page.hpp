@@ -26,13 +26,22 @@ struct SiteContext {
   SignInThrottle& throttle;
 };
 
-// A request the site refuses with a page of its own: the status and a message for the user.
+// A request the site refuses with a page of its own: the status and a message for the user, and
+// for a record that does not exist the list it belongs to, so that the user can go on from there.
 struct PageError : std::runtime_error {
   int status;
-  PageError(int status, const std::string& message) : std::runtime_error(message), status(status) {}
+  // The list's address ("/people") and its name ("All people"); empty: none is offered.
+  std::string listPath, listName;
+  PageError(int status, const std::string& message, std::string listPath = {},
+            std::string listName = {})
+      : std::runtime_error(message),
+        status(status),
+        listPath(std::move(listPath)),
+        listName(std::move(listName)) {}
 };
-// 404 with the message.
-PageError notFound(const std::string& message);
+// 404 with the message, and the list of such records when given.
+PageError notFound(const std::string& message, std::string listPath = {},
+                   std::string listName = {});
 // 400 with the message.
 PageError badRequest(const std::string& message);
 

@@ -15,6 +15,7 @@ std::span<const Route> routes() {
       {"GET", "/people/new", newPerson},
       {"POST", "/people/new", createPerson},
       {"GET", "/people/(\\d+)", person},
+      {"POST", "/people/(\\d+)", savePerson},
       {"POST", "/people/(\\d+)/telephones", addTelephone},
       {"POST", "/people/(\\d+)/telephones/(\\d+)", saveTelephone},
       {"GET", "/organisations", organisations},

@@ -117,10 +117,16 @@ std::string_view statusTitle(int status) {
   }
 }
 
-void showError(Page& page, int status, const std::string& message, const Markup& details) {
+void showError(Page& page, int status, const std::string& message, const Markup& details,
+               const std::string& listPath = {}, const std::string& listName = {}) {
+  const Markup list =
+      listPath.empty()
+          ? Markup()
+          : element("a", {{"href", listPath}}, Markup::text(listName)) + Markup::literal(" · ");
   page.show(statusTitle(status),
             renderTemplate("error", {{"message", Markup::text(message)},
                                      {"library", details},
+                                     {"list", list},
                                      {"back", Markup::text(page.path())}}),
             status);
 }
@@ -202,7 +208,7 @@ void Site::Impl::runPage(const CompiledRoute* route, bool otherMethod, Page& pag
     try {
       dispatch(route, otherMethod, page, request);
     } catch (const PageError& refusal) {
-      showError(page, refusal.status, refusal.what(), {});
+      showError(page, refusal.status, refusal.what(), {}, refusal.listPath, refusal.listName);
     }
     sessions.save(before, page.session());
   } catch (const Error& failure) {

@@ -99,6 +99,24 @@ std::size_t pastEnd(std::string_view text, std::size_t pos, std::string_view clo
   return found == std::string_view::npos ? text.size() : found + closing.size();
 }
 
+// Position just past the comment that opens at pos, or pos when none does.
+std::size_t pastComment(std::string_view text, std::size_t pos) {
+  if (text.substr(pos, 2) == "--") return pastEnd(text, pos + 2, "\n");
+  if (text.substr(pos, 2) == "/*") return pastEnd(text, pos + 2, "*/");
+  return pos;
+}
+
+// Position just past the quoted text or name, or the dollar quote, that opens at pos; else just
+// past the character at pos.
+std::size_t pastToken(std::string_view text, std::size_t pos) {
+  const char c = text[pos];
+  if (c == '\'' || c == '"') return std::min(pastQuoted(text, pos, c), text.size());
+  if (std::string_view tag = c == '$' ? dollarTag(text, pos) : std::string_view(); !tag.empty()) {
+    return pastEnd(text, pos + tag.size(), tag);
+  }
+  return pos + 1;
+}
+
 void addStatement(std::vector<std::string>& statements, std::string_view text, bool hasCode) {
   if (!hasCode) return;
   std::size_t first = 0;
@@ -158,12 +176,8 @@ std::vector<std::string> splitStatements(std::string_view script) {
   std::size_t pos = 0;
   while (pos < script.size()) {
     char c = script[pos];
-    if (c == '-' && script.substr(pos, 2) == "--") {
-      pos = pastEnd(script, pos + 2, "\n");
-      continue;
-    }
-    if (c == '/' && script.substr(pos, 2) == "/*") {
-      pos = pastEnd(script, pos + 2, "*/");
+    if (const std::size_t next = pastComment(script, pos); next != pos) {
+      pos = next;
       continue;
     }
     if (c == ';') {
@@ -173,17 +187,25 @@ std::vector<std::string> splitStatements(std::string_view script) {
       continue;
     }
     if (!isBlank(c)) hasCode = true;
-    if (c == '\'' || c == '"') {
-      pos = std::min(pastQuoted(script, pos, c), script.size());
-    } else if (std::string_view tag = c == '$' ? dollarTag(script, pos) : std::string_view();
-               !tag.empty()) {
-      pos = pastEnd(script, pos + tag.size(), tag);
-    } else {
-      ++pos;
-    }
+    pos = pastToken(script, pos);
   }
   addStatement(statements, script.substr(start), hasCode);
   return statements;
+}
+
+std::vector<std::size_t> markerPositions(std::string_view statement) {
+  std::vector<std::size_t> markers;
+  std::size_t pos = 0;
+  while (pos < statement.size()) {
+    const std::size_t next = pastComment(statement, pos);
+    if (next != pos) {
+      pos = next;
+      continue;
+    }
+    if (statement[pos] == '?') markers.push_back(pos);
+    pos = pastToken(statement, pos);
+  }
+  return markers;
 }
 
 std::vector<std::string> splitBatches(std::string_view script) {

@@ -72,6 +72,10 @@ std::optional<InsertTarget> insertTarget(std::string_view statement);
 // name, a comment or a $tag$ dollar quote does not split. Blank statements are dropped.
 std::vector<std::string> splitStatements(std::string_view script);
 
+// The positions of the "?" markers of a statement, in order: a "?" inside a quoted text or name,
+// a comment or a $tag$ dollar quote is no marker.
+std::vector<std::size_t> markerPositions(std::string_view statement);
+
 // The batches of a SQL Server script, each ended by a line holding only GO (letter case and
 // surrounding blanks aside). Blank batches are dropped.
 std::vector<std::string> splitBatches(std::string_view script);

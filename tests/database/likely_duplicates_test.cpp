@@ -11,6 +11,7 @@
 #include "fixtures/failure.hpp"
 #include "fixtures/named_call.hpp"
 #include "fixtures/program_run.hpp"
+#include "fixtures/scoped_setting.hpp"
 #include "orvane/catalogue.hpp"
 
 namespace {
@@ -90,6 +91,32 @@ TEST_P(LikelyDuplicatesTest, TheProgramListsThePlantedPairsHighestFirst) {
             "same postcode; same address\"}]\n");
 }
 
+TEST_P(LikelyDuplicatesTest, TheLibrarySettingsTuneTheWeightsAndTheThreshold) {
+  plantSet();
+  {
+    const orvane::test::ScopedSetting threshold("ORVANE_MATCH_THRESHOLD", "86");
+    EXPECT_EQ(program(""),
+              "individual_ref_a,individual_ref_b,score,reasons\n"
+              "1,2,100,same date of birth; surname differs by one letter (Ashworth / Ashworht); "
+              "same forenames; same postcode; same address\n"
+              "7,9,87,same surname; forenames agree with initials (John / J); same postcode; same "
+              "address\n");
+    // The command line wins over the setting.
+    EXPECT_NE(program("--threshold 70").find("1,10,70,"), std::string::npos);
+  }
+  {
+    // Swapped names count for less: the pair of the swap falls below the threshold.
+    const orvane::test::ScopedSetting swapped("ORVANE_MATCH_NAMES_SWAPPED", "40");
+    EXPECT_EQ(program("").find("1,10,"), std::string::npos);
+  }
+  const orvane::test::ScopedSetting wrong("ORVANE_MATCH_SAME_SURNAME", "thirty");
+  const orvane::test::ProgramRun run =
+      orvane::test::runOrvane("duplicates --db '" + connectionString() + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("ORVANE_MATCH_SAME_SURNAME"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("thirty"), std::string::npos) << run.err;
+}
+
 TEST_P(LikelyDuplicatesTest, ProgramUsageAndFailures) {
   const struct {
     std::string arguments;
@@ -149,6 +176,38 @@ TEST_P(LikelyDuplicatesTest, FindChecksOneProspectivePerson) {
   // A surname alone finds nobody.
   EXPECT_EQ(find("Whitfield", "", "", "", Variant()), 0);
   EXPECT_EQ(orvane::test::callNamed(check, "Count", {}).result.toLong(), 0);
+}
+
+TEST_P(LikelyDuplicatesTest, FindGivesTheMatchesHighestFirstUpToTheLimit) {
+  plantSet();
+  const orvane::ObjectRef check = orvane::create("Orvane.LikelyDuplicates");
+  const auto find = [&](Variant limit) {
+    return orvane::test::callNamed(check, "Find",
+                                   {{"Surname", "Ashworth"},
+                                    {"Forenames", "Thomas"},
+                                    {"Postcode", "BD22 8RT"},
+                                    {"Email", ""},
+                                    {"DateOfBirth", "1949-12-05"},
+                                    {"Limit", limit},
+                                    {"connectionString", connectionString()}})
+        .result.toLong();
+  };
+  const auto matches = [&] {
+    std::string list;
+    const long count = orvane::test::callNamed(check, "Count", {}).result.toLong();
+    for (std::int32_t i = 1; i <= count; ++i) {
+      const orvane::ObjectRef match =
+          orvane::test::callNamed(check, "Item", {{"i", i}}).result.toObject();
+      list += orvane::test::callNamed(match, "IndividualRef", {}).result.toString() + ":" +
+              orvane::test::callNamed(match, "Score", {}).result.toString() + " ";
+    }
+    return list;
+  };
+  // The member as stored, the typo, and the record with the names swapped (no address).
+  EXPECT_EQ(find(Variant()), 3);
+  EXPECT_EQ(matches(), "1:100 2:100 10:70 ");
+  EXPECT_EQ(find(2), 2);
+  EXPECT_EQ(matches(), "1:100 2:100 ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LikelyDuplicatesTest,

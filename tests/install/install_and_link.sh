@@ -32,9 +32,14 @@ done
   fail "the installed program"
 
 library=$prefix/$libdir/liborvane.so
-# Every namespace the sources open below orvane:: is private except those of the public headers,
-# so that a new folder's namespace is checked without a change here.
-public_namespaces='err|keyed'
+# Every namespace the sources open below orvane:: is private except those in which the public
+# headers export something, so that a new folder's namespace is checked without a change here.
+public_namespaces=$(awk '
+  /^namespace [a-z_]+ \{/ && $2 != "orvane" { inner = $2 }
+  /^namespace orvane::[a-z_]+ \{/ { inner = substr($2, 9) }
+  /^}  \/\/ namespace ([a-z_]+|orvane::[a-z_]+)$/ { inner = "" }
+  /ORVANE_EXPORT/ && inner != "" { print inner }' "$here"/../../include/orvane/*.hpp |
+  sort -u | paste -sd'|')
 private=$(grep -rhoE 'namespace orvane::[a-z_]+' "$here/../../src" "$here/../../tools" "$here/../../web" |
   sed 's/namespace orvane:://' | sort -u | grep -vxE "$public_namespaces" | paste -sd'|')
 for expected_private in catalogue contacts core db docx forms frame general mailmerge reports \
@@ -43,6 +48,12 @@ for expected_private in catalogue contacts core db docx forms frame general mail
 done
 internal=$(nm -D --defined-only "$library" | c++filt | grep -E "orvane::($private)::" || true)
 [[ -z $internal ]] || fail "internal symbols are exported:"$'\n'"$internal"
+# The program is a user of the shared library, not a second copy of it.
+readelf -d "$prefix/bin/orvane" | grep -q 'NEEDED.*\[liborvane\.so' ||
+  fail "the installed program does not load liborvane.so"
+loaded=$(ldd "$prefix/bin/orvane" | awk '$1 ~ /^liborvane\.so/ {print $3}')
+[[ -n $loaded && $(realpath "$loaded") == "$(realpath "$library")" ]] ||
+  fail "the installed program loads '$loaded', not the installed liborvane.so"
 
 # A compiler-only environment: the consumer must not see the build tree or the sources.
 cmake -S "$here/consumer" -B "$work/with-cmake" -G "$generator" \

@@ -262,6 +262,31 @@ TEST_P(SiteLimits, AFormBeyondTwoMegabytesIsRefusedForItsSizeBeforeItIsSent) {
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, SiteLimits, testing::Values("sqlite"), orvane::test::backendName);
 
+class CutConnection : public orvane::test::SiteTest {};
+
+TEST_P(CutConnection, ARequestOnAConnectionTheServerEndedGetsTheUnavailablePage) {
+  orvane::test::Visitor visitor(port());
+  ASSERT_EQ(visitor.get("/people/1")->status, 200);
+  // The server ends every connection of the site's workers, as when it stops or restarts.
+  exec(
+      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+      "current_database() AND pid <> pg_backend_pid()");
+  const httplib::Result cut = visitor.get("/people/1");
+  ASSERT_TRUE(cut);
+  // The library may open a new connection at once; when it reports the cut, the page says the
+  // database is not available.
+  if (cut->status != 200) {
+    EXPECT_EQ(cut->status, 503) << cut->body;
+    EXPECT_NE(cut->body.find("The database is not available"), std::string::npos) << cut->body;
+  }
+  const httplib::Result back = visitor.get("/people/1");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->status, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Postgresql, CutConnection, testing::Values("postgresql"),
+                         orvane::test::backendName);
+
 TEST(LibraryErrors, ConnectionFailuresAreTheDatabasesTroubleForNow) {
   const struct {
     long number;

@@ -64,7 +64,7 @@ TEST_P(MergeAndSearchPages, TheMergedTextOfEachRecipientNamesThem) {
 
   const httplib::Result nobody = visitor.post("/mailmerge", {{"group", "1"}, {"body", "Hello"}});
   ASSERT_TRUE(nobody);
-  EXPECT_EQ(nobody->status, 400);
+  EXPECT_EQ(nobody->status, 422);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MergeAndSearchPages, testing::ValuesIn(orvane::test::backends()),

@@ -36,7 +36,7 @@ TEST_P(MailMergeLimits, ALongTextIsRefusedAndTheMergedTextsComeInPages) {
 
   // Twelve recipients of a 30 KB text: the first answer stops once their merged texts pass
   // 256 KB, and offers the rest.
-  const std::string body = "Dear [Salutation], " + std::string(30 * 1024, 'x');
+  const std::string body = "Dear [Salutation], " + std::string(std::size_t{30} * 1024, 'x');
   const httplib::Result first = visitor.post("/mailmerge", merge(body, 12));
   ASSERT_TRUE(first);
   ASSERT_EQ(first->status, 200) << first->body.substr(0, 2000);

@@ -254,7 +254,7 @@ TEST_P(WebSite, SettingsAreCheckedWholeBeforeAnyIsSaved) {
   const httplib::Result refused = visitor.post(
       "/settings", {{"textId", "1"}, {"globalShowLabel", "True"}, {"globalNewUpdate", "many"}});
   ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->status, 400);
+  EXPECT_EQ(refused->status, 422);
   EXPECT_EQ(scalar("SELECT setting FROM web_config WHERE global_config = 'globalShowLabel'"),
             orvane::Variant("False"));
 }

@@ -1,14 +1,12 @@
 #include "init_db_command.hpp"
 
 #include <iostream>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "command_line.hpp"
-#include "db/backend.hpp"
-#include "db/schema_loader.hpp"
 #include "orvane/error.hpp"
+#include "orvane/host.hpp"
 
 namespace orvane::tool {
 
@@ -16,13 +14,13 @@ namespace {
 
 // The upgrade adds what is missing and reports it; a database without the schema is left alone,
 // since creating it is the plain command's work.
-int upgrade(db::Connection& connection) {
-  if (!db::holdsSchema(connection)) {
+int upgrade(const std::string& connectionString) {
+  if (!host::holdsSchema(connectionString)) {
     std::cerr << "orvane init-db: the database holds no Orvane schema to upgrade; nothing was "
                  "changed (init-db without --upgrade creates it)\n";
     return 1;
   }
-  const std::vector<std::string> steps = db::upgradeSchema(connection, schema::files());
+  const std::vector<std::string> steps = host::upgradeSchema(connectionString);
   if (steps.empty()) {
     std::cout << "the schema is up to date\n";
   } else {
@@ -52,16 +50,14 @@ int initDbCommand(std::span<char* const> arguments) {
   if (connectionString.empty()) throw UsageError("--db CONNECTION is required");
   if (withSample && upgrading) throw UsageError("--sample and --upgrade do not go together");
   try {
-    if (upgrading) return upgrade(*db::openConnection(connectionString));
-    const std::unique_ptr<db::Connection> connection = db::openForCreation(connectionString);
+    if (upgrading) return upgrade(connectionString);
     // Loading the schema again would fail half-way on the first table and could add sample rows
     // to a database in use; the stored rows are left untouched instead.
-    if (db::holdsSchema(*connection)) {
+    if (!host::createSchema(connectionString, withSample)) {
       std::cerr << "orvane init-db: the database already holds the Orvane schema; nothing was "
                    "changed (init-db --upgrade adds what a newer version needs)\n";
       return 1;
     }
-    db::applySchema(*connection, schema::files(), withSample);
   } catch (const Error& failure) {
     // The connection string may hold a password, so only the driver's own message is shown.
     std::cerr << "orvane init-db: " << failure.number << ": " << failure.description << "\n";

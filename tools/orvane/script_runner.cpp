@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "db/backends/odbc/connection_string.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
+#include "orvane/host.hpp"
 #include "orvane/object.hpp"
 #include "step_thread.hpp"
 
@@ -219,7 +219,7 @@ ordered_json failure(long number, const std::string& description, const std::str
 ordered_json shownArgument(const Variant* argument) {
   if (argument != nullptr) {
     if (const std::string* text = argument->getIf<std::string>()) {
-      return db::odbc::maskPasswordValues(*text);
+      return host::maskPasswordValues(*text);
     }
   }
   return writeArgument(argument);
@@ -230,7 +230,7 @@ std::vector<std::string> secretsOf(const Step& step) {
   std::vector<std::string> secrets;
   const auto collect = [&](const ScriptValue& value) {
     if (const std::string* text = value.value.getIf<std::string>()) {
-      for (std::string& secret : db::odbc::secretsOf(*text)) secrets.push_back(std::move(secret));
+      for (std::string& secret : host::secretsOf(*text)) secrets.push_back(std::move(secret));
     }
   };
   for (const ScriptValue& value : step.values) collect(value);
@@ -294,7 +294,7 @@ class Runner {
 
   void noteSecrets(const Variant& value) {
     if (const std::string* text = value.getIf<std::string>()) {
-      for (std::string& secret : db::odbc::secretsOf(*text)) secrets_.insert(std::move(secret));
+      for (std::string& secret : host::secretsOf(*text)) secrets_.insert(std::move(secret));
     }
   }
 
@@ -302,8 +302,8 @@ class Runner {
   // output is cleaned of the passwords of the run's connection strings, wherever they show.
   void maskSecrets(ordered_json& value) const {
     if (value.is_string()) {
-      value = db::odbc::withoutSecrets(value.get_ref<const std::string&>(),
-                                       {secrets_.begin(), secrets_.end()});
+      value = host::withoutSecrets(value.get_ref<const std::string&>(),
+                                   {secrets_.begin(), secrets_.end()});
     } else if (value.is_structured()) {
       for (ordered_json& item : value) maskSecrets(item);
     }
@@ -376,10 +376,10 @@ class Runner {
       return success(result, std::move(args), std::move(shown));
     } catch (const Error& e) {
       keep(step.as, Variant(), thread);
-      return failure(e.number, db::odbc::withoutSecrets(e.description, secretsOf(step)), e.source);
+      return failure(e.number, host::withoutSecrets(e.description, secretsOf(step)), e.source);
     } catch (const std::exception& e) {
       keep(step.as, Variant(), thread);
-      return failure(err::InvalidProcedureCall, db::odbc::withoutSecrets(e.what(), secretsOf(step)),
+      return failure(err::InvalidProcedureCall, host::withoutSecrets(e.what(), secretsOf(step)),
                      "Orvane");
     }
   }

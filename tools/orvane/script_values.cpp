@@ -7,8 +7,8 @@
 #include <limits>
 #include <string_view>
 
-#include "db/backends/odbc/connection_string.hpp"
 #include "orvane/error.hpp"
+#include "orvane/host.hpp"
 #include "orvane/object.hpp"
 
 namespace orvane::tool {
@@ -41,7 +41,7 @@ std::string preview(const json& encoded) {
     text.resize(cut);
     text += "...";
   }
-  return db::odbc::maskPasswordValues(text);
+  return host::maskPasswordValues(text);
 }
 
 [[noreturn]] void reject(const json& encoded, std::string_view problem) {

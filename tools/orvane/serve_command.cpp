@@ -13,11 +13,8 @@
 #include <vector>
 
 #include "command_line.hpp"
-#include "db/backend.hpp"
-#include "db/backends/odbc/connection_string.hpp"
-#include "db/schema_loader.hpp"
 #include "orvane/error.hpp"
-#include "settings/settings.hpp"
+#include "orvane/host.hpp"
 #include "web/site.hpp"
 #include "web/users.hpp"
 
@@ -28,18 +25,17 @@ namespace {
 // Opens the database before the site listens: a missing file or an unreachable server would
 // otherwise answer every page with 503. The message names the database with its password masked.
 bool databaseServes(const std::string& connectionString) {
-  const std::string named = db::odbc::maskPasswordValues(connectionString);
+  const std::string named = host::maskPasswordValues(connectionString);
   try {
-    const std::unique_ptr<db::Connection> connection = db::openConnection(connectionString);
-    if (db::holdsSchema(*connection)) {
+    if (host::holdsSchema(connectionString)) {
       // The site keeps its sessions in the database, so a database made by an older version
       // gets what the site needs before it listens. Two processes starting at once may both try:
       // the one that lost finds the steps recorded on its second look.
       std::vector<std::string> added;
       try {
-        added = db::upgradeSchema(*connection, schema::files());
+        added = host::upgradeSchema(connectionString);
       } catch (const Error&) {
-        added = db::upgradeSchema(*connection, schema::files());
+        added = host::upgradeSchema(connectionString);
       }
       for (const std::string& step : added) {
         std::cout << "orvane serve: added to the database: " << step << std::endl;
@@ -107,7 +103,7 @@ int serveCommand(std::span<char* const> arguments) {
   }
   if (options.connectionString.empty()) throw UsageError("--db CONNECTION is required");
   if (!databaseServes(options.connectionString)) return 1;
-  const std::string key = settings::get("ORVANE_REPORT_HASH_KEY", "");
+  const std::string key = host::setting("ORVANE_REPORT_HASH_KEY", "");
   if (!key.empty()) options.reportHashKey = key;
   if (options.cpdTemplate.empty()) options.cpdTemplate = sampleCpdTemplate();
 

@@ -7,6 +7,7 @@
 #include "web/pages/address_form.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
+#include "web/queries/site_data.hpp"
 #include "web/site.hpp"
 
 // The address form of a person, an organisation or a contact: built by address.BuildAddress and
@@ -31,17 +32,18 @@ struct AddressTarget {
 AddressTarget target(Page& page, std::int32_t link) {
   const OwnerKind* kind = ownerKindOfPath(page.pathText(1));
   const std::int32_t owner = page.pathNumber(2);
-  AddressTarget found{kind, owner, ownerName(page.options().connectionString, *kind, owner), link};
-  if (link != 0 && !addressLink(page.options().connectionString, *kind, owner, link)) {
+  AddressTarget found{kind, owner, existingOwnerName(page.options().connectionString, *kind, owner),
+                      link};
+  if (link != 0 && !queries::addressLink(page.options().connectionString, *kind, owner, link)) {
     throw notFound("The " + std::string(kind->noun) + " has no address link number " +
                    std::to_string(link) + ".");
   }
   return found;
 }
 
-bool hasCurrentMainAddress(const std::vector<Record>& links) {
-  for (const Record& link : links) {
-    if (link.number("ended") == 0 && link["main_location"] == "Y") return true;
+bool hasCurrentMainAddress(const std::vector<queries::AddressLink>& links) {
+  for (const queries::AddressLink& link : links) {
+    if (!link.ended && link.mainLocation == "Y") return true;
   }
   return false;
 }
@@ -53,18 +55,21 @@ AddressValues storedValues(Page& page, const AddressTarget& where, const std::st
     // A new address starts as the first type; it becomes the main one only when the owner has
     // none yet.
     values.type = firstOf(types);
-    values.main =
-        hasCurrentMainAddress(addressLinks(connection, *where.kind, where.owner)) ? "N" : "Y";
+    values.main = hasCurrentMainAddress(queries::addressLinks(connection, *where.kind, where.owner))
+                      ? "N"
+                      : "Y";
     return values;
   }
-  const Record link = *addressLink(connection, *where.kind, where.owner, where.link);
-  values = {link["display_name"],  link["differentiator"],
-            link["address1"],      link["address2"],
-            link["address3"],      link["town"],
-            link["county"],        link["postcode"],
-            link["country"],       link["country_ref"] == "0" ? std::string() : link["country_ref"],
-            link["main_location"], link["comments"]};
-  values.type = link.number("type");
+  const queries::AddressLink link =
+      *queries::addressLink(connection, *where.kind, where.owner, where.link);
+  values = {
+      link.displayName,  link.differentiator,
+      link.address1,     link.address2,
+      link.address3,     link.town,
+      link.county,       link.postcode,
+      link.country,      link.countryRef == 0 ? std::string() : std::to_string(link.countryRef),
+      link.mainLocation, link.comments};
+  values.type = link.type;
   return values;
 }
 
@@ -126,7 +131,7 @@ bool anyAddress(const AddressValues& values) {
 
 Markup addressFields(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
                      std::int32_t link, const AddressValues& values) {
-  const std::string types = lookupRefs(connection, "ADDT");
+  const std::string types = lookupList(connection, "ADDT");
   LibraryObject address("Orvane.address");
   Arguments arguments{kShownFields,
                       kRequiredFields,
@@ -198,7 +203,7 @@ Markup messageList(const std::vector<std::string>& messages) {
 void addressForm(Page& page) {
   const AddressTarget where = target(page, page.number(page.query("link")));
   showForm(page, where,
-           storedValues(page, where, lookupRefs(page.options().connectionString, "ADDT")), {}, 200);
+           storedValues(page, where, lookupList(page.options().connectionString, "ADDT")), {}, 200);
 }
 
 void saveAddress(Page& page) {
@@ -228,19 +233,16 @@ void postcodeAddresses(Page& page) {
   }
   nlohmann::json addresses = nlohmann::json::array();
   if (!postcode.empty() && postcode.size() <= 10) {
-    for (const Record& row : selectRows(
-             page.options().connectionString,
-             "SELECT COALESCE(building_number, '') AS number, COALESCE(building_name, '') AS "
-             "name, COALESCE(address1, '') AS address1, COALESCE(address2, '') AS address2, "
-             "COALESCE(address3, '') AS address3, COALESCE(town, '') AS town, COALESCE(county, "
-             "'') AS county, postcode FROM paf_address WHERE postcode_key = " +
-                 sqlText(postcode) + " ORDER BY paf_address_ref")) {
-      nlohmann::json address = nlohmann::json::object();
-      for (const char* field :
-           {"number", "name", "address1", "address2", "address3", "town", "county", "postcode"}) {
-        address[field] = row[field];
-      }
-      addresses.push_back(std::move(address));
+    for (const queries::PostalAddress& found :
+         queries::postcodeAddresses(page.options().connectionString, postcode)) {
+      addresses.push_back({{"number", found.number},
+                           {"name", found.name},
+                           {"address1", found.address1},
+                           {"address2", found.address2},
+                           {"address3", found.address3},
+                           {"town", found.town},
+                           {"county", found.county},
+                           {"postcode", found.postcode}});
     }
   }
   page.send(nlohmann::json{{"addresses", addresses}}.dump(-1, ' ', false,

@@ -11,6 +11,7 @@
 #include "web/late_bound.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
+#include "web/queries/people.hpp"
 #include "web/site.hpp"
 
 // A member's CPD statement, written by WordDoc into the site's template and sent as a .docx.
@@ -60,10 +61,8 @@ void cpdStatement(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t person = page.pathNumber(1);
   const std::int32_t programme = page.pathNumber(2);
-  ownerName(connection, personKind(), person);
-  if (!selectRow(connection, "SELECT ind_prog_ref AS ref FROM ind_programme WHERE ind_prog_ref = " +
-                                 std::to_string(programme) +
-                                 " AND individual_ref = " + std::to_string(person))) {
+  existingOwnerName(connection, personKind(), person);
+  if (!queries::hasProgramme(connection, person, programme)) {
     throw notFound("The person has no CPD programme number " + std::to_string(programme) + ".");
   }
   if (page.options().cpdTemplate.empty()) {

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "web/late_bound.hpp"
+#include "web/pages/form_errors.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
+#include "web/queries/site_data.hpp"
 #include "web/site.hpp"
 
 // The mail merge page: a group's merge fields, the recipients' e-mail records, a text, and the
@@ -18,79 +20,65 @@ namespace {
 constexpr std::size_t kMostRecipients = 50;
 // A mail's text is short; each recipient's merged copy is a copy of it, so its size bounds the
 // answer's.
-constexpr std::size_t kMostBodyBytes = 64 * 1024;
+constexpr std::size_t kMostBodyBytes = std::size_t{64} * 1024;
 // One answer shows the merged texts of at most this many recipients, and stops earlier once their
 // merged texts reach kMostMergedBytes; a button merges the next ones.
 constexpr std::size_t kRecipientsPerPage = 10;
-constexpr std::size_t kMostMergedBytes = 256 * 1024;
+constexpr std::size_t kMostMergedBytes = std::size_t{256} * 1024;
 
-std::vector<std::string> mergeGroups(const std::string& connection) {
-  std::vector<std::string> groups;
-  for (const Record& row : selectRows(connection,
-                                      "SELECT DISTINCT web_mailmerge_group_ref AS grp FROM "
-                                      "web_mailmerge_permission ORDER BY grp")) {
-    groups.push_back(row["grp"]);
-  }
-  return groups;
-}
-
-Markup groupOptions(const std::vector<std::string>& groups, std::int32_t chosen) {
+Markup groupOptions(const std::vector<std::int32_t>& groups, std::int32_t chosen) {
   Markup options;
-  for (const std::string& group : groups) {
-    const std::string text = "Group " + group;
-    options +=
-        group == std::to_string(chosen)
-            ? element("option", {{"value", group}, {"selected", "selected"}}, Markup::text(text))
-            : element("option", {{"value", group}}, Markup::text(text));
+  for (const std::int32_t group : groups) {
+    const std::string value = std::to_string(group);
+    const std::string text = "Group " + value;
+    options += group == chosen ? element("option", {{"value", value}, {"selected", "selected"}},
+                                         Markup::text(text))
+                               : element("option", {{"value", value}}, Markup::text(text));
   }
   return options;
 }
 
 Markup recipientChoices(const std::string& connection, const std::set<std::int32_t>& chosen) {
   Markup items;
-  std::size_t shown = 0;
-  for (const Record& row : selectRows(
-           connection,
-           "SELECT e.email_ref AS ref, COALESCE(e.email_address, '') AS address, "
-           "COALESCE(i.label_name, '') AS person, COALESCE(o.company_name, '') AS company FROM "
-           "email e LEFT JOIN individual i ON i.individual_ref = e.individual_ref LEFT JOIN "
-           "organisation o ON o.organisation_ref = e.organisation_ref LEFT JOIN lookup k ON "
-           "k.lookup_ref = e.type WHERE k.lookup_code IS NULL OR k.lookup_code NOT LIKE 'WWW%' "
-           "ORDER BY COALESCE(i.surname, o.company_name), e.email_ref")) {
-    if (++shown > kMostRecipients) break;
-    const std::string id = "recipient" + row["ref"];
-    std::string name = row["person"].empty() ? row["company"] : row["person"];
+  for (const queries::Recipient& recipient : queries::recipients(connection, kMostRecipients)) {
+    const std::string ref = std::to_string(recipient.ref);
+    const std::string id = "recipient" + ref;
+    const std::string& name = recipient.person.empty() ? recipient.company : recipient.person;
     const Markup box =
-        chosen.count(row.number("ref")) != 0
+        chosen.count(recipient.ref) != 0
             ? voidElement("input", {{"type", "checkbox"},
                                     {"id", id},
                                     {"name", "recipient"},
-                                    {"value", row["ref"]},
+                                    {"value", ref},
                                     {"checked", "checked"}})
             : voidElement(
                   "input",
-                  {{"type", "checkbox"}, {"id", id}, {"name", "recipient"}, {"value", row["ref"]}});
+                  {{"type", "checkbox"}, {"id", id}, {"name", "recipient"}, {"value", ref}});
     items += element("li", box + element("label", {{"for", id}},
-                                         Markup::text(name + " <" + row["address"] + ">")));
+                                         Markup::text(name + " <" + recipient.address + ">")));
   }
   return element("ul", {{"class", "choices"}}, items);
 }
 
 void showMailMerge(Page& page, std::int32_t group, const std::set<std::int32_t>& chosen,
-                   const std::string& body, const Markup& results) {
+                   const std::string& body, const Markup& results, const FormErrors& errors = {},
+                   int status = 200) {
   const std::string& connection = page.options().connectionString;
-  const std::vector<std::string> groups = mergeGroups(connection);
+  const std::vector<std::int32_t> groups = queries::mergeGroups(connection);
   LibraryObject merge("Orvane.MailMerge");
   merge.call("GetMergeFields", {group, true, ""});
   const Markup fields = Markup::fromLibrary(merge.call("ReturnMergeOptionsList").toString());
   page.show("Mail merge",
-            renderTemplate("mailmerge", {{"groups", groupOptions(groups, group)},
+            renderTemplate("mailmerge", {{"errors", errors.summary()},
+                                         {"recipientErrors", errors.beside("recipients")},
+                                         {"groups", groupOptions(groups, group)},
                                          {"group", Markup::text(std::to_string(group))},
                                          {"token", page.tokenField()},
                                          {"fields", fields},
                                          {"recipients", recipientChoices(connection, chosen)},
                                          {"body", Markup::text(body)},
-                                         {"results", results}}));
+                                         {"results", results}}),
+            status);
 }
 
 }  // namespace
@@ -124,8 +112,16 @@ void mergeMail(Page& page) {
   const std::string body = page.form("body");
   std::set<std::int32_t> chosen;
   for (const std::string& value : page.formValues("recipient")) chosen.insert(page.number(value));
-  if (chosen.empty()) throw badRequest("Choose at least one recipient.");
-  if (chosen.size() > kMostRecipients) throw badRequest("Choose fewer recipients.");
+  FormErrors errors;
+  if (chosen.empty()) errors.add("recipients", "Tick at least one recipient.");
+  if (chosen.size() > kMostRecipients) {
+    errors.add("recipients",
+               "Tick at most " + std::to_string(kMostRecipients) + " recipients at a time.");
+  }
+  if (!errors.empty()) {
+    showMailMerge(page, group, chosen, body, {}, errors, 422);
+    return;
+  }
   if (body.size() > kMostBodyBytes) {
     throw PageError(413, "The text of a mail merge may hold at most " +
                              std::to_string(kMostBodyBytes / 1024) + " KB.");

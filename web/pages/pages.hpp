@@ -14,6 +14,8 @@ void signOut(Page& page);
 // People, organisations and contacts.
 void people(Page& page);
 void person(Page& page);
+// The personal details of a person's page saved.
+void savePerson(Page& page);
 void newPerson(Page& page);
 void createPerson(Page& page);
 // A person's telephone numbers: a stored one changed or ended, a new one added.

@@ -2,6 +2,7 @@
 
 #include "web/late_bound.hpp"
 #include "web/page.hpp"
+#include "web/queries/numbers.hpp"
 #include "web/site.hpp"
 
 namespace orvane::web::pages {
@@ -30,32 +31,29 @@ Markup details(std::initializer_list<std::pair<std::string_view, std::string>> i
   return element("dl", {{"class", "details"}}, list);
 }
 
-std::string addressLine(const Record& link) {
+std::string addressLine(const queries::AddressLink& link) {
   std::string line;
-  for (const std::string_view column :
-       {"address1", "address2", "address3", "town", "county", "postcode", "country"}) {
-    const std::string& part = link[column];
-    if (part.empty()) continue;
+  for (const std::string* part : {&link.address1, &link.address2, &link.address3, &link.town,
+                                  &link.county, &link.postcode, &link.country}) {
+    if (part->empty()) continue;
     if (!line.empty()) line += ", ";
-    line += part;
+    line += *part;
   }
   return line;
 }
 
-Markup addressTable(const std::vector<Record>& links, const OwnerKind& kind, std::int32_t owner,
-                    bool current) {
+Markup addressTable(const std::vector<queries::AddressLink>& links, const OwnerKind& kind,
+                    std::int32_t owner, bool current) {
   std::vector<std::vector<Markup>> rows;
-  for (const Record& entry : links) {
-    if ((entry.number("ended") == 0) != current) continue;
-    std::vector<Markup> row{Markup::text(entry["type_name"]),
-                            Markup::text(entry["display_name"]),
-                            Markup::text(addressLine(entry)),
-                            Markup::text(entry["main_location"] == "Y" ? "Main" : ""),
-                            Markup::text(entry["valid_from"]),
-                            Markup::text(entry["valid_to"])};
+  for (const queries::AddressLink& entry : links) {
+    if (entry.ended == current) continue;
+    std::vector<Markup> row{
+        Markup::text(entry.typeName),     Markup::text(entry.displayName),
+        Markup::text(addressLine(entry)), Markup::text(entry.mainLocation == "Y" ? "Main" : ""),
+        Markup::text(entry.validFrom),    Markup::text(entry.validTo)};
     if (current) {
       row.push_back(link("/" + std::string(kind.pathSegment) + "/" + std::to_string(owner) +
-                             "/address?link=" + entry["link_ref"],
+                             "/address?link=" + std::to_string(entry.linkRef),
                          "Change"));
     }
     rows.push_back(std::move(row));
@@ -66,17 +64,33 @@ Markup addressTable(const std::vector<Record>& links, const OwnerKind& kind, std
   return table({"Type", "Name", "Address", "", "From", "Ended"}, rows, "No ended address.");
 }
 
-Markup pager(std::string_view path, const std::string& search, int pageNumber, bool more) {
-  const auto pageLink = [&](int number, std::string_view text) {
-    return link(
-        std::string(path) + "?q=" + encodeUrlComponent(search) + "&page=" + std::to_string(number),
-        text);
+Markup pager(std::string_view path, const std::string& search, int pageNumber, int pages) {
+  if (pages <= 1) return {};
+  const auto pageLink = [&](int number, std::string_view text, std::string_view label) {
+    return element("a",
+                   {{"href", std::string(path) + "?q=" + encodeUrlComponent(search) +
+                                 "&page=" + std::to_string(number)},
+                    {"aria-label", std::string(label)}},
+                   Markup::text(text));
   };
   Markup links;
-  if (pageNumber > 1) links += pageLink(pageNumber - 1, "« Previous");
-  links += element("span", "Page " + std::to_string(pageNumber));
-  if (more) links += pageLink(pageNumber + 1, "Next »");
-  return element("nav", {{"class", "pager"}}, links);
+  if (pageNumber > 1) links += pageLink(pageNumber - 1, "« Previous", "Previous page");
+  int shown = 0;
+  for (int number = 1; number <= pages; ++number) {
+    const bool near =
+        number == 1 || number == pages || (number >= pageNumber - 2 && number <= pageNumber + 2);
+    if (!near) {
+      if (shown != -1) links += element("span", {{"class", "gap"}}, Markup::text("…"));
+      shown = -1;
+      continue;
+    }
+    shown = number;
+    const std::string text = std::to_string(number);
+    links += number == pageNumber ? element("span", {{"aria-current", "page"}}, Markup::text(text))
+                                  : pageLink(number, text, "Page " + text);
+  }
+  if (pageNumber < pages) links += pageLink(pageNumber + 1, "Next »", "Next page");
+  return element("nav", {{"class", "pager"}, {"aria-label", "Pages of the list"}}, links);
 }
 
 std::string addTelephoneNumber(const OwnerKind& kind, std::int32_t owner, std::int32_t type,
@@ -90,14 +104,6 @@ std::string addTelephoneNumber(const OwnerKind& kind, std::int32_t owner, std::i
       .toString();
 }
 
-void addEmailAddress(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
-                     const std::string& address, std::int32_t type) {
-  executeStatement(connection, "INSERT INTO email (" + std::string(kind.ownerKey) +
-                                   ", email_address, type) VALUES (" + std::to_string(owner) +
-                                   ", " + sqlText(address) + ", " +
-                                   (type > 0 ? std::to_string(type) : "NULL") + ")");
-}
-
 int listPage(const Page& page) {
   const std::int32_t number = page.number(page.query("page"), 1);
   // Far pages are refused rather than turned into a huge offset.
@@ -105,75 +111,64 @@ int listPage(const Page& page) {
   return number;
 }
 
-// The telephone numbers and e-mail addresses whose rows meet the conditions.
-Markup numberTable(const std::string& connection, const std::string& telephoneCondition,
-                   const std::string& emailCondition) {
-  const SqlPieces sql(connection);
+Markup numberTable(const std::string& connection, const OwnerKind& kind, std::int32_t owner) {
   std::vector<std::vector<Markup>> rows;
-  for (const Record& row : selectRows(
-           connection,
-           "SELECT COALESCE(k.lookup_full_desc, '') AS type_name, COALESCE(t.std_code, '') AS "
-           "std_code, COALESCE(t.number, '') AS number, COALESCE(t.extension, '') AS extension, "
-           "COALESCE(t.main_number, '') AS main_number FROM telephone t LEFT JOIN lookup k ON "
-           "k.lookup_ref = t.type WHERE " +
-               telephoneCondition + " AND (t.valid_to IS NULL OR t.valid_to > " + sql.now() +
-               ") ORDER BY t.telephone_ref")) {
+  for (const queries::Telephone& number : queries::currentTelephones(connection, kind, owner)) {
     std::string text =
-        row["std_code"].empty() ? row["number"] : row["std_code"] + " " + row["number"];
-    if (!row["extension"].empty()) text += " ext. " + row["extension"];
-    rows.push_back({Markup::text(row["type_name"]), Markup::text(text),
-                    Markup::text(row["main_number"] == "Y" ? "Main" : "")});
+        number.stdCode.empty() ? number.number : number.stdCode + " " + number.number;
+    if (!number.extension.empty()) text += " ext. " + number.extension;
+    rows.push_back({Markup::text(number.typeName), Markup::text(text),
+                    Markup::text(number.main ? "Main" : "")});
   }
-  for (const Record& row : selectRows(
-           connection,
-           "SELECT COALESCE(k.lookup_full_desc, '') AS type_name, COALESCE(e.email_address, '') "
-           "AS address FROM email e LEFT JOIN lookup k ON k.lookup_ref = e.type WHERE " +
-               emailCondition + " ORDER BY e.email_ref")) {
-    rows.push_back({Markup::text(row["type_name"]), Markup::text(row["address"]), Markup()});
+  for (const queries::Email& email : queries::emails(connection, kind, owner)) {
+    rows.push_back({Markup::text(email.typeName), Markup::text(email.address), Markup()});
   }
   return table({"Type", "Number or address", ""}, rows, "No telephone number or e-mail address.");
 }
 
+PageError noSuchOwner(const OwnerKind& kind, std::int32_t key) {
+  // A contact is listed on its organisation's page; there is no list of contacts of its own.
+  const bool person = &kind == &personKind();
+  return notFound("There is no " + std::string(kind.noun) + " number " + std::to_string(key) + ".",
+                  person ? "/people" : "/organisations",
+                  person ? "All people" : "All organisations");
+}
+
+std::string existingOwnerName(const std::string& connection, const OwnerKind& kind,
+                              std::int32_t key) {
+  std::optional<std::string> name = queries::ownerName(connection, kind, key);
+  if (!name) throw noSuchOwner(kind, key);
+  return std::move(*name);
+}
+
 void showOwner(Page& page, const OwnerKind& kind, std::int32_t key, std::string_view title,
                std::string_view detailsTitle, const Markup& detailsMarkup,
-               const Markup& numbersMarkup, std::string_view relatedTitle, const Markup& related) {
+               const Markup& numbersMarkup, std::string_view relatedTitle, const Markup& related,
+               const Markup& summary, int status) {
   const std::string& connection = page.options().connectionString;
-  const std::vector<Record> links = addressLinks(connection, kind, key);
-  page.show(title, renderTemplate("owner",
-                                  {{"detailsTitle", Markup::text(detailsTitle)},
-                                   {"details", detailsMarkup},
-                                   {"numbers", numbersMarkup},
-                                   {"newAddress", Markup::text(ownerPath(kind, key) + "/address")},
-                                   {"current", addressTable(links, kind, key, true)},
-                                   {"ended", addressTable(links, kind, key, false)},
-                                   {"relatedTitle", Markup::text(relatedTitle)},
-                                   {"related", related}}));
+  const std::vector<queries::AddressLink> links = queries::addressLinks(connection, kind, key);
+  page.show(
+      title,
+      renderTemplate("owner", {{"summary", summary},
+                               {"detailsTitle", Markup::text(detailsTitle)},
+                               {"details", detailsMarkup},
+                               {"numbers", numbersMarkup},
+                               {"newAddress", Markup::text(ownerPath(kind, key) + "/address")},
+                               {"current", addressTable(links, kind, key, true)},
+                               {"ended", addressTable(links, kind, key, false)},
+                               {"relatedTitle", Markup::text(relatedTitle)},
+                               {"related", related}}),
+      status);
 }
 
-std::string lookupRefs(const std::string& connection, std::string_view typeCode,
-                       std::string_view codeCondition) {
-  const SqlPieces sql(connection);
+std::string lookupList(const std::string& connection, std::string_view typeCode,
+                       queries::Codes codes) {
   std::string list;
-  for (const Record& row :
-       selectRows(connection,
-                  "SELECT l.lookup_ref AS ref FROM lookup l INNER JOIN lookup_type t ON "
-                  "t.lookup_type_ref = l.lookup_type_ref WHERE t.lookup_type_code = '" +
-                      std::string(typeCode) + "' AND (l.valid_to IS NULL OR l.valid_to > " +
-                      sql.now() + ")" + std::string(codeCondition) + " ORDER BY l.lookup_ref")) {
+  for (const std::int32_t ref : queries::lookupRefs(connection, typeCode, codes)) {
     if (!list.empty()) list += ",";
-    list += row["ref"];
+    list += std::to_string(ref);
   }
   return list;
-}
-
-std::int32_t lookupByCode(const std::string& connection, std::string_view type,
-                          std::string_view code) {
-  const std::optional<Record> row =
-      selectRow(connection,
-                "SELECT l.lookup_ref AS ref FROM lookup l INNER JOIN lookup_type t ON "
-                "t.lookup_type_ref = l.lookup_type_ref WHERE t.lookup_type_code = '" +
-                    std::string(type) + "' AND l.lookup_code = '" + std::string(code) + "'");
-  return row ? row->number("ref") : 0;
 }
 
 std::int32_t firstOf(const std::string& list) {

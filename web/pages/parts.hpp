@@ -6,10 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "web/database.hpp"
 #include "web/markup.hpp"
 #include "web/owners.hpp"
 #include "web/page.hpp"
+#include "web/queries/lookups.hpp"
+#include "web/queries/owners.hpp"
 
 // Pieces that several pages write.
 namespace orvane::web::pages {
@@ -23,33 +24,37 @@ Markup details(std::initializer_list<std::pair<std::string_view, std::string>> i
 
 // The address links of an owner as a table, the current or the ended ones; current addresses
 // link to the address form that changes them.
-Markup addressTable(const std::vector<Record>& links, const OwnerKind& kind, std::int32_t owner,
-                    bool current);
+Markup addressTable(const std::vector<queries::AddressLink>& links, const OwnerKind& kind,
+                    std::int32_t owner, bool current);
 
-// Links to the previous and next page of a list, keeping its search.
-Markup pager(std::string_view path, const std::string& search, int pageNumber, bool more);
+// The numbered pages of a list of `pages` pages, keeping its search: the page shown, the first
+// and the last, those around the one shown, and the previous and next.
+Markup pager(std::string_view path, const std::string& search, int pageNumber, int pages);
 
 // One line of an address, its non-empty parts joined by ", ".
-std::string addressLine(const Record& link);
+std::string addressLine(const queries::AddressLink& link);
 
-// The telephone numbers and e-mail addresses whose rows meet the conditions (on telephone t and
-// email e), as one table.
-Markup numberTable(const std::string& connection, const std::string& telephoneCondition,
-                   const std::string& emailCondition);
+// The owner's current telephone numbers and e-mail addresses as one table.
+Markup numberTable(const std::string& connection, const OwnerKind& kind, std::int32_t owner);
+
+// 404 ("There is no person number 12.").
+PageError noSuchOwner(const OwnerKind& kind, std::int32_t key);
+
+// The owner's display name; 404 when there is no such owner.
+std::string existingOwnerName(const std::string& connection, const OwnerKind& kind,
+                              std::int32_t key);
 
 // The page of an address owner: its details, numbers, addresses current and ended, and related
 // records.
 void showOwner(Page& page, const OwnerKind& kind, std::int32_t key, std::string_view title,
                std::string_view detailsTitle, const Markup& detailsMarkup,
-               const Markup& numbersMarkup, std::string_view relatedTitle, const Markup& related);
+               const Markup& numbersMarkup, std::string_view relatedTitle, const Markup& related,
+               const Markup& summary = {}, int status = 200);
 
 // The current lookup references of a lookup type ("ADDT") as the comma list the form builders
-// take, those meeting `codeCondition` (SQL of the site on l.lookup_code, " AND ...") only.
-std::string lookupRefs(const std::string& connection, std::string_view typeCode,
-                       std::string_view codeCondition = "");
-// The lookup reference of a code of a lookup type (both literals of the site); 0 when none.
-std::int32_t lookupByCode(const std::string& connection, std::string_view type,
-                          std::string_view code);
+// take.
+std::string lookupList(const std::string& connection, std::string_view typeCode,
+                       queries::Codes codes = queries::Codes::Any);
 // The first number of a comma list; 0 for an empty one.
 std::int32_t firstOf(const std::string& list);
 
@@ -58,11 +63,6 @@ std::int32_t firstOf(const std::string& list);
 std::string addTelephoneNumber(const OwnerKind& kind, std::int32_t owner, std::int32_t type,
                                const std::string& stdCode, const std::string& number,
                                const std::string& extension, bool main);
-// Stores an e-mail address of a person or an organisation, of that type (none when 0). The library
-// keeps no e-mail writer, so the pages store the address themselves.
-void addEmailAddress(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
-                     const std::string& address, std::int32_t type);
-
 // The page number of a list from the query string (1 when absent).
 int listPage(const Page& page);
 

@@ -1,13 +1,17 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "web/late_bound.hpp"
 #include "web/pages/address_form.hpp"
 #include "web/pages/duplicates.hpp"
+#include "web/pages/form_errors.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
+#include "web/queries/numbers.hpp"
+#include "web/queries/people.hpp"
 #include "web/site.hpp"
 
 // A person's page with the personal details form (BuildUser), the telephone and e-mail fragments
@@ -21,8 +25,6 @@ namespace {
 // salutation and honours on a person's page; with the numbers and e-mail for a new person.
 constexpr std::int16_t kShownDetails = 2 | 4 | 8 | 64 | 512 | 1024 | 2048;
 constexpr std::int16_t kNewPersonDetails = kShownDetails | 16 | 32 | 256;
-// On a person's page every field that holds a value is locked: details change through the office.
-constexpr std::int16_t kLockEveryField = 2 | 4 | 8 | 16 | 32 | 64 | 128 | 256 | 512 | 1024 | 2048;
 // The quick capture asks for title, forenames, gender, telephone, date of birth, e-mail, surname
 // and NI number, then salutation and honours.
 constexpr std::int16_t kQuickFields = 2 | 4 | 8 | 16 | 64 | 128 | 256 | 2048;
@@ -41,21 +43,8 @@ struct TypeLists {
 };
 
 TypeLists typeLists(const std::string& connection) {
-  return {lookupRefs(connection, "EMLT"),
-          lookupRefs(connection, "TELT", " AND l.lookup_code NOT LIKE 'FAX%'"),
-          lookupRefs(connection, "TELT", " AND l.lookup_code LIKE 'FAX%'"),
-          lookupRefs(connection, "TELT")};
-}
-
-// A stored date ("yyyy-mm-dd ...") as the form shows dates of birth (dd-mm-yyyy).
-std::string formDate(const std::string& stored) {
-  static const std::regex kIso("(\\d{4})-(\\d{2})-(\\d{2})");
-  std::smatch parts;
-  // Only the leading date is matched, so that no regex walks the rest of a long stored text.
-  if (!std::regex_search(stored, parts, kIso, std::regex_constants::match_continuous)) {
-    return stored;
-  }
-  return parts[3].str() + "-" + parts[2].str() + "-" + parts[1].str();
+  return {lookupList(connection, "EMLT"), lookupList(connection, "TELT", queries::Codes::NotFax),
+          lookupList(connection, "TELT", queries::Codes::Fax), lookupList(connection, "TELT")};
 }
 
 // A date of birth as typed into the form (dd-mm-yyyy), in the day/month/year form the library
@@ -70,7 +59,9 @@ std::string libraryDate(const std::string& typed) {
 Markup personalDetailsForm(const PersonValues& v, const TypeLists& lists, bool isUpdate) {
   LibraryObject address("Orvane.address");
   const std::int16_t shown = isUpdate ? kShownDetails : kNewPersonDetails;
-  const std::int16_t locked = isUpdate ? kLockEveryField : 0;
+  // The site is the membership office's: a stored value can always be corrected, so no field is
+  // locked (a member's own page would lock what is filled).
+  const std::int16_t locked = 0;
   Arguments arguments{shown,
                       std::int16_t{0},
                       isUpdate,
@@ -198,33 +189,21 @@ void showNewPerson(Page& page, bool quick, const PersonValues& person, const Add
       status);
 }
 
-std::optional<Record> telephoneOf(const std::string& connection, std::int32_t person,
-                                  std::int32_t telephone) {
-  return selectRow(connection,
-                   "SELECT telephone_ref AS ref, COALESCE(type, 0) AS type FROM "
-                   "telephone WHERE telephone_ref = " +
-                       number(telephone) + " AND individual_ref = " + number(person));
-}
-
 // The person's telephone numbers as the library's fragments, each in a form that saves or ends
 // it, then the e-mail addresses, then a form for a new number.
-Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists) {
+Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists, const FormErrors& errors) {
   const std::string& connection = page.options().connectionString;
-  const SqlPieces sql(connection);
   Markup forms;
-  for (const Record& row :
-       selectRows(connection,
-                  "SELECT telephone_ref AS ref, COALESCE(type, 0) AS type FROM telephone "
-                  "WHERE individual_ref = " +
-                      number(key) + " AND (valid_to IS NULL OR valid_to > " + sql.now() +
-                      ") ORDER BY telephone_ref")) {
+  for (const queries::Telephone& number :
+       queries::currentTelephones(connection, personKind(), key)) {
     LibraryObject address("Orvane.address");
-    Arguments arguments{row.number("ref"), false, row.number("type"), "",
-                        lists.numbers,     "",    row["ref"],         false};
+    const std::string ref = std::to_string(number.ref);
+    Arguments arguments{number.ref, false, number.type, "", lists.numbers, "", ref, false};
     forms += renderTemplate(
         "telephone_form",
-        {{"action", Markup::text("/people/" + number(key) + "/telephones/" + row["ref"])},
+        {{"action", Markup::text("/people/" + std::to_string(key) + "/telephones/" + ref)},
          {"token", page.tokenField()},
+         {"errors", errors.beside({"TelephoneStd" + ref, "Telephone" + ref, "TelephoneExt" + ref})},
          {"fields", Markup::fromLibrary(address.call("BuildTelephone", arguments).toString())},
          {"buttons",
           element("button", {{"type", "submit"}}, Markup::text("Save number")) +
@@ -234,14 +213,9 @@ Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists) {
   }
   Markup emails;
   bool first = true;
-  for (const Record& row :
-       selectRows(connection,
-                  "SELECT COALESCE(email_address, '') AS address, COALESCE(type, 0) AS type "
-                  "FROM email WHERE individual_ref = " +
-                      number(key) + " ORDER BY email_ref")) {
+  for (const queries::Email& email : queries::emails(connection, personKind(), key)) {
     LibraryObject address("Orvane.address");
-    Arguments arguments{row["address"], first, true, row.number("type"), lists.email, false,
-                        false,          "",    ""};
+    Arguments arguments{email.address, first, true, email.type, lists.email, false, false, "", ""};
     first = false;
     emails += Markup::fromLibrary(address.call("BuildEmail", arguments).toString());
   }
@@ -254,6 +228,7 @@ Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists) {
                "telephone_form",
                {{"action", Markup::text("/people/" + number(key) + "/telephones")},
                 {"token", page.tokenField()},
+                {"errors", errors.beside({"TelephoneStd", "Telephone", "TelephoneExt"})},
                 {"fields", Markup::fromLibrary(address.call("BuildTelephone", fresh).toString())},
                 {"buttons", element("button", {{"type", "submit"}}, Markup::text("Add number"))}});
   return forms;
@@ -261,83 +236,180 @@ Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists) {
 
 }  // namespace
 
-void person(Page& page) {
-  const std::string& connection = page.options().connectionString;
-  const std::int32_t key = page.pathNumber(1);
-  const SqlPieces sql(connection);
-  const Record row = ownerRecord(
-      connection, personKind(), key,
-      "SELECT COALESCE(i.title, '') AS title, COALESCE(i.forenames, '') AS forenames, "
-      "COALESCE(i.surname, '') AS surname, COALESCE(i.known_as, '') AS known_as, "
-      "COALESCE(i.salutation, '') AS salutation, COALESCE(i.label_name, '') AS label_name, "
-      "COALESCE(i.honours, '') AS honours, i.date_of_birth AS date_of_birth, "
-      "COALESCE(i.gender, '') AS gender, COALESCE(i.ni_number, '') AS ni_number, "
-      "COALESCE(i.comments, '') AS comments, COALESCE(s.lookup_full_desc, '') AS status, "
-      "COALESCE(t.lookup_full_desc, '') AS type_name, COALESCE((SELECT MIN(m.member_ref) FROM "
-      "member m WHERE m.individual_ref = i.individual_ref), 0) AS member FROM individual i LEFT "
-      "JOIN lookup s ON s.lookup_ref = i.individual_status LEFT JOIN lookup t ON t.lookup_ref = "
-      "i.type WHERE i.individual_ref = {key}");
+namespace {
+
+PersonValues detailsValues(const queries::PersonDetails& d) {
   PersonValues values;
-  values.title = row["title"];
-  values.forenames = row["forenames"];
-  values.surname = row["surname"];
-  values.dob = formDate(row["date_of_birth"]);
-  values.gender = row["gender"];
-  values.ni = row["ni_number"];
-  values.salutation = row["salutation"];
-  values.honours = row["honours"];
+  values.title = d.title;
+  values.forenames = d.forenames;
+  values.surname = d.surname;
+  values.dob = d.dateOfBirth;
+  values.gender = d.gender;
+  values.ni = d.niNumber;
+  values.salutation = d.salutation;
+  values.honours = d.honours;
+  return values;
+}
+
+queries::PersonDetails postedDetails(const Page& page) {
+  return {page.form("Title"),      page.form("Forename"), page.form("Surname"),
+          page.form("DOB"),        page.form("Gender"),   page.form("NINumber"),
+          page.form("Salutation"), page.form("Honours")};
+}
+
+// What of the personal details cannot be stored, each beside its field.
+FormErrors detailsErrors(const queries::PersonDetails& d) {
+  FormErrors errors;
+  if (d.surname.empty()) errors.add("Surname", "Enter the surname.");
+  if (!d.dateOfBirth.empty() && !isFormDate(d.dateOfBirth)) {
+    errors.add("DOB", "The date of birth " + d.dateOfBirth +
+                          " is no date: write it as dd-mm-yyyy, for example 17-04-1958.");
+  }
+  if (!d.gender.empty() && d.gender != "M" && d.gender != "F") {
+    errors.add("Gender", "Choose Male or Female.");
+  }
+  for (const auto& [field, value, label] : {std::tuple{"Title", &d.title, "The title"},
+                                            {"Forename", &d.forenames, "The forenames"},
+                                            {"Surname", &d.surname, "The surname"},
+                                            {"NINumber", &d.niNumber, "The NI number"},
+                                            {"Salutation", &d.salutation, "The salutation"},
+                                            {"Honours", &d.honours, "The honours"}}) {
+    if (value->size() > 40) errors.add(field, std::string(label) + " has at most 40 characters.");
+  }
+  return errors;
+}
+
+// What of a posted telephone number (boxes named with `suffix`) cannot be stored.
+FormErrors numberErrors(const Page& page, const std::string& suffix) {
+  FormErrors errors;
+  const std::string number = page.form("Telephone" + suffix);
+  const std::string code = page.form("TelephoneStd" + suffix);
+  const std::string extension = page.form("TelephoneExt" + suffix);
+  // A saved number's box that the form did not post is kept as stored.
+  const bool numberPosted = suffix.empty() || page.posted("Telephone" + suffix);
+  if (number.empty() && numberPosted) {
+    errors.add("Telephone" + suffix,
+               suffix.empty() ? "Enter the number to add." : "Enter the number, or end it.");
+  } else if (!number.empty() && !isTelephoneNumber(number)) {
+    errors.add("Telephone" + suffix, "\"" + number +
+                                         "\" is no telephone number: write it with digits, "
+                                         "spaces, + and brackets.");
+  }
+  if (!code.empty() && !isTelephoneNumber(code)) {
+    errors.add("TelephoneStd" + suffix, "The dialling code \"" + code + "\" is not digits.");
+  }
+  if (!extension.empty() && !isTelephoneNumber(extension)) {
+    errors.add("TelephoneExt" + suffix, "The extension \"" + extension + "\" is not digits.");
+  }
+  return errors;
+}
+
+// The person's page; `details` are the values the personal details form shows (the stored ones,
+// or those a person typed that could not be stored).
+void showPerson(Page& page, std::int32_t key, const queries::PersonRecord& row,
+                const queries::PersonDetails& shown, const FormErrors& errors, int status) {
+  const std::string& connection = page.options().connectionString;
   const TypeLists lists = typeLists(connection);
   const Markup personal =
-      element("table", {{"class", "form personal"}}, personalDetailsForm(values, lists, true)) +
-      details({{"Known as", row["known_as"]},
-               {"Label name", row["label_name"]},
-               {"Status", row["status"]},
-               {"Type", row["type_name"]},
-               {"Member number", row["member"] == "0" ? "" : row["member"]},
-               {"Comments", row["comments"]}});
+      renderTemplate("details_form",
+                     {{"action", Markup::text("/people/" + number(key))},
+                      {"token", page.tokenField()},
+                      {"errors", errors.beside({"Title", "Forename", "Surname", "Salutation",
+                                                "Honours", "DOB", "Gender", "NINumber"})},
+                      {"fields", element("table", {{"class", "form personal"}},
+                                         personalDetailsForm(detailsValues(shown), lists, true))},
+                      {"save", Markup::text("Save personal details")}}) +
+      details({{"Known as", row.knownAs},
+               {"Label name", row.labelName},
+               {"Status", row.status},
+               {"Type", row.typeName},
+               {"Member number", row.member == 0 ? "" : std::to_string(row.member)},
+               {"Comments", row.comments}});
 
   std::vector<std::vector<Markup>> roles;
-  for (const Record& role : selectRows(
-           connection,
-           "SELECT c.contact_ref AS ref, c.organisation_ref AS organisation, "
-           "COALESCE(o.company_name, '') AS company, COALESCE(c.job_title, '') AS job_title, "
-           "COALESCE(c.main_organisation, '') AS main FROM contact c LEFT JOIN organisation o ON "
-           "o.organisation_ref = c.organisation_ref WHERE c.individual_ref = " +
-               number(key) + " ORDER BY c.contact_ref")) {
-    roles.push_back({link("/organisations/" + role["organisation"], role["company"]),
-                     link("/contacts/" + role["ref"],
-                          role["job_title"].empty() ? "Contact" : role["job_title"]),
-                     Markup::text(role["main"] == "Y" ? "Main organisation" : "")});
+  for (const queries::PersonRole& role : queries::personRoles(connection, key)) {
+    roles.push_back({link("/organisations/" + std::to_string(role.organisation), role.company),
+                     link("/contacts/" + std::to_string(role.contact),
+                          role.jobTitle.empty() ? "Contact" : role.jobTitle),
+                     Markup::text(role.mainOrganisation ? "Main organisation" : "")});
   }
   std::vector<std::vector<Markup>> programmes;
-  for (const Record& programme : selectRows(
-           connection,
-           "SELECT p.ind_prog_ref AS ref, COALESCE(c.description, '') AS name, " +
-               sql.date("p.start_date") + " AS start_date, " + sql.date("p.end_date") +
-               " AS end_date FROM ind_programme p LEFT JOIN cpd_programme c ON c.programme_ref = "
-               "p.programme_ref WHERE p.individual_ref = " +
-               number(key) + " ORDER BY p.start_date, p.ind_prog_ref")) {
-    programmes.push_back({Markup::text(programme["name"]),
-                          Markup::text(programme["start_date"] + " – " + programme["end_date"]),
-                          link("/people/" + number(key) + "/cpd/" + programme["ref"] + ".docx",
-                               "CPD statement (.docx)")});
+  for (const queries::Programme& programme : queries::programmes(connection, key)) {
+    programmes.push_back(
+        {Markup::text(programme.name),
+         Markup::text(programme.startDate + " – " + programme.endDate),
+         link("/people/" + number(key) + "/cpd/" + std::to_string(programme.ref) + ".docx",
+              "CPD statement (.docx)")});
   }
-  const std::string name = row["label_name"].empty() ? row["surname"] : row["label_name"];
+  const std::string name = row.labelName.empty() ? row.details.surname : row.labelName;
   showOwner(page, personKind(), key, name, "Personal details", personal,
-            numberForms(page, key, lists), "Organisations and CPD",
+            numberForms(page, key, lists, errors), "Organisations and CPD",
             table({"Organisation", "Role", ""}, roles, "No organisation.") +
-                table({"CPD programme", "Period", ""}, programmes, "No CPD programme."));
+                table({"CPD programme", "Period", ""}, programmes, "No CPD programme."),
+            errors.summary(), status);
+}
+
+queries::PersonRecord existingPerson(const std::string& connection, std::int32_t key) {
+  std::optional<queries::PersonRecord> record = queries::personRecord(connection, key);
+  if (!record) throw noSuchOwner(personKind(), key);
+  return std::move(*record);
+}
+
+}  // namespace
+
+void person(Page& page) {
+  const std::int32_t key = page.pathNumber(1);
+  const queries::PersonRecord row = existingPerson(page.options().connectionString, key);
+  showPerson(page, key, row, row.details, {}, 200);
+}
+
+void savePerson(Page& page) {
+  const std::string& connection = page.options().connectionString;
+  const std::int32_t key = page.pathNumber(1);
+  const queries::PersonRecord row = existingPerson(connection, key);
+  const queries::PersonDetails typed = postedDetails(page);
+  const FormErrors errors = detailsErrors(typed);
+  if (!errors.empty()) {
+    showPerson(page, key, row, typed, errors, 422);
+    return;
+  }
+  // The initials and the label name follow the name they are made from.
+  std::string initials, labelName;
+  const queries::PersonDetails& was = row.details;
+  if (typed.title != was.title || typed.forenames != was.forenames ||
+      typed.surname != was.surname || typed.honours != was.honours) {
+    LibraryObject address("Orvane.address");
+    Arguments forInitials{typed.forenames};
+    initials = address.call("GetInitials", forInitials).toString();
+    labelName = address
+                    .call("GetLabelName", {typed.title, typed.surname, typed.forenames,
+                                           typed.honours, initials, ""})
+                    .toString();
+  }
+  const int written =
+      queries::updatePersonDetails(connection, key, was, typed, initials, labelName);
+  page.flash(written == 0 ? "Nothing was changed." : "The personal details are saved.");
+  page.redirect("/people/" + number(key));
 }
 
 void saveTelephone(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t key = page.pathNumber(1);
   const std::int32_t telephone = page.pathNumber(2);
-  ownerName(connection, personKind(), key);
-  if (!telephoneOf(connection, key, telephone)) {
-    throw notFound("The person has no telephone number " + number(telephone) + ".");
+  const queries::PersonRecord row = existingPerson(connection, key);
+  if (!queries::personTelephone(connection, key, telephone)) {
+    throw notFound("The person has no telephone number " + number(telephone) + ".",
+                   "/people/" + number(key), "The person's page");
   }
   const std::string suffix = number(telephone);
+  const bool ending = page.posted("end");
+  if (!ending) {
+    const FormErrors errors = numberErrors(page, suffix);
+    if (!errors.empty()) {
+      showPerson(page, key, row, row.details, errors, 422);
+      return;
+    }
+  }
   // A box the form did not post is left as it is ("Blank"), an empty one is cleared.
   const auto box = [&page](const std::string& name) {
     return page.posted(name) ? page.form(name) : std::string("Blank");
@@ -347,20 +419,23 @@ void saveTelephone(Page& page) {
   address.call("UpdateTelephoneNumber",
                {telephone, type, key, -1, box("TelephoneStd" + suffix), box("Telephone" + suffix),
                 box("TelephoneExt" + suffix), page.posted("main") ? "Y" : "", "Blank",
-                page.posted("end") ? "getdate()" : "Blank", "Blank", ""});
-  page.flash(page.posted("end") ? "The number is ended." : "The number is saved.");
+                ending ? "getdate()" : "Blank", "Blank", ""});
+  page.flash(ending ? "The number is ended." : "The number is saved.");
   page.redirect("/people/" + number(key));
 }
 
 void addTelephone(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t key = page.pathNumber(1);
-  ownerName(connection, personKind(), key);
-  const std::string telephone = page.form("Telephone");
-  if (telephone.empty()) throw badRequest("Enter the number to add.");
+  const queries::PersonRecord row = existingPerson(connection, key);
+  const FormErrors errors = numberErrors(page, "");
+  if (!errors.empty()) {
+    showPerson(page, key, row, row.details, errors, 422);
+    return;
+  }
   const std::string result = addTelephoneNumber(
-      personKind(), key, page.number(page.form("TelType")), page.form("TelephoneStd"), telephone,
-      page.form("TelephoneExt"), page.posted("main"));
+      personKind(), key, page.number(page.form("TelType")), page.form("TelephoneStd"),
+      page.form("Telephone"), page.form("TelephoneExt"), page.posted("main"));
   if (result == "False") throw PageError(500, "The database refused the number.");
   page.flash("The number is added.");
   page.redirect("/people/" + number(key));
@@ -368,7 +443,7 @@ void addTelephone(Page& page) {
 
 void newPerson(Page& page) {
   AddressValues where;
-  where.type = firstOf(lookupRefs(page.options().connectionString, "ADDT"));
+  where.type = firstOf(lookupList(page.options().connectionString, "ADDT"));
   where.main = "Y";
   const TypeLists lists = typeLists(page.options().connectionString);
   PersonValues person;
@@ -419,12 +494,12 @@ void createPerson(Page& page) {
                       person.gender,
                       libraryDate(person.dob),
                       person.honours,
-                      lookupByCode(connection, "INDS", "ACT"),
+                      queries::lookupByCode(connection, "INDS", "ACT"),
                       "",
                       "",
                       "N",
                       "N",
-                      lookupByCode(connection, "INDT", "FULL"),
+                      queries::lookupByCode(connection, "INDT", "FULL"),
                       person.ni,
                       "",
                       person.salutation};
@@ -445,7 +520,7 @@ void createPerson(Page& page) {
                        true);
   }
   if (!person.email.empty()) {
-    addEmailAddress(connection, personKind(), key, person.email, person.emailType);
+    queries::addEmail(connection, personKind(), key, person.email, person.emailType);
   }
   page.flash("The person is created.");
   page.redirect("/people/" + number(key));

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "orvane/host.hpp"
 #include "orvane/report_link.hpp"
-#include "text/code_page.hpp"
-#include "text/unicode.hpp"
-#include "web/database.hpp"
 #include "web/late_bound.hpp"
+#include "web/queries/site_data.hpp"
 #include "web/session.hpp"
 #include "web/site.hpp"
 
@@ -29,14 +28,13 @@ int hexDigit(char c) {
 // server's single-byte code page, "%uXXXX" a UTF-16 unit (for characters the code page lacks).
 // Nothing when an escape is broken.
 std::optional<std::string> decodeLinkValue(std::string_view encoded) {
-  const text::CodePage& codePage = text::CodePage::server();
   std::u16string units;
   for (std::size_t i = 0; i < encoded.size(); ++i) {
     const auto c = static_cast<unsigned char>(encoded[i]);
     if (c == '+') {
       units += u' ';
     } else if (c != '%') {
-      units += c < 128 ? std::u16string(1, c) : codePage.charOf(c);
+      units += c < 128 ? std::u16string(1, c) : host::serverCodePageCharacter(c);
     } else if (i + 1 < encoded.size() && encoded[i + 1] == 'u') {
       if (i + 6 > encoded.size()) return std::nullopt;
       char16_t unit = 0;
@@ -52,11 +50,11 @@ std::optional<std::string> decodeLinkValue(std::string_view encoded) {
       const int high = hexDigit(encoded[i + 1]);
       const int low = hexDigit(encoded[i + 2]);
       if (high < 0 || low < 0) return std::nullopt;
-      units += codePage.charOf(static_cast<unsigned char>(high * 16 + low));
+      units += host::serverCodePageCharacter(static_cast<unsigned char>(high * 16 + low));
       i += 2;
     }
   }
-  return text::toUtf8(units);
+  return host::utf8FromUtf16(units);
 }
 
 // A report as a render link names it: by the pass names of its parameter definitions.
@@ -69,17 +67,12 @@ struct ReportDefinitions {
 // Every report with the pass names of its definitions.
 std::vector<ReportDefinitions> reportDefinitions(const std::string& connectionString) {
   std::map<std::int32_t, ReportDefinitions> reports;
-  for (const Record& row : selectRows(connectionString,
-                                      "SELECT report_ref AS ref, COALESCE(report_name, '') AS name "
-                                      "FROM report")) {
-    const std::int32_t ref = row.number("ref");
-    reports[ref] = {ref, row["name"], {}};
+  for (const queries::ReportRow& report : queries::reportList(connectionString)) {
+    reports[report.ref] = {report.ref, report.name, {}};
   }
-  for (const Record& row : selectRows(connectionString,
-                                      "SELECT report_ref AS ref, parameter_pass_name AS pass "
-                                      "FROM report_parameter_definition")) {
-    const auto found = reports.find(row.number("ref"));
-    if (found != reports.end()) found->second.passNames.insert(row["pass"]);
+  for (const queries::ReportPassName& row : queries::reportPassNames(connectionString)) {
+    const auto found = reports.find(row.report);
+    if (found != reports.end()) found->second.passNames.insert(row.passName);
   }
   std::vector<ReportDefinitions> list;
   list.reserve(reports.size());

@@ -10,6 +10,7 @@
 #include "web/pages/parts.hpp"
 #include "web/pages/render_link.hpp"
 #include "web/pages/report_view.hpp"
+#include "web/queries/site_data.hpp"
 #include "web/session.hpp"
 #include "web/site.hpp"
 
@@ -126,12 +127,9 @@ Markup resultTable(const ReportResult& result) {
 
 void reports(Page& page) {
   std::vector<std::vector<Markup>> rows;
-  for (const Record& row : selectRows(page.options().connectionString,
-                                      "SELECT report_ref AS ref, COALESCE(report_name, '') AS "
-                                      "name, COALESCE(report_status, 0) AS status FROM report "
-                                      "ORDER BY report_name, report_ref")) {
-    rows.push_back({link("/reports/" + row["ref"], row["name"]),
-                    Markup::text(statusName(row.number("status")))});
+  for (const queries::ReportRow& row : queries::reportList(page.options().connectionString)) {
+    rows.push_back({link("/reports/" + std::to_string(row.ref), row.name),
+                    Markup::text(statusName(row.status))});
   }
   page.show("Reports", table({"Report", "Status"}, rows, "There is no report."));
 }

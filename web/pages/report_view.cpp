@@ -84,10 +84,13 @@ ReportResult membershipListByTown(const std::string& connection, const Values& v
       "JOIN individual i ON i.individual_ref = m.individual_ref LEFT JOIN individual_loc il ON "
       "il.individual_ref = i.individual_ref AND il.main_location = 'Y' AND il.valid_to IS NULL "
       "LEFT JOIN location l ON l.location_ref = il.location_ref LEFT JOIN lookup s ON "
-      "s.lookup_ref = i.individual_status) r WHERE r.joined >= " +
-      sqlText(since) + " AND (r.status_ref = " + std::to_string(status) +
-      (lapsed ? " OR r.status_code = 'LAPS')" : ")");
-  if (!town.empty()) sql += " AND r.town = " + sqlText(town);
+      "s.lookup_ref = i.individual_status) r WHERE r.joined >= ? AND (r.status_ref = " +
+      std::to_string(status) + (lapsed ? " OR r.status_code = 'LAPS')" : ")");
+  std::vector<Variant> bound{since};
+  if (!town.empty()) {
+    sql += " AND r.town = ?";
+    bound.emplace_back(town);
+  }
   sql += " ORDER BY r.town, r.name, r.number";
   std::string caption =
       "Members " + (town.empty() ? "in every town" : "in " + town) + " on the books since " + since;
@@ -95,7 +98,7 @@ ReportResult membershipListByTown(const std::string& connection, const Values& v
     caption += ", requested by " + valueOf(values, "requestedBy");
   }
   return resultOf(caption, {"Member number", "Name", "Town", "Status", "Since"},
-                  selectRows(connection, sql));
+                  selectRows(connection, sql, bound));
 }
 
 // Every current telephone number of each organisation of the type (every type for 0).

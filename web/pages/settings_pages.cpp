@@ -1,11 +1,15 @@
+#include <arpa/inet.h>
+
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "web/late_bound.hpp"
+#include "web/pages/form_errors.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
+#include "web/queries/site_data.hpp"
 #include "web/site.hpp"
 
 // The settings page: the rows of web_config that the library reads, and the session's text set.
@@ -13,7 +17,9 @@ namespace orvane::web::pages {
 
 namespace {
 
-enum class Kind { Switch, Choice, Number, Text };
+// Address: one client address (IPv4 or IPv6), which the library compares whole with the
+// client's, so that anything else would match no client at all.
+enum class Kind { Switch, Choice, Number, Text, Address };
 
 using Choices = std::vector<std::pair<std::string, std::string>>;
 
@@ -46,7 +52,7 @@ std::vector<Group> settingGroups(const std::string& connection) {
          "Label display mode for one client address only",
          Kind::Switch,
          {}},
-        {"globalLablesIPAddress", "That client address", Kind::Text, {}}}},
+        {"globalLablesIPAddress", "That client address", Kind::Address, {}}}},
       {"Addresses",
        {{"globalEnablePaf", "Address finder on the address form", Kind::Switch, {}},
         {"globalDisplayAsReadOnly",
@@ -71,27 +77,12 @@ std::vector<Group> settingGroups(const std::string& connection) {
          Kind::Choice,
          {{"0", "not offered"}, {"1", "offered"}}}}},
   };
-  for (const Record& type : selectRows(
-           connection,
-           "SELECT l.lookup_ref AS ref, COALESCE(l.lookup_full_desc, '') AS name FROM lookup l "
-           "INNER JOIN lookup_type t ON t.lookup_type_ref = l.lookup_type_ref WHERE "
-           "t.lookup_type_code = 'ADDT' ORDER BY l.lookup_ref")) {
-    groups[1].settings.push_back({"globalLocationUpdate_" + type["ref"],
-                                  "A changed address of type " + type["name"], Kind::Choice,
+  for (const queries::Lookup& type : queries::lookupsOfType(connection, "ADDT")) {
+    groups[1].settings.push_back({"globalLocationUpdate_" + std::to_string(type.ref),
+                                  "A changed address of type " + type.description, Kind::Choice,
                                   kLocationUpdate});
   }
   return groups;
-}
-
-std::map<std::string, std::string> storedSettings(const std::string& connection) {
-  std::map<std::string, std::string> stored;
-  for (const Record& row :
-       selectRows(connection,
-                  "SELECT global_config AS name, COALESCE(setting, '') AS setting FROM "
-                  "web_config ORDER BY web_config_ref")) {
-    stored.emplace(row["name"], row["setting"]);
-  }
-  return stored;
 }
 
 bool isTrue(const std::string& value) {
@@ -101,7 +92,7 @@ bool isTrue(const std::string& value) {
                              lower.find_first_not_of("0123456789-") == std::string::npos);
 }
 
-Markup control(const Setting& setting, const std::string& value) {
+Markup control(const Setting& setting, const std::string& value, bool invalid) {
   switch (setting.kind) {
     case Kind::Switch: {
       // An unticked box posts nothing, so a hidden "False" comes first and a ticked box's
@@ -133,11 +124,23 @@ Markup control(const Setting& setting, const std::string& value) {
     }
     case Kind::Number:
     case Kind::Text:
-      return element("label", {{"for", setting.name}}, Markup::text(setting.label)) +
-             voidElement("input", {{"id", setting.name},
-                                   {"name", setting.name},
-                                   {"value", value},
-                                   {"type", setting.kind == Kind::Number ? "number" : "text"}});
+    case Kind::Address: {
+      const std::string described = invalid ? "error-" + setting.name : std::string();
+      const Markup label = element("label", {{"for", setting.name}}, Markup::text(setting.label));
+      const std::string type = setting.kind == Kind::Number ? "number" : "text";
+      if (invalid) {
+        return label + voidElement("input", {{"id", setting.name},
+                                             {"name", setting.name},
+                                             {"value", value},
+                                             {"type", type},
+                                             {"aria-invalid", "true"},
+                                             {"aria-describedby", described}});
+      }
+      return label +
+             voidElement(
+                 "input",
+                 {{"id", setting.name}, {"name", setting.name}, {"value", value}, {"type", type}});
+    }
   }
   return {};
 }
@@ -160,79 +163,118 @@ Markup textSetControl(std::int32_t textId) {
           choices);
 }
 
+bool isClientAddress(const std::string& text) {
+  unsigned char address[sizeof(in6_addr)];
+  return inet_pton(AF_INET, text.c_str(), address) == 1 ||
+         inet_pton(AF_INET6, text.c_str(), address) == 1;
+}
+
 // The value to store for a posted setting (its last value: a ticked box after its hidden
-// "False"), nothing when the form does not hold it; 400 when it is not one the setting takes.
-std::optional<std::string> postedValue(const Page& page, const Setting& setting) {
+// "False"), nothing when the form does not hold it; a value the setting does not take adds its
+// message to `errors`.
+std::optional<std::string> postedValue(const Page& page, const Setting& setting,
+                                       FormErrors& errors) {
   const std::vector<std::string> values = page.formValues(setting.name);
   if (values.empty()) return std::nullopt;
   const std::string& value = values.back();
+  const auto refuse = [&](const std::string& message) {
+    errors.add(setting.name, message);
+    return std::nullopt;
+  };
   switch (setting.kind) {
     case Kind::Switch:
-      if (value != "True" && value != "False")
-        throw badRequest(setting.label + " is True or False.");
+      if (value != "True" && value != "False") return refuse(setting.label + " is on or off.");
       return value;
     case Kind::Choice:
       for (const auto& choice : setting.choices) {
         if (choice.first == value) return value;
       }
-      throw badRequest("\"" + value + "\" is not a choice of " + setting.label + ".");
+      return refuse("Choose one of the choices of " + setting.label + ".");
     case Kind::Number: {
-      const std::int32_t number = page.number(value);
-      if (number < 0 || number > 99) throw badRequest(setting.label + " is a number from 0 to 99.");
-      return std::to_string(number);
+      std::size_t digits = 0;
+      while (digits < value.size() && value[digits] >= '0' && value[digits] <= '9') ++digits;
+      if (value.empty() || digits != value.size() || digits > 2) {
+        return refuse(setting.label + " is a whole number from 0 to 99.");
+      }
+      return std::to_string(std::stoi(value));
     }
     case Kind::Text:
-      if (value.size() > 100) throw badRequest(setting.label + " is at most 100 characters.");
+      if (value.size() > 100) return refuse(setting.label + " is at most 100 characters.");
+      return value;
+    case Kind::Address:
+      if (!value.empty() && !isClientAddress(value)) {
+        return refuse(setting.label +
+                      " is one client address, such as 192.0.2.10 or 2001:db8::10, or empty.");
+      }
       return value;
   }
   return value;
 }
 
-}  // namespace
-
-void settings(Page& page) {
+// The settings form with the values given (stored ones, or those a person typed).
+void showSettings(Page& page, const std::map<std::string, std::string>& values, std::int32_t textId,
+                  const FormErrors& errors, int status) {
   const std::string& connection = page.options().connectionString;
-  const std::map<std::string, std::string> stored = storedSettings(connection);
   Markup groups;
   bool first = true;
   for (const Group& group : settingGroups(connection)) {
     Markup rows;
-    if (first) rows += textSetControl(page.session().textId);
+    if (first) rows += textSetControl(textId);
     first = false;
     for (const Setting& setting : group.settings) {
-      const auto value = stored.find(setting.name);
+      const auto value = values.find(setting.name);
       rows += element("div", {{"class", "setting"}},
-                      control(setting, value == stored.end() ? std::string() : value->second));
+                      control(setting, value == values.end() ? std::string() : value->second,
+                              errors.has(setting.name)) +
+                          errors.beside(setting.name));
     }
     groups += element("fieldset", {}, element("legend", group.title) + rows);
   }
   page.show("Settings",
-            renderTemplate("settings", {{"token", page.tokenField()}, {"groups", groups}}));
+            renderTemplate(
+                "settings",
+                {{"errors", errors.summary()}, {"token", page.tokenField()}, {"groups", groups}}),
+            status);
+}
+
+}  // namespace
+
+void settings(Page& page) {
+  showSettings(page, queries::storedSettings(page.options().connectionString),
+               page.session().textId, {}, 200);
 }
 
 void saveSettings(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t textId = page.number(page.form("textId"), page.session().textId);
   if (textId != 1 && textId != 2) throw badRequest("The text set is 1 or 2.");
-  const std::map<std::string, std::string> stored = storedSettings(connection);
+  const std::map<std::string, std::string> stored = queries::storedSettings(connection);
   // Every value is checked before the first is written, so a refused form changes nothing; a
   // setting the form does not hold keeps its value.
+  FormErrors errors;
   std::vector<std::pair<std::string, std::string>> changes;
   for (const Group& group : settingGroups(connection)) {
     for (const Setting& setting : group.settings) {
-      if (std::optional<std::string> value = postedValue(page, setting)) {
+      if (std::optional<std::string> value = postedValue(page, setting, errors)) {
         changes.emplace_back(setting.name, std::move(*value));
       }
     }
   }
+  if (!errors.empty()) {
+    std::map<std::string, std::string> typed = stored;
+    for (const Group& group : settingGroups(connection)) {
+      for (const Setting& setting : group.settings) {
+        const std::vector<std::string> values = page.formValues(setting.name);
+        if (!values.empty()) typed[setting.name] = values.back();
+      }
+    }
+    showSettings(page, typed, textId, errors, 422);
+    return;
+  }
   for (const auto& [name, value] : changes) {
     const auto current = stored.find(name);
-    if (current == stored.end()) {
-      executeStatement(connection, "INSERT INTO web_config (global_config, setting) VALUES (" +
-                                       sqlText(name) + ", " + sqlText(value) + ")");
-    } else if (current->second != value) {
-      executeStatement(connection, "UPDATE web_config SET setting = " + sqlText(value) +
-                                       " WHERE global_config = " + sqlText(name));
+    if (current == stored.end() || current->second != value) {
+      queries::storeSetting(connection, name, value, current != stored.end());
     }
   }
   page.session().textId = textId;

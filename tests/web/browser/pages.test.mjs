@@ -2,7 +2,7 @@
 // scrolling on a 390 px phone, and no serious or critical axe-core violation.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { atViewport, checkPage, phone, startSite } from './harness.mjs';
+import { atViewport, checkPage, desktop, phone, startSite } from './harness.mjs';
 
 let site;
 
@@ -72,4 +72,72 @@ test('the home page links every section of the navigation, and the site icon loa
     return [image.naturalWidth, image.naturalHeight];
   });
   assert.deepEqual(icon, [16, 16]);
+});
+
+// The library's fragments have no <label>s: the site's script names each control after its
+// caption cell, the choice after its text, and marks the starred rows as required.
+test('the fragments\' controls are named by their captions, and the lock and star are explained', async () => {
+  const { page } = site;
+  await page.goto(site.url + '/people/1');
+  const names = [
+    ['textbox', 'Surname:', 'Surname'],
+    ['textbox', 'Honours:', 'Honours'],
+    ['textbox', 'Ext:', 'TelephoneExt5001'],
+    ['combobox', 'Telephone Type', 'TelType'],
+  ];
+  for (const [role, name, id] of names) {
+    const ids = await page.getByRole(role, { name, exact: true }).evaluateAll((found) => found.map((e) => e.id));
+    assert.equal(ids[0], id, `${role} "${name}": ${ids}`);
+  }
+  // The office's page locks no personal detail, so that a stored value can be corrected; the
+  // e-mail address the library shows locked carries the lock and its legend.
+  assert.match(await page.textContent('section.details-card .form-legend'), /Must be filled in/);
+  assert.equal(await page.locator('section.details-card img[src$="padlock.gif"]').count(), 0);
+  assert.match(await page.locator('.form-legend', { hasText: 'Locked' }).first().textContent(), /Locked/);
+  assert.equal(await page.getAttribute('img[src$="padlock.gif"]', 'alt'), 'Locked');
+
+  await page.goto(site.url + '/people/1/address?link=2002');
+  const required = await page.$$eval('[aria-required="true"]', (found) => found.map((e) => e.id));
+  assert.deepEqual(required.sort(), ['Add1', 'LocType', 'PostCode', 'Town']);
+  assert.match(await page.textContent('.form-legend'), /Must be filled in/);
+
+  await page.goto(site.url + '/people/new');
+  assert.equal(await page.getByRole('radio', { name: 'Gender: Female' }).getAttribute('value'), 'F');
+});
+
+test('the keyboard reaches the page first and shows where it is', async () => {
+  const { page } = site;
+  await page.goto(site.url + '/people');
+  await page.keyboard.press('Tab');
+  const skip = await page.evaluate(() => {
+    const focused = document.activeElement;
+    const style = getComputedStyle(focused);
+    return { text: focused.textContent, outline: style.outlineStyle, top: focused.getBoundingClientRect().top };
+  });
+  assert.equal(skip.text, 'Skip to the page');
+  assert.notEqual(skip.outline, 'none');
+  assert.ok(skip.top >= 0, 'the skip link shows when it has the focus');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.closest('main') !== null), true);
+  const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+  assert.notEqual(ring, 'none');
+});
+
+test('every field of a person page and of the new-record forms stays inside its card', async () => {
+  const { page } = site;
+  for (const viewport of [desktop, phone]) {
+    await atViewport(page, viewport, async () => {
+      for (const path of ['/people/1', '/people/new', '/organisations/new']) {
+        await page.goto(site.url + path);
+        const outside = await page.$$eval('.card input:not([type=hidden]), .card select, .card textarea', (fields) =>
+          fields.filter((field) => {
+            const card = field.closest('.card').getBoundingClientRect();
+            const box = field.getBoundingClientRect();
+            return box.left < card.left || box.right > card.right;
+          }).map((field) => field.id || field.name));
+        assert.deepEqual(outside, [], `${path} at ${viewport.width} px`);
+      }
+    });
+  }
 });

@@ -1,0 +1,2 @@
+#include "orvane/probe.hpp"
+#include "site/html_encode.hpp"

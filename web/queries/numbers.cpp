@@ -1,0 +1,79 @@
+#include "web/queries/numbers.hpp"
+
+#include "orvane/records.hpp"
+#include "web/queries/rows.hpp"
+
+namespace orvane::web::queries {
+
+namespace {
+
+constexpr const char* kTelephoneColumns =
+    "SELECT t.telephone_ref AS ref, t.type AS type, k.lookup_full_desc AS type_name, t.std_code "
+    "AS std_code, t.number AS number, t.extension AS extension, t.main_number AS main_number "
+    "FROM telephone t LEFT JOIN lookup k ON k.lookup_ref = t.type WHERE ";
+
+std::vector<Telephone> telephones(const records::Rows& rows) {
+  std::vector<Telephone> result;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    result.push_back({whole(rows, r, "ref"), whole(rows, r, "type"), text(rows, r, "type_name"),
+                      text(rows, r, "std_code"), text(rows, r, "number"),
+                      text(rows, r, "extension"), flag(rows, r, "main_number")});
+  }
+  return result;
+}
+
+}  // namespace
+
+std::vector<Telephone> currentTelephones(const std::string& connection, const OwnerKind& kind,
+                                         std::int32_t owner) {
+  const records::Dialect dialect(connection);
+  const char* owned = &kind == &personKind() ? "t.individual_ref = ?"
+                      : &kind == &organisationKind()
+                          ? "t.organisation_ref = ? AND t.contact_ref IS NULL"
+                          : "t.contact_ref = ?";
+  return telephones(records::query(connection,
+                                   std::string(kTelephoneColumns) + owned +
+                                       " AND (t.valid_to IS NULL OR t.valid_to > " + dialect.now() +
+                                       ") ORDER BY t.telephone_ref",
+                                   {owner}));
+}
+
+std::optional<Telephone> personTelephone(const std::string& connection, std::int32_t person,
+                                         std::int32_t telephone) {
+  std::vector<Telephone> found = telephones(records::query(
+      connection, std::string(kTelephoneColumns) + "t.telephone_ref = ? AND t.individual_ref = ?",
+      {telephone, person}));
+  if (found.empty()) return std::nullopt;
+  return std::move(found.front());
+}
+
+std::vector<Email> emails(const std::string& connection, const OwnerKind& kind,
+                          std::int32_t owner) {
+  if (&kind == &contactKind()) return {};
+  const char* owned = &kind == &personKind()
+                          ? "e.individual_ref = ?"
+                          : "e.organisation_ref = ? AND e.individual_ref IS NULL";
+  const records::Rows rows = records::query(
+      connection,
+      "SELECT e.email_ref AS ref, e.type AS type, e.email_address AS address, "
+      "k.lookup_full_desc AS type_name FROM email e LEFT JOIN lookup k ON k.lookup_ref = e.type "
+      "WHERE " +
+          std::string(owned) + " ORDER BY e.email_ref",
+      {owner});
+  std::vector<Email> result;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    result.push_back({whole(rows, r, "ref"), whole(rows, r, "type"), text(rows, r, "address"),
+                      text(rows, r, "type_name")});
+  }
+  return result;
+}
+
+void addEmail(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
+              const std::string& address, std::int32_t type) {
+  records::execute(connection,
+                   "INSERT INTO email (" + std::string(kind.ownerKey) +
+                       ", email_address, type) VALUES (?, ?, ?)",
+                   {owner, address, type > 0 ? Variant(type) : Variant::null()});
+}
+
+}  // namespace orvane::web::queries

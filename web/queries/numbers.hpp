@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "web/owners.hpp"
+
+// The telephone numbers and e-mail addresses of people, organisations and contacts.
+namespace orvane::web::queries {
+
+struct Telephone {
+  std::int32_t ref = 0, type = 0;
+  std::string typeName, stdCode, number, extension;
+  bool main = false;
+};
+
+// The owner's current numbers (not ended, or ending later), oldest first: a person's own, an
+// organisation's that belong to none of its contacts, a contact's.
+std::vector<Telephone> currentTelephones(const std::string& connection, const OwnerKind& kind,
+                                         std::int32_t owner);
+
+// One number of a person, ended or not; nothing when the person has no number of that key.
+std::optional<Telephone> personTelephone(const std::string& connection, std::int32_t person,
+                                         std::int32_t telephone);
+
+struct Email {
+  std::int32_t ref = 0, type = 0;
+  std::string address, typeName;
+};
+
+// The owner's e-mail addresses, oldest first: a person's, an organisation's own (none of a
+// person's); a contact keeps none.
+std::vector<Email> emails(const std::string& connection, const OwnerKind& kind, std::int32_t owner);
+
+// Stores an e-mail address of a person or an organisation, of that type (none when 0).
+void addEmail(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
+              const std::string& address, std::int32_t type);
+
+}  // namespace orvane::web::queries

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the organisations' and contacts' pages read of them.
+namespace orvane::web::queries {
+
+// One organisation of the list.
+struct OrganisationListRow {
+  std::int32_t ref = 0, member = 0;
+  std::string name, tradingAs, typeName;
+};
+
+// One page of the organisations a search finds, and how many it finds in all.
+struct OrganisationsPage {
+  std::vector<OrganisationListRow> rows;
+  int total = 0;
+};
+
+// The organisations a search finds (every one for empty text), by name, `count` of them after
+// the first `skip`: those whose name or trading name holds every word of the text, whose main
+// postcode holds it (blanks and letter case aside), or whose member number it is.
+OrganisationsPage findOrganisations(const std::string& connection, const std::string& search,
+                                    int skip, int count);
+
+// An organisation's record as its page shows it.
+struct OrganisationRecord {
+  std::string name, tradingAs, labelName, typeName, status, headOffice, overseas, comments;
+  std::int32_t type = 0, statusRef = 0, member = 0;
+};
+
+// Nothing when there is no such organisation.
+std::optional<OrganisationRecord> organisationRecord(const std::string& connection,
+                                                     std::int32_t key);
+
+// One contact of an organisation.
+struct OrganisationContact {
+  std::int32_t ref = 0, person = 0;
+  std::string name, jobTitle;
+  bool mainContact = false, ended = false;
+};
+
+// The organisation's contacts, current ones first.
+std::vector<OrganisationContact> organisationContacts(const std::string& connection,
+                                                      std::int32_t organisation);
+
+// A contact's record as its page shows it; dates as "dd Mon yyyy" or empty.
+struct ContactRecord {
+  std::string name, jobTitle, personName, company, typeName, status, validFrom, validTo;
+  std::int32_t person = 0, organisation = 0;
+  bool mainContact = false, mainOrganisation = false;
+};
+
+// Nothing when there is no such contact.
+std::optional<ContactRecord> contactRecord(const std::string& connection, std::int32_t key);
+
+}  // namespace orvane::web::queries
