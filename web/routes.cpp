@@ -24,6 +24,7 @@ std::span<const Route> routes() {
       {"GET", "/organisations/(\\d+)", organisation},
       {"POST", "/organisations/(\\d+)/contacts", addContact},
       {"GET", "/contacts/(\\d+)", contact},
+      {"POST", "/contacts/(\\d+)/end", endContact},
       {"GET", "/(people|organisations|contacts)/(\\d+)/address", addressForm},
       {"POST", "/(people|organisations|contacts)/(\\d+)/address", saveAddress},
       {"GET", "/postcodes", postcodeAddresses},

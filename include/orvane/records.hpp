@@ -62,6 +62,9 @@ class ORVANE_EXPORT Dialect {
   std::string date(std::string_view expression) const;
   // The clause to write after ORDER BY that keeps `count` rows after the first `skip`.
   std::string page(int skip, int count) const;
+  // A text expression as searches compare texts: accents dropped and letter case folded, so
+  // that fold(a) LIKE fold(?) finds "Müller" for "muller"; Null stays Null.
+  std::string fold(std::string_view expression) const;
 
  private:
   const db::Dialect* dialect_;

@@ -20,3 +20,9 @@ CREATE TABLE IF NOT EXISTS web_session (
     last_seen   bigint NOT NULL
 );
 CREATE INDEX IF NOT EXISTS web_session_seen ON web_session (user_name, last_seen);
+
+-- step 002 search folding
+-- Searches compare texts without regard to letter case or accents ("muller" finds "Müller"):
+-- both sides of a comparison go through this function, as through the embedded database's own
+-- function of the same name.
+CREATE OR REPLACE FUNCTION orvane_fold(t text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT lower(translate(t, 'ÀÁÂÃÄÅàáâãäåÇçÈÉÊËèéêëÌÍÎÏìíîïÑñÒÓÔÕÖØòóôõöøÙÚÛÜùúûüÝýÿŠšŽžČčŘřŁłŃńŚśŹźŻż', 'AAAAAAaaaaaaCcEEEEeeeeIIIIiiiiNnOOOOOOooooooUUUUuuuuYyySsZzCcRrLlNnSsZzZz')) $$;

@@ -121,4 +121,13 @@ std::string Dialect::page(int skip, int count) const {
   return " LIMIT " + std::to_string(count) + " OFFSET " + std::to_string(skip);
 }
 
+std::string Dialect::fold(std::string_view expression) const {
+  // SQL Server's accent-insensitive collation compares as the function of the other servers
+  // (the embedded database's own and PostgreSQL's schema function) folds.
+  if (dialect_->name() == "sqlserver") {
+    return "(" + std::string(expression) + ") COLLATE Latin1_General_CI_AI";
+  }
+  return "orvane_fold(" + std::string(expression) + ")";
+}
+
 }  // namespace orvane::records

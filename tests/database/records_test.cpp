@@ -121,6 +121,30 @@ TEST_P(Records, DialectPiecesPageAndFormatDates) {
   EXPECT_EQ(empty.at(0, "born").toString(), "");
 }
 
+// Folded texts compare without regard to accents and letter case, on every backend.
+TEST_P(Records, FoldedTextsIgnoreAccentsAndLetterCase) {
+  const records::Dialect dialect(connectionString());
+  struct Case {
+    const char* stored;
+    const char* typed;
+    bool found;
+  };
+  const Case cases[] = {
+      {"Müller", "muller", true}, {"Chloé", "CHLOE", true},     {"Ní Bhriain", "ni bh", true},
+      {"Müller", "Muller", true}, {"Müller", "mueller", false}, {"Müller", "milller", false},
+  };
+  for (const Case& c : cases) {
+    const records::Rows rows =
+        records::query(connectionString(),
+                       "SELECT 1 AS hit WHERE " + dialect.fold("?") + " LIKE " + dialect.fold("?"),
+                       {c.stored, std::string(c.typed) + "%"});
+    EXPECT_EQ(!rows.empty(), c.found) << c.stored << " / " << c.typed;
+  }
+  EXPECT_TRUE(records::query(connectionString(), "SELECT " + dialect.fold("NULL") + " AS f")
+                  .at(0, "f")
+                  .isNull());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Records, testing::ValuesIn(orvane::test::backends()),
                          orvane::test::backendName);
 

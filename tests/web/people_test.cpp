@@ -188,13 +188,65 @@ TEST_P(PeoplePages, AnOrganisationIsCreatedAndGetsAContact) {
   EXPECT_NE(page.find("value=\"Acme &amp; Sons &lt;Ltd&gt;\""), std::string::npos);
 
   const httplib::Result contact = visitor.post("/organisations/" + key + "/contacts",
-                                               {{"person", "1"}, {"jobTitle", "Director"}});
+                                               {{"person", "101"}, {"jobTitle", "Director"}});
   ASSERT_TRUE(contact);
   ASSERT_EQ(contact->status, 303) << contact->body;
   EXPECT_EQ(count("contact",
                   "organisation_ref = " + key + " AND individual_ref = 1 AND main_contact = 'Y'"),
             1);
-  EXPECT_EQ(visitor.post("/organisations/" + key + "/contacts", {{"person", "999"}})->status, 400);
+  EXPECT_EQ(visitor.post("/organisations/" + key + "/contacts", {{"person", "999"}})->status, 422);
+}
+
+// A contact is found by what the office knows of the person: the name (in either order) or the
+// member number, or the choice the list offers; a current contact is not added twice; a contact
+// is ended after a page that asks to confirm it.
+TEST_P(PeoplePages, AContactIsFoundByNameOrNumberAddedOnceAndEnded) {
+  Visitor visitor(port());
+  const std::string page = bodyOf(visitor.get("/organisations/505"));
+  EXPECT_NE(page.find("<option value=\"Mrs M A Whitfield, member 101\">"), std::string::npos);
+  struct Case {
+    const char* typed;
+    int status;
+    const char* message;  // of a refusal
+  };
+  const Case cases[] = {
+      {"Whitfield Margaret", 303, ""},
+      {"101", 422, "This person is already a contact of the organisation."},
+      {"Mrs M A Whitfield, member 101", 422, "already a contact"},
+      {"Müller", 303, ""},
+      {"Mr", 422, "people match &quot;Mr&quot;: choose one of them from the list."},
+      {"Nobody Atall", 422, "Nobody is called &quot;Nobody Atall&quot;"},
+      {"4242", 422, "No person holds the member number 4242."},
+  };
+  for (const Case& c : cases) {
+    const long before = count("contact", "organisation_ref = 505");
+    const httplib::Result added =
+        visitor.post("/organisations/505/contacts", {{"person", c.typed}, {"jobTitle", "Adviser"}});
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->status, c.status) << c.typed;
+    if (c.status == 422) {
+      EXPECT_NE(added->body.find(c.message), std::string::npos) << c.typed;
+      EXPECT_NE(added->body.find(std::string("value=\"") + c.typed), std::string::npos)
+          << "the typed text is kept: " << c.typed;
+      EXPECT_EQ(count("contact", "organisation_ref = 505"), before) << c.typed;
+    }
+  }
+  EXPECT_EQ(count("contact", "organisation_ref = 505 AND individual_ref IN (1, 19)"), 2);
+
+  const std::string contact =
+      scalar("SELECT contact_ref FROM contact WHERE organisation_ref = 505 AND individual_ref = 1")
+          .toString();
+  const httplib::Result asked = visitor.post("/contacts/" + contact + "/end", {});
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->status, 200);
+  EXPECT_NE(asked->body.find("Yes, end the contact"), std::string::npos);
+  EXPECT_EQ(count("contact", "contact_ref = " + contact + " AND valid_to IS NULL"), 1);
+  const httplib::Result ended = visitor.post("/contacts/" + contact + "/end", {{"confirmed", "1"}});
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->status, 303);
+  EXPECT_EQ(count("contact", "contact_ref = " + contact + " AND valid_to IS NOT NULL"), 1);
+  // Once ended, the person may be added again.
+  EXPECT_EQ(visitor.post("/organisations/505/contacts", {{"person", "101"}})->status, 303);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PeoplePages, testing::ValuesIn(orvane::test::backends()),

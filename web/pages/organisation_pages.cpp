@@ -1,12 +1,15 @@
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "web/late_bound.hpp"
+#include "web/pages/form_errors.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
 #include "web/queries/numbers.hpp"
 #include "web/queries/organisations.hpp"
 #include "web/queries/people.hpp"
+#include "web/queries/search.hpp"
 #include "web/site.hpp"
 
 // An organisation's page with the organisation form (BuildCompany) and its contacts; creating an
@@ -22,6 +25,12 @@ constexpr std::int16_t kLockedOrganisation = 2 | 4 | 128;
 constexpr std::int16_t kNewOrganisation = kShownOrganisation | 16 | 256;
 
 std::string number(std::int32_t value) { return std::to_string(value); }
+
+// A person as the contact's list offers them; the form takes the text back.
+std::string choiceText(const queries::PersonChoice& person) {
+  return person.name + (person.member != 0 ? ", member " + std::to_string(person.member)
+                                           : ", person " + std::to_string(person.ref));
+}
 
 struct OrganisationValues {
   std::string name, email, telStd, telNo, telExt, type, status;
@@ -70,9 +79,31 @@ Markup organisationForm(const std::string& connection, const OrganisationValues&
 
 }  // namespace
 
-void organisation(Page& page) {
+namespace {
+
+// The choice of a new contact: a box that lists the people matching what is typed (each with
+// their member number, which the form takes back), and the job title.
+Markup addContactForm(const Page& page, std::int32_t organisation, const std::string& typed,
+                      const std::string& jobTitle, const FormErrors& errors) {
+  Markup choices;
+  for (const queries::PersonChoice& person :
+       queries::personChoices(page.options().connectionString)) {
+    choices += element("option", {{"value", choiceText(person)}}, Markup());
+  }
+  return renderTemplate(
+      "add_contact",
+      {{"action", Markup::text("/organisations/" + number(organisation) + "/contacts")},
+       {"token", page.tokenField()},
+       {"errors", errors.beside({"person", "jobTitle"})},
+       {"person", Markup::text(typed)},
+       {"jobTitle", Markup::text(jobTitle)},
+       {"choices", choices}});
+}
+
+void showOrganisation(Page& page, std::int32_t key, const FormErrors& errors,
+                      const std::string& typedPerson, const std::string& typedJobTitle,
+                      int status) {
   const std::string& connection = page.options().connectionString;
-  const std::int32_t key = page.pathNumber(1);
   const std::optional<queries::OrganisationRecord> record =
       queries::organisationRecord(connection, key);
   if (!record) throw noSuchOwner(organisationKind(), key);
@@ -103,14 +134,42 @@ void organisation(Page& page) {
                                    : contact.ended     ? "Former"
                                                        : "")});
   }
-  showOwner(
-      page, organisationKind(), key, row.name, "Organisation", facts,
-      numberTable(connection, organisationKind(), key), "Contacts",
-      table({"Contact", "Job title", "", ""}, people, "No contact.") +
-          renderTemplate("add_contact",
-                         {{"action", Markup::text("/organisations/" + number(key) + "/contacts")},
-                          {"token", page.tokenField()}}));
+  showOwner(page, organisationKind(), key, row.name, "Organisation", facts,
+            numberTable(connection, organisationKind(), key), "Contacts",
+            table({"Contact", "Job title", "", ""}, people, "No contact.") +
+                addContactForm(page, key, typedPerson, typedJobTitle, errors),
+            errors.summary(), status);
 }
+
+// The person a contact's box names: a member number, the text of a choice ("Mrs M A Whitfield,
+// member 101" or "Mr B Lindqvist, person 13"), or a name that only one person has. Nothing, with
+// the reason in `errors`, otherwise.
+std::optional<std::int32_t> chosenPerson(const std::string& connection, const std::string& typed,
+                                         FormErrors& errors) {
+  const std::vector<queries::PersonChoice> people = queries::personChoices(connection);
+  for (const queries::PersonChoice& person : people) {
+    if (typed == choiceText(person)) return person.ref;
+  }
+  if (queries::memberNumber(typed)) {
+    if (std::optional<std::int32_t> person =
+            queries::personOfMember(connection, std::stoi(typed))) {
+      return person;
+    }
+    errors.add("person", "No person holds the member number " + typed + ".");
+    return std::nullopt;
+  }
+  const queries::PeoplePage found = queries::findPeople(connection, typed, 0, 2);
+  if (found.total == 1) return found.rows.front().ref;
+  errors.add("person", found.total == 0
+                           ? "Nobody is called \"" + typed + "\": type a name or a member number."
+                           : std::to_string(found.total) + " people match \"" + typed +
+                                 "\": choose one of them from the list.");
+  return std::nullopt;
+}
+
+}  // namespace
+
+void organisation(Page& page) { showOrganisation(page, page.pathNumber(1), {}, "", "", 200); }
 
 void newOrganisation(Page& page) {
   const std::string& connection = page.options().connectionString;
@@ -155,17 +214,28 @@ void addContact(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t organisation = page.pathNumber(1);
   existingOwnerName(connection, organisationKind(), organisation);
-  const std::int32_t person = page.number(page.form("person"));
-  if (!queries::personExists(connection, person)) {
-    throw badRequest("There is no person number " + number(person) + ".");
-  }
+  const std::string typed = page.form("person");
   const std::string jobTitle = page.form("jobTitle");
-  if (jobTitle.size() > 100) throw badRequest("A job title has at most 100 characters.");
+  FormErrors errors;
+  std::optional<std::int32_t> person;
+  if (typed.empty()) {
+    errors.add("person", "Type the person's name or member number.");
+  } else {
+    person = chosenPerson(connection, typed, errors);
+  }
+  if (person && queries::isCurrentContact(connection, organisation, *person)) {
+    errors.add("person", "This person is already a contact of the organisation.");
+  }
+  if (jobTitle.size() > 100) errors.add("jobTitle", "A job title has at most 100 characters.");
+  if (!errors.empty()) {
+    showOrganisation(page, organisation, errors, typed, jobTitle, 422);
+    return;
+  }
 
   LibraryObject address("Orvane.address");
   const std::int32_t key =
       address
-          .call("AddContact", {organisation, person, "", jobTitle,
+          .call("AddContact", {organisation, *person, "", jobTitle,
                                queries::lookupByCode(connection, "CONS", "CUR"),
                                queries::lookupByCode(connection, "CONT", "EMP"), "getdate()", "",
                                "", "", "N", std::int16_t{0}, ""})

@@ -28,6 +28,8 @@ void createOrganisation(Page& page);
 // A contact of a person at the organisation.
 void addContact(Page& page);
 void contact(Page& page);
+// A contact ended, after a page that asks to confirm it.
+void endContact(Page& page);
 
 // The address form of a person, an organisation or a contact, and its saving.
 void addressForm(Page& page);

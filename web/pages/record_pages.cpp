@@ -111,8 +111,42 @@ void contact(Page& page) {
                                {{link("/people/" + number(row.person), row.personName),
                                  link("/organisations/" + number(row.organisation), row.company)}},
                                "");
-  showOwner(page, contactKind(), key, row.name + " at " + row.company, "Contact", facts,
+  const Markup end =
+      row.ended ? Markup()
+                : renderTemplate("end_contact",
+                                 {{"action", Markup::text("/contacts/" + number(key) + "/end")},
+                                  {"token", page.tokenField()},
+                                  {"confirm", Markup()},
+                                  {"button", Markup::text("End this contact")}});
+  showOwner(page, contactKind(), key, row.name + " at " + row.company, "Contact", facts + end,
             numberTable(connection, contactKind(), key), "Person and organisation", related);
+}
+
+void endContact(Page& page) {
+  const std::string& connection = page.options().connectionString;
+  const std::int32_t key = page.pathNumber(1);
+  const std::optional<queries::ContactRecord> record = queries::contactRecord(connection, key);
+  if (!record) throw noSuchOwner(contactKind(), key);
+  if (!page.posted("confirmed")) {
+    // Ending cannot be undone from the site, so the person confirms it on a page of its own.
+    page.show("End the contact",
+              element("p", {{"class", "lead"}},
+                      Markup::text("End " + record->name + " as a contact of " + record->company +
+                                   "? The contact stays in the organisation's list as a former "
+                                   "one.")) +
+                  renderTemplate(
+                      "end_contact",
+                      {{"action", Markup::text("/contacts/" + number(key) + "/end")},
+                       {"token", page.tokenField()},
+                       {"confirm",
+                        Markup::literal("<input type=\"hidden\" name=\"confirmed\" value=\"1\">")},
+                       {"button", Markup::text("Yes, end the contact")}}) +
+                  element("p", link("/contacts/" + number(key), "No, keep the contact")));
+    return;
+  }
+  page.flash(queries::endContact(connection, key) ? "The contact is ended."
+                                                  : "The contact had ended already.");
+  page.redirect("/organisations/" + number(record->organisation));
 }
 
 }  // namespace orvane::web::pages

@@ -13,12 +13,8 @@ OrganisationsPage findOrganisations(const std::string& connection, const std::st
   std::string where;
   const std::vector<std::string> words = searchWords(search);
   if (!words.empty()) {
-    std::string names;
-    for (const std::string& word : words) {
-      names += std::string(names.empty() ? "" : " AND ") +
-               "(o.company_name LIKE ? ESCAPE '\\' OR o.trading_as LIKE ? ESCAPE '\\')";
-      values.insert(values.end(), 2, Variant(containing(word)));
-    }
+    const std::string names =
+        everyWordIn(dialect, words, {"o.company_name", "o.trading_as"}, values);
     where = " WHERE (" + names + ") OR REPLACE(UPPER(l.postcode), ' ', '') LIKE ? ESCAPE '\\'";
     values.emplace_back(containing(postcodeKey(search)));
     if (memberNumber(words.front()) && words.size() == 1) {
@@ -99,6 +95,56 @@ std::vector<OrganisationContact> organisationContacts(const std::string& connect
   return contacts;
 }
 
+std::vector<PersonChoice> personChoices(const std::string& connection) {
+  const records::Rows rows = records::query(
+      connection,
+      "SELECT i.individual_ref AS ref, CASE WHEN i.label_name IS NULL OR i.label_name = '' THEN "
+      "i.surname ELSE i.label_name END AS name, (SELECT MIN(m.member_ref) FROM member m WHERE "
+      "m.individual_ref = i.individual_ref) AS member FROM individual i ORDER BY i.surname, "
+      "i.forenames, i.individual_ref");
+  std::vector<PersonChoice> choices;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    choices.push_back({whole(rows, r, "ref"), whole(rows, r, "member"), text(rows, r, "name")});
+  }
+  return choices;
+}
+
+std::optional<std::int32_t> personOfMember(const std::string& connection, std::int32_t member) {
+  const records::Rows rows = records::query(
+      connection,
+      "SELECT individual_ref AS ref FROM member WHERE member_ref = ? AND individual_ref IS NOT "
+      "NULL",
+      {member});
+  if (rows.empty()) return std::nullopt;
+  return whole(rows, 0, "ref");
+}
+
+bool isCurrentContact(const std::string& connection, std::int32_t organisation,
+                      std::int32_t person) {
+  const records::Dialect dialect(connection);
+  return !records::query(connection,
+                         "SELECT contact_ref FROM contact WHERE organisation_ref = ? AND "
+                         "individual_ref = ? AND (valid_to IS NULL OR valid_to > " +
+                             dialect.now() + ")",
+                         {organisation, person})
+              .empty();
+}
+
+bool endContact(const std::string& connection, std::int32_t contact) {
+  const records::Dialect dialect(connection);
+  const bool current = !records::query(connection,
+                                       "SELECT contact_ref FROM contact WHERE contact_ref = ? AND "
+                                       "(valid_to IS NULL OR valid_to > " +
+                                           dialect.now() + ")",
+                                       {contact})
+                            .empty();
+  if (!current) return false;
+  records::execute(connection,
+                   "UPDATE contact SET valid_to = " + dialect.now() + " WHERE contact_ref = ?",
+                   {contact});
+  return true;
+}
+
 std::optional<ContactRecord> contactRecord(const std::string& connection, std::int32_t key) {
   const records::Dialect dialect(connection);
   const records::Rows rows = records::query(
@@ -109,7 +155,8 @@ std::optional<ContactRecord> contactRecord(const std::string& connection, std::i
       "s.lookup_full_desc AS status, c.main_contact AS main_contact, c.main_organisation AS "
       "main_organisation, " +
           dialect.date("c.valid_from") + " AS valid_from, " + dialect.date("c.valid_to") +
-          " AS valid_to FROM contact c LEFT JOIN individual i ON i.individual_ref = "
+          " AS valid_to, CASE WHEN c.valid_to IS NOT NULL AND c.valid_to <= " + dialect.now() +
+          " THEN 1 ELSE 0 END AS ended FROM contact c LEFT JOIN individual i ON i.individual_ref = "
           "c.individual_ref LEFT JOIN organisation o ON o.organisation_ref = c.organisation_ref "
           "LEFT JOIN lookup t ON t.lookup_ref = c.type LEFT JOIN lookup s ON s.lookup_ref = "
           "c.contact_status WHERE c.contact_ref = ?",
@@ -128,6 +175,7 @@ std::optional<ContactRecord> contactRecord(const std::string& connection, std::i
   c.organisation = whole(rows, 0, "organisation");
   c.mainContact = flag(rows, 0, "main_contact");
   c.mainOrganisation = flag(rows, 0, "main_organisation");
+  c.ended = whole(rows, 0, "ended") != 0;
   return c;
 }
 

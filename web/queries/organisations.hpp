@@ -47,11 +47,30 @@ struct OrganisationContact {
 std::vector<OrganisationContact> organisationContacts(const std::string& connection,
                                                       std::int32_t organisation);
 
+// A person as the choice of a new contact offers them: the name and the member number.
+struct PersonChoice {
+  std::int32_t ref = 0, member = 0;
+  std::string name;
+};
+
+// Every person, by surname and forenames, for the list a contact's person is chosen from.
+std::vector<PersonChoice> personChoices(const std::string& connection);
+
+// The person of a member number; nothing when no person holds it.
+std::optional<std::int32_t> personOfMember(const std::string& connection, std::int32_t member);
+
+// Whether the person is a current contact (not ended) of the organisation.
+bool isCurrentContact(const std::string& connection, std::int32_t organisation,
+                      std::int32_t person);
+
+// Ends a contact now; gives false when it had ended already.
+bool endContact(const std::string& connection, std::int32_t contact);
+
 // A contact's record as its page shows it; dates as "dd Mon yyyy" or empty.
 struct ContactRecord {
   std::string name, jobTitle, personName, company, typeName, status, validFrom, validTo;
   std::int32_t person = 0, organisation = 0;
-  bool mainContact = false, mainOrganisation = false;
+  bool mainContact = false, mainOrganisation = false, ended = false;
 };
 
 // Nothing when there is no such contact.

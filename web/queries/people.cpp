@@ -15,13 +15,8 @@ PeoplePage findPeople(const std::string& connection, const std::string& search, 
   std::string where;
   const std::vector<std::string> words = searchWords(search);
   if (!words.empty()) {
-    std::string names;
-    for (const std::string& word : words) {
-      names += std::string(names.empty() ? "" : " AND ") +
-               "(i.surname LIKE ? ESCAPE '\\' OR i.forenames LIKE ? ESCAPE '\\' OR i.label_name "
-               "LIKE ? ESCAPE '\\' OR i.known_as LIKE ? ESCAPE '\\')";
-      values.insert(values.end(), 4, Variant(containing(word)));
-    }
+    const std::string names = everyWordIn(
+        dialect, words, {"i.surname", "i.forenames", "i.label_name", "i.known_as"}, values);
     const std::string trimmed = search.substr(search.find_first_not_of(" \t"));
     where = " WHERE (" + names +
             ") OR REPLACE(UPPER(l.postcode), ' ', '') LIKE ? ESCAPE '\\' OR EXISTS (SELECT 1 "

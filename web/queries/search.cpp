@@ -35,6 +35,21 @@ std::string postcodeKey(std::string_view text) {
   return key;
 }
 
+std::string everyWordIn(const records::Dialect& dialect, const std::vector<std::string>& words,
+                        std::initializer_list<const char*> columns, std::vector<Variant>& values) {
+  std::string condition;
+  for (const std::string& word : words) {
+    std::string any;
+    for (const char* column : columns) {
+      any += (any.empty() ? "" : " OR ") + dialect.fold(column) + " LIKE " + dialect.fold("?") +
+             " ESCAPE '\\'";
+      values.emplace_back(containing(word));
+    }
+    condition += (condition.empty() ? "(" : " AND (") + any + ")";
+  }
+  return condition;
+}
+
 bool memberNumber(std::string_view text) {
   if (text.empty() || text.size() > 9) return false;
   for (const char c : text) {

@@ -10,6 +10,7 @@
 #include "db/backends/sqlite/sqlite_rows.hpp"
 #include "db/sql_text.hpp"
 #include "orvane/error.hpp"
+#include "text/search_fold.hpp"
 
 namespace orvane::db::sqlite {
 
@@ -39,6 +40,25 @@ void configureOnce() {
   (void)configured;
 }
 
+// orvane_fold(text): the text as searches compare it (text/search_fold.hpp); Null stays Null. The
+// servers' schemas define a function of the same name, so that a statement folds the same way on
+// every backend.
+void foldFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+  if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+  const int bytes = sqlite3_value_bytes(arguments[0]);
+  try {
+    const std::string folded = text::foldForSearch(
+        std::string_view(text == nullptr ? "" : text, static_cast<std::size_t>(bytes)));
+    sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+  } catch (const std::exception& failure) {
+    sqlite3_result_error(context, failure.what(), -1);
+  }
+}
+
 sqlite3* openFile(const std::string& path, FileMode mode) {
   configureOnce();
   // The driver reads the name up to its first NUL, which would open another file than the one
@@ -54,6 +74,11 @@ sqlite3* openFile(const std::string& path, FileMode mode) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  }
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_create_function_v2(db, "orvane_fold", 1,
+                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                    foldFunction, nullptr, nullptr, nullptr);
   }
   if (rc != SQLITE_OK) {
     Error error = db == nullptr ? Error(err::ConnectionFailed, sqlite3_errstr(rc), "SQLite")
