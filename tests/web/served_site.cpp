@@ -1,6 +1,10 @@
 #include "served_site.hpp"
 
+#include <unistd.h>
+
 #include <regex>
+
+#include "web/users.hpp"
 
 namespace orvane::test {
 
@@ -74,6 +78,16 @@ void SiteTest::serve(web::SiteOptions options) {
   site_.reset();
   options.connectionString = connectionString();
   site_ = std::make_unique<ServedSite>(std::move(options));
+}
+
+std::filesystem::path aliceUsersFile(const std::string& name) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("orvane-web-users-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / name;
+  std::filesystem::remove(file);
+  web::setPassword(file, "alice", "correct horse");
+  return file;
 }
 
 std::string bodyOf(const httplib::Result& result) {

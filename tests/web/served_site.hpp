@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <thread>
@@ -73,6 +74,10 @@ class SiteTest : public DatabaseTest {
  private:
   std::unique_ptr<ServedSite> site_;
 };
+
+// A users file in a scratch folder of the test process, named `name`, in which alice signs in
+// with "correct horse".
+std::filesystem::path aliceUsersFile(const std::string& name);
 
 // The response's body, or a message naming the failed request.
 std::string bodyOf(const httplib::Result& result);

@@ -128,12 +128,7 @@ class SharedSessions : public orvane::test::SiteTest {
  protected:
   void SetUp() override {
     SiteTest::SetUp();
-    const fs::path folder =
-        fs::temp_directory_path() / ("orvane-sessions-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    users_ = folder / "users";
-    fs::remove(users_);
-    orvane::web::setPassword(users_, "alice", "correct horse");
+    users_ = orvane::test::aliceUsersFile("shared-sessions");
     serve(withUsers());
     other_ = std::make_unique<ServedSite>(withUsers());
   }

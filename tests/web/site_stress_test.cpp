@@ -40,12 +40,7 @@ class SiteStress : public orvane::test::SiteTest {
  protected:
   void SetUp() override {
     SiteTest::SetUp();
-    const fs::path folder =
-        fs::temp_directory_path() / ("orvane-stress-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    users_ = folder / "users";
-    fs::remove(users_);
-    orvane::web::setPassword(users_, "alice", "correct horse");
+    users_ = orvane::test::aliceUsersFile("stress");
     orvane::web::SiteOptions options = siteOptions();
     options.usersFile = users_.string();
     options.threads = 4;
