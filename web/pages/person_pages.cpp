@@ -358,6 +358,26 @@ void showPerson(Page& page, std::int32_t key, const queries::PersonRecord& row,
             errors.summary(), status);
 }
 
+std::string ownerName(const queries::PersonRecord& row) {
+  return row.labelName.empty() ? row.details.surname : row.labelName;
+}
+
+// An ended number or address cannot be taken back from the site, so the person confirms it on a
+// page of its own that posts `end` and `confirmed` to `action`.
+void askToEnd(Page& page, const std::string& title, const std::string& question,
+              const std::string& action, const std::string& what, std::int32_t person) {
+  page.show(title,
+            element("p", {{"class", "lead"}}, Markup::text(question)) +
+                renderTemplate("end_contact",
+                               {{"action", Markup::text(action)},
+                                {"token", page.tokenField()},
+                                {"confirm", Markup::literal("<input type=\"hidden\" name=\"end\" "
+                                                            "value=\"1\"><input type=\"hidden\" "
+                                                            "name=\"confirmed\" value=\"1\">")},
+                                {"button", Markup::text("Yes, end " + what)}}) +
+                element("p", link("/people/" + number(person), "No, keep " + what)));
+}
+
 queries::PersonRecord existingPerson(const std::string& connection, std::int32_t key) {
   std::optional<queries::PersonRecord> record = queries::personRecord(connection, key);
   if (!record) throw noSuchOwner(personKind(), key);
@@ -413,21 +433,10 @@ void saveTelephone(Page& page) {
   const std::string suffix = number(telephone);
   const bool ending = page.posted("end");
   if (ending && !page.posted("confirmed")) {
-    // An ended number cannot be taken back from the site, so the person confirms it first.
-    page.show("End the number",
-              element("p", {{"class", "lead"}},
-                      Markup::text("End this telephone number of " +
-                                   (row.labelName.empty() ? row.details.surname : row.labelName) +
-                                   "? It stays on the person's page as an ended number.")) +
-                  renderTemplate("end_contact",
-                                 {{"action", Markup::text("/people/" + number(key) +
-                                                          "/telephones/" + number(telephone))},
-                                  {"token", page.tokenField()},
-                                  {"confirm", Markup::literal("<input type=\"hidden\" name=\"end\" "
-                                                              "value=\"1\"><input type=\"hidden\" "
-                                                              "name=\"confirmed\" value=\"1\">")},
-                                  {"button", Markup::text("Yes, end the number")}}) +
-                  element("p", link("/people/" + number(key), "No, keep the number")));
+    askToEnd(page, "End the number",
+             "End this telephone number of " + ownerName(row) +
+                 "? It stays on the person's page as an ended number.",
+             "/people/" + number(key) + "/telephones/" + number(telephone), "the number", key);
     return;
   }
   if (!ending) {
@@ -484,21 +493,10 @@ void saveEmail(Page& page) {
   const std::string action = "/people/" + number(key) + "/emails/" + number(email);
   if (page.posted("end")) {
     if (!page.posted("confirmed")) {
-      // An ended address cannot be taken back from the site, so the person confirms it first.
-      page.show(
-          "End the e-mail address",
-          element("p", {{"class", "lead"}},
-                  Markup::text("End the e-mail address " + stored->address + " of " +
-                               (row.labelName.empty() ? row.details.surname : row.labelName) +
-                               "? It stays on the person's page as an ended address.")) +
-              renderTemplate("end_contact",
-                             {{"action", Markup::text(action)},
-                              {"token", page.tokenField()},
-                              {"confirm", Markup::literal("<input type=\"hidden\" name=\"end\" "
-                                                          "value=\"1\"><input type=\"hidden\" "
-                                                          "name=\"confirmed\" value=\"1\">")},
-                              {"button", Markup::text("Yes, end the address")}}) +
-              element("p", link("/people/" + number(key), "No, keep the address")));
+      askToEnd(page, "End the e-mail address",
+               "End the e-mail address " + stored->address + " of " + ownerName(row) +
+                   "? It stays on the person's page as an ended address.",
+               action, "the address", key);
       return;
     }
     queries::endPersonEmail(connection, key, email);
