@@ -35,6 +35,8 @@ FIGURES = [
     ("dedupe_scale", "search at 100,000 members against 10,000", "max", 3),
     ("likely_duplicates_scale", "every likely duplicate pair of a database of 100,000 people "
      "against one of 10,000", "max", 15),
+    ("likely_duplicates_find_scale", "LikelyDuplicates.Find of 20 prospective people in a "
+     "database of 100,000 people against one of 10,000", "max", 12),
     ("likely_duplicates_recall", "planted duplicate pairs found, of all planted, among 100,000 "
      "people", "min", 0.95),
     ("likely_duplicates_precision", "pairs found that are records of one person, of all pairs "
@@ -58,6 +60,11 @@ NOTES = {
     "bench/likely_duplicates_bench.cpp (typos, initials, capitals and accents, names swapped, a "
     "move with the same e-mail address, a missing date of birth; households and namesakes "
     "beside them)",
+    "likely_duplicates_find_scale": "Find reads only the people who may share a blocking key "
+    "with the prospect; the database finds them by scanning the postcodes, e-mail addresses and "
+    "dates of birth in the server, without handing the rows over (the schema indexes neither of "
+    "the last two, and a stored postcode may have anything before its district), so the time "
+    "still grows with the number of people",
     "likely_duplicates_precision": "a fraction, as recall; two second records of one person "
     "count as one person",
 }

@@ -22,6 +22,7 @@ std::span<const Route> routes() {
       {"GET", "/organisations/new", newOrganisation},
       {"POST", "/organisations/new", createOrganisation},
       {"GET", "/organisations/(\\d+)", organisation},
+      {"POST", "/organisations/(\\d+)", saveOrganisation},
       {"POST", "/organisations/(\\d+)/contacts", addContact},
       {"GET", "/contacts/(\\d+)", contact},
       {"POST", "/contacts/(\\d+)/end", endContact},

@@ -245,7 +245,10 @@ HttpResponse Site::Impl::answer(const HttpRequest& request) {
     return response;
   }
 
-  if (request.method == "GET") {
+  // HEAD is answered as GET (the server sends the head only), as monitors and proxies' health
+  // checks ask.
+  const std::string method = request.method == "HEAD" ? "GET" : request.method;
+  if (method == "GET") {
     if (const std::optional<Asset> asset = findAsset(request.path)) {
       response.headers.emplace_back("Cache-Control", "no-cache");
       response.headers.emplace_back("Content-Type", asset->contentType);
@@ -261,7 +264,7 @@ HttpResponse Site::Impl::answer(const HttpRequest& request) {
   for (const CompiledRoute& candidate : routes) {
     if (request.path.size() > kLongestPath) break;
     if (!std::regex_match(request.path, match, candidate.pattern)) continue;
-    if (candidate.route->method == request.method) {
+    if (candidate.route->method == method) {
       route = &candidate;
       break;
     }
@@ -273,7 +276,7 @@ HttpResponse Site::Impl::answer(const HttpRequest& request) {
   }
 
   FormValues form;
-  if (request.method == "POST" &&
+  if (method == "POST" &&
       request.header("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
     form = toFormValues(request.body);
   }
@@ -292,8 +295,8 @@ HttpResponse Site::Impl::answer(const HttpRequest& request) {
   const std::size_t question = request.target.find('?');
   const std::string rawQuery =
       question == std::string::npos ? std::string() : request.target.substr(question + 1);
-  Page page(context, std::move(session), request.method, request.path, rawQuery,
-            toFormValues(rawQuery), std::move(form), std::move(parts), request.remoteAddress);
+  Page page(context, std::move(session), method, request.path, rawQuery, toFormValues(rawQuery),
+            std::move(form), std::move(parts), request.remoteAddress);
 
   runPage(route, otherMethod, page, request, sessionFailure);
 

@@ -93,6 +93,18 @@ TEST_P(FormErrors, InputThatCannotBeStoredKeepsTheForm) {
        {{"Telephone", "496 0142"}, {"TelephoneStd", "zero"}, {"TelType", "20"}},
        {"The dialling code &quot;zero&quot; is not digits."},
        "SELECT COUNT(*) FROM telephone"},
+      {"an organisation without a name",
+       "/organisations/504",
+       "/organisations/504",
+       {{"CompanyName", ""}, {"OrgType", "51"}, {"OrgStatus", "60"}},
+       {"Enter the organisation&#39;s name.", "href=\"#CompanyName\""},
+       "SELECT company_name FROM organisation WHERE organisation_ref = 504"},
+      {"an organisation type that is not offered",
+       "/organisations/504",
+       "/organisations/504",
+       {{"CompanyName", "Brackenridge Renamed"}, {"OrgType", "9999"}, {"OrgStatus", "60"}},
+       {"Choose a type from the list.", "value=\"Brackenridge Renamed\""},
+       "SELECT company_name FROM organisation WHERE organisation_ref = 504"},
       {"an empty surname",
        "/people/1",
        "/people/1",
@@ -152,6 +164,22 @@ TEST_P(FormErrors, APersonsDetailsAreCorrectedAndShownAfterSaving) {
       scalar("SELECT COALESCE(ni_number, '') FROM individual WHERE individual_ref = 1").toString(),
       "");
   EXPECT_EQ(visitor.post("/people/999999", personalDetails({}))->status, 404);
+}
+
+// An organisation's name is corrected on its page and shown after saving.
+TEST_P(FormErrors, AnOrganisationIsCorrectedAndShownAfterSaving) {
+  Visitor visitor(port());
+  ASSERT_TRUE(visitor.get("/organisations/504"));
+  const httplib::Result saved = visitor.post(
+      "/organisations/504",
+      {{"CompanyName", "Brackenridge Engineering Ltd"}, {"OrgType", "51"}, {"OrgStatus", "60"}});
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->status, 303);
+  const std::string page = bodyOf(visitor.get("/organisations/504"));
+  EXPECT_NE(page.find("The organisation is saved."), std::string::npos);
+  EXPECT_NE(page.find("value=\"Brackenridge Engineering Ltd\""), std::string::npos);
+  EXPECT_EQ(scalar("SELECT company_name FROM organisation WHERE organisation_ref = 504"),
+            orvane::Variant("Brackenridge Engineering Ltd"));
 }
 
 // A record that does not exist is a page of its own (404) that leads to the list it belongs to.

@@ -84,6 +84,8 @@ class Server {
   explicit Server(HttpLimits limits, std::size_t threads = 1)
       : server_(limits, threads, [this](const HttpRequest& request) {
           ++handled_;
+          // A page that takes longer to prepare than a client may stay silent.
+          if (request.path == "/slow") std::this_thread::sleep_for(1500ms);
           return HttpResponse{
               200,
               {{"Content-Type", "text/plain"}},
@@ -196,6 +198,13 @@ TEST(HttpServer, KeepsAConnectionAliveBetweenRequestsUntilItIdlesTooLong) {
   EXPECT_TRUE(client.closedByServer());
 }
 
+TEST(HttpServer, APageSlowerThanTheIdleTimeOutIsStillAnswered) {
+  Server server(smallLimits());
+  RawClient client(server.port());
+  ASSERT_TRUE(client.send("GET /slow HTTP/1.1\r\nHost: x\r\n\r\n"));
+  EXPECT_NE(client.receive().find("GET /slow 0"), std::string::npos);
+}
+
 TEST(HttpServer, BoundsTheConnectionsOfOneAddress) {
   HttpLimits limits = smallLimits();
   limits.connectionsPerAddress = 4;
@@ -258,6 +267,14 @@ TEST_P(SiteLimits, AFormBeyondTwoMegabytesIsRefusedForItsSizeBeforeItIsSent) {
       "Content-Length: 3145728\r\n\r\n_token=" +
       visitor.token()));
   EXPECT_EQ(statusOf(client.receive()), 413);
+}
+
+TEST_P(SiteLimits, AHeadRequestGetsTheHeadOfThePage) {
+  RawClient client(port());
+  ASSERT_TRUE(client.send("HEAD /people HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+  const std::string answer = client.receive();
+  EXPECT_EQ(statusOf(answer), 200) << answer;
+  EXPECT_EQ(answer.find("<nav>"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, SiteLimits, testing::Values("sqlite"), orvane::test::backendName);

@@ -110,9 +110,13 @@ TEST_P(SessionTable, SessionsEndAfterTheirIdleTime) {
 TEST_P(SessionTable, TheSiteProgramAddsTheTableToADatabaseMadeWithoutIt) {
   exec("DROP TABLE web_session");
   exec("DELETE FROM orvane_schema_step WHERE name = '001 site sessions'");
-  // The program serves for a moment on a free loopback port, then is stopped.
+  // The program serves on a free loopback port until it says so (5 s at most), then is stopped.
+  const std::string out = testing::TempDir() + "serve-" + std::to_string(getpid()) + ".out";
   const orvane::test::ProgramRun run = orvane::test::runOrvane(
-      "serve --port 0 --db '" + connectionString() + "' & sleep 1; kill -INT $!; wait $!");
+      "serve --port 0 --db '" + connectionString() + "' > '" + out +
+      "' & for i in $(seq 50); do grep -q 'the site is at' '" + out +
+      "' && break; sleep 0.1; done; kill -INT $!; wait $!; status=$?; cat '" + out + "'; rm -f '" +
+      out + "'; exit $status");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("added to the database: 001 site sessions"), std::string::npos) << run.out;
   EXPECT_EQ(sessions(), 0);

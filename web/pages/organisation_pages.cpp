@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +19,10 @@ namespace orvane::web::pages {
 
 namespace {
 
-// The organisation form shows the type and status on an organisation's page, locked with the
-// name; a new organisation's form adds the telephone and e-mail.
+// The organisation form shows the type and status on an organisation's page; a new organisation's
+// form adds the telephone and e-mail. The site is the membership office's, so nothing is locked
+// (a member's own page would lock what is filled).
 constexpr std::int16_t kShownOrganisation = 2 | 2048;
-constexpr std::int16_t kLockedOrganisation = 2 | 4 | 128;
 constexpr std::int16_t kNewOrganisation = kShownOrganisation | 16 | 256;
 
 std::string number(std::int32_t value) { return std::to_string(value); }
@@ -54,7 +55,7 @@ Markup organisationForm(const std::string& connection, const OrganisationValues&
                       "",
                       "",
                       "",
-                      isUpdate ? kLockedOrganisation : std::int16_t{0},
+                      std::int16_t{0},
                       false,
                       v.emailType,
                       emailTypes,
@@ -101,8 +102,8 @@ Markup addContactForm(const Page& page, std::int32_t organisation, const std::st
 }
 
 void showOrganisation(Page& page, std::int32_t key, const FormErrors& errors,
-                      const std::string& typedPerson, const std::string& typedJobTitle,
-                      int status) {
+                      const std::string& typedPerson, const std::string& typedJobTitle, int status,
+                      const OrganisationValues* typed = nullptr) {
   const std::string& connection = page.options().connectionString;
   const std::optional<queries::OrganisationRecord> record =
       queries::organisationRecord(connection, key);
@@ -114,9 +115,15 @@ void showOrganisation(Page& page, std::int32_t key, const FormErrors& errors,
   values.typeRef = row.type;
   values.status = row.status;
   values.statusRef = row.statusRef;
+  if (typed != nullptr) values = *typed;
   const Markup facts =
-      element("table", {{"class", "form organisation"}},
-              organisationForm(connection, values, true)) +
+      renderTemplate("details_form",
+                     {{"action", Markup::text("/organisations/" + number(key))},
+                      {"token", page.tokenField()},
+                      {"errors", errors.beside({"CompanyName", "OrgType", "OrgStatus"})},
+                      {"fields", element("table", {{"class", "form organisation"}},
+                                         organisationForm(connection, values, true))},
+                      {"save", Markup::text("Save the organisation")}}) +
       details({{"Trading as", row.tradingAs},
                {"Label name", row.labelName},
                {"Head office", row.headOffice == "Y" ? "Yes" : ""},
@@ -170,6 +177,35 @@ std::optional<std::int32_t> chosenPerson(const std::string& connection, const st
 }  // namespace
 
 void organisation(Page& page) { showOrganisation(page, page.pathNumber(1), {}, "", "", 200); }
+
+void saveOrganisation(Page& page) {
+  const std::string& connection = page.options().connectionString;
+  const std::int32_t key = page.pathNumber(1);
+  const std::optional<queries::OrganisationRecord> record =
+      queries::organisationRecord(connection, key);
+  if (!record) throw noSuchOwner(organisationKind(), key);
+  OrganisationValues typed;
+  typed.name = page.form("CompanyName");
+  typed.typeRef = page.number(page.form("OrgType"), record->type);
+  typed.statusRef = page.number(page.form("OrgStatus"), record->statusRef);
+  FormErrors errors;
+  if (typed.name.empty()) errors.add("CompanyName", "Enter the organisation's name.");
+  if (typed.name.size() > 100) errors.add("CompanyName", "A name has at most 100 characters.");
+  const auto offered = [&](std::string_view typeCode, std::int32_t ref) {
+    const std::vector<std::int32_t> refs = queries::lookupRefs(connection, typeCode);
+    return std::find(refs.begin(), refs.end(), ref) != refs.end();
+  };
+  if (!offered("ORGT", typed.typeRef)) errors.add("OrgType", "Choose a type from the list.");
+  if (!offered("ORGS", typed.statusRef)) errors.add("OrgStatus", "Choose a status from the list.");
+  if (!errors.empty()) {
+    showOrganisation(page, key, errors, "", "", 422, &typed);
+    return;
+  }
+  const int written = queries::updateOrganisation(connection, key, *record, typed.name,
+                                                  typed.typeRef, typed.statusRef);
+  page.flash(written == 0 ? "Nothing was changed." : "The organisation is saved.");
+  page.redirect("/organisations/" + number(key));
+}
 
 void newOrganisation(Page& page) {
   const std::string& connection = page.options().connectionString;

@@ -23,6 +23,8 @@ void saveTelephone(Page& page);
 void addTelephone(Page& page);
 void organisations(Page& page);
 void organisation(Page& page);
+// The details of an organisation's page saved.
+void saveOrganisation(Page& page);
 void newOrganisation(Page& page);
 void createOrganisation(Page& page);
 // A contact of a person at the organisation.

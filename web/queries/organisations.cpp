@@ -95,6 +95,26 @@ std::vector<OrganisationContact> organisationContacts(const std::string& connect
   return contacts;
 }
 
+int updateOrganisation(const std::string& connection, std::int32_t organisation,
+                       const OrganisationRecord& stored, const std::string& name, std::int32_t type,
+                       std::int32_t status) {
+  std::string assignments;
+  std::vector<Variant> values;
+  const auto assign = [&](const char* column, Variant value) {
+    assignments += std::string(assignments.empty() ? "" : ", ") + column + " = ?";
+    values.push_back(std::move(value));
+  };
+  if (name != stored.name) assign("company_name", name);
+  if (type != stored.type) assign("type", type);
+  if (status != stored.statusRef) assign("status", status);
+  const int written = static_cast<int>(values.size());
+  if (written == 0) return 0;
+  values.emplace_back(organisation);
+  records::execute(
+      connection, "UPDATE organisation SET " + assignments + " WHERE organisation_ref = ?", values);
+  return written;
+}
+
 std::vector<PersonChoice> personChoices(const std::string& connection) {
   const records::Rows rows = records::query(
       connection,

@@ -47,6 +47,12 @@ struct OrganisationContact {
 std::vector<OrganisationContact> organisationContacts(const std::string& connection,
                                                       std::int32_t organisation);
 
+// Writes the organisation's name, type and status where they differ from `stored`; gives the
+// number of fields written.
+int updateOrganisation(const std::string& connection, std::int32_t organisation,
+                       const OrganisationRecord& stored, const std::string& name, std::int32_t type,
+                       std::int32_t status);
+
 // A person as the choice of a new contact offers them: the name and the member number.
 struct PersonChoice {
   std::int32_t ref = 0, member = 0;

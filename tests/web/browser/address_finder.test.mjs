@@ -2,7 +2,7 @@
 // address, and the display name saved with it describes that address.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startSite } from './harness.mjs';
+import { checkPage, startSite } from './harness.mjs';
 
 let site;
 
@@ -66,4 +66,22 @@ test('a display name typed after a look-up is kept through the next look-up and 
   const saved = await currentAddress(page);
   assert.equal(saved.name.trim(), 'Term-time lodgings');
   assert.match(saved.address, /11 Saint Marys Walk, York/);
+});
+
+test('a house number the postcode lacks offers its addresses, and the one chosen fills the form', async () => {
+  const { page, url } = site;
+  await page.goto(url + '/people/2/address');
+  await page.fill('#Add2', 'Headingley');
+  await page.fill('#Add1', 'Flat 9');
+  await page.fill('#PostCode', 'CF11 9HB');
+  await page.click('#PafButton');
+  const choices = page.locator('.paf-results button');
+  await choices.first().waitFor();
+  assert.equal(await choices.count(), 3);
+  await checkPage(page, 'address-finder-choices');
+  await choices.filter({ hasText: 'Flat 2' }).click();
+  assert.deepEqual(await fields(page),
+                   ['Flat 2', '41 Cathedral Road', 'Pontcanna', 'Cardiff', '', 'CF11 9HB']);
+  assert.equal(await page.inputValue('#DisplayName'), '');
+  assert.equal(await page.isHidden('.paf-results'), true);
 });

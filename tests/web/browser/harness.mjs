@@ -59,7 +59,15 @@ export async function startSite() {
   const database = join(folder, 'site.db');
   execFileSync(program, ['init-db', '--db', 'sqlite:' + database, '--sample']);
   const { server, url } = await serve(database);
-  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true });
+  let browser;
+  try {
+    browser = await chromium.launch({ executablePath: chromiumPath, headless: true });
+  } catch (failure) {
+    // A browser that does not start leaves no site behind.
+    server.kill('SIGTERM');
+    rmSync(folder, { recursive: true, force: true });
+    throw failure;
+  }
   const context = await browser.newContext({ viewport: desktop });
   const page = await context.newPage();
   page.setDefaultTimeout(10000);
