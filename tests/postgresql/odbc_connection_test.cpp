@@ -137,6 +137,9 @@ TEST_P(PostgresqlOdbc, DriverLoggingKeywordsWriteNoLog) {
 // Each sign-in failure comes back at once with the driver's own words, never the password, and
 // the thread goes on working with a good connection string.
 TEST_P(PostgresqlOdbc, SignInFailuresComeAtOnceWithTheDriversMessage) {
+  if (orvane::test::throughTransactionPooler()) {
+    GTEST_SKIP() << "the pooler signs in to the server, not the library";
+  }
   SilentServer silent;
   const char* passwordRole = std::getenv("ORVANE_TEST_PG_PASSWORD_ROLE");
   ASSERT_NE(passwordRole, nullptr) << "scripts/pg-cluster exports ORVANE_TEST_PG_PASSWORD_ROLE";
@@ -195,6 +198,8 @@ TEST_P(PostgresqlOdbc, AConnectionTheServerEndedWhileIdleIsReplacedUnnoticed) {
 
 // The server parses and plans a statement the connection runs again once: from its second run
 // it is a prepared statement of the session, and it stays one, whatever values its rows give.
+// Behind a transaction pooler no statement is prepared on the server, as the next transaction may
+// run on another server session.
 TEST_P(PostgresqlOdbc, AStatementRunAgainIsPreparedOnce) {
   exec("INSERT INTO lookup_type (lookup_type_code) VALUES ('A')");
   auto connection = db::openConnection(connectionString());
@@ -205,7 +210,8 @@ TEST_P(PostgresqlOdbc, AStatementRunAgainIsPreparedOnce) {
     EXPECT_EQ(connection->query(statement)->field(0), Variant(expected));
     exec("UPDATE lookup_type SET lookup_type_code = 'B'");
   }
-  EXPECT_EQ(connection->query(prepared)->field(0), Variant(1));
+  EXPECT_EQ(connection->query(prepared)->field(0),
+            Variant(orvane::test::throughTransactionPooler() ? 0 : 1));
 }
 
 // A connection keeps a bounded number of statements: a page that runs ever new texts (values
@@ -225,6 +231,9 @@ TEST_P(PostgresqlOdbc, AConnectionKeepsABoundedNumberOfStatements) {
 // once both have run twice, every text stays prepared on the server (none prepared anew), while a
 // text run only once is never prepared at all.
 TEST_P(PostgresqlOdbc, TextsOfAlternatingPagesStayPrepared) {
+  if (orvane::test::throughTransactionPooler()) {
+    GTEST_SKIP() << "behind a transaction pooler nothing is prepared on the server";
+  }
   db::odbc::OdbcConnection connection(connectionString());
   const auto page = [&](const char* tag) {
     for (int i = 0; i < 90; ++i) {
@@ -276,6 +285,10 @@ TEST_P(PostgresqlOdbc, AKeptStatementFollowsAChangedTable) {
 }
 
 TEST_P(PostgresqlOdbc, AConnectionLostDuringACallFailsItAndIsDiscarded) {
+  if (orvane::test::throughTransactionPooler()) {
+    GTEST_SKIP()
+        << "behind a transaction pooler the pooler, not the library, loses the server session";
+  }
   {
     auto lent = db::borrow(connectionString());
     lent->query("SELECT 1");
