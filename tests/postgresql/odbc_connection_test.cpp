@@ -306,6 +306,10 @@ TEST_P(PostgresqlOdbc, AConnectionLostDuringACallFailsItAndIsDiscarded) {
 // gateway procedure lets that failure to connect through. None may read it as a refused insert
 // or an empty answer, which a page would show as "not done" while the database is out of reach.
 TEST_P(PostgresqlOdbc, AnIdleConnectionThatCannotOpenAnewFailsEveryGatewayCall) {
+  if (orvane::test::throughTransactionPooler()) {
+    GTEST_SKIP()
+        << "behind a transaction pooler the pooler, not the library, opens the server session";
+  }
   const std::pair<const char*, std::function<void()>> calls[] = {
       {"ExecuteSql",
        [] { general::ExecuteSql("INSERT INTO lookup_type (lookup_type_code) VALUES ('A')", ""); }},
