@@ -1,5 +1,7 @@
 #include "web/queries/numbers.hpp"
 
+#include <algorithm>
+
 #include "orvane/records.hpp"
 #include "web/queries/rows.hpp"
 
@@ -93,6 +95,13 @@ std::vector<Email> emails(const std::string& connection, const OwnerKind& kind,
     result.push_back({whole(rows, r, "ref"), whole(rows, r, "type"), text(rows, r, "address"),
                       text(rows, r, "type_name"), flag(rows, r, "main_email"),
                       text(rows, r, "ended")});
+  }
+  // Addresses stored before owners had a main one carry no flag; the oldest current one is then
+  // the main one, as the owner's pages have always shown it.
+  const auto current = [](const Email& e) { return e.ended.empty(); };
+  if (std::none_of(result.begin(), result.end(), [&](const Email& e) { return e.main; })) {
+    const auto oldest = std::find_if(result.begin(), result.end(), current);
+    if (oldest != result.end()) oldest->main = true;
   }
   return result;
 }

@@ -41,7 +41,7 @@ struct Email {
 };
 
 // The owner's e-mail addresses, current and ended, oldest first: a person's, an organisation's own
-// (none of a person's); a contact keeps none.
+// (none of a person's); a contact keeps none. When none is flagged main, the oldest current one is.
 std::vector<Email> emails(const std::string& connection, const OwnerKind& kind, std::int32_t owner);
 
 // Stores an e-mail address of a person or an organisation, of that type (none when 0); a main one
