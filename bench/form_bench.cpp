@@ -1,17 +1,25 @@
-// What a form costs through the library against the bare cost of the statements it runs: every
-// caption, setting and list is a look-up of its own on a pooled connection. The floor runs the
-// same statements, recorded from one form, with SQLite alone, each as a look-up of its own: each
-// prepared once, every row stepped and every column read as text. The form reads them all in one
-// read transaction (db::CallConnection), which spares it the locking of each look-up.
+// What a form costs through the library against the bare cost of the statements it runs. The
+// floor runs the same statements, recorded from one form, with SQLite alone: each prepared once,
+// every row stepped and every column read as text, all in one read transaction as the form reads
+// them (db::CallConnection). On PostgreSQL the floor runs the statements the form sends there bare
+// through libpq, each prepared once and run in autocommit as the form runs them. The late-bound
+// figure is the same form called by name, as page
+// scripts and the site call it, against the typed call.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bare_libpq.hpp"
 #include "db/backend.hpp"
+#include "db/schema_loader.hpp"
 #include "frame/thread_state.hpp"
 #include "orvane/address.hpp"
+#include "orvane/catalogue.hpp"
+#include "orvane/object.hpp"
 #include "recorded_statements.hpp"
 #include "sample_database.hpp"
 #include "side_by_side.hpp"
@@ -55,6 +63,39 @@ std::string addressForm(orvane::address& form) {
       .toString();
 }
 
+// The same address form called by name through late binding, with the same arguments.
+std::string addressFormLateBound(const orvane::ObjectRef& form) {
+  std::vector<orvane::Variant> values = {
+      std::int16_t{4 | 8 | 16 | 32 | 64 | 128 | 256 | 512 | 1024 | 2048},
+      std::int16_t{578},
+      "14 Larkspur Close, Leeds, WEST YORKSHIRE",
+      "Flat 2",
+      "14 Larkspur Close",
+      "Headingley",
+      "North",
+      "Leeds",
+      "West Yorkshire",
+      "LS6 3QT",
+      "United Kingdom",
+      "1",
+      std::int32_t{40},
+      "40,41,42,43",
+      orvane::Variant(),
+      orvane::Variant(),
+      "INDIVIDUAL",
+      std::int32_t{1},
+      std::int32_t{2002},
+      "",
+      "Back door",
+      ""};
+  std::vector<orvane::Variant*> arguments;
+  for (orvane::Variant& value : values) arguments.push_back(&value);
+  // sfMain and sfShowMain are omitted, as the typed call leaves them.
+  arguments[14] = nullptr;
+  arguments[15] = nullptr;
+  return form->invoke("BuildAddress", arguments).toString();
+}
+
 // The personal details form with every part: names, salutation and honours, date of birth,
 // gender, e-mail, national insurance number, telephone and fax.
 std::string userForm(orvane::address& form) {
@@ -83,14 +124,64 @@ void formVsFloor(benchmark::State& state, std::string (*build)(orvane::address&)
   orvane::frame::state().CurrentTextID = 1;
   orvane::address form;
   bench::BareStatements floor(formDatabase(),
-                              bench::statementsOf(formDatabase(), [&] { build(form); }));
+                              bench::statementsOf(formDatabase(), [&] { build(form); }),
+                              bench::Batching::OneReadTransaction);
   orvane::frame::state().CurrentConnectionString = "sqlite:" + formDatabase();
   bench::sideBySide(state, bench::repeated(1, [&] { benchmark::DoNotOptimize(build(form)); }),
                     bench::repeated(1, [&] { floor.run(); }));
   state.counters["statements"] = static_cast<double>(floor.size());
 }
 
+// The sample database on the server with the same 250 countries, made at first use.
+const std::string& postgresqlFormDatabase() {
+  static const std::string connectionString = [] {
+    std::string made = bench::newPostgresqlDatabase("forms");
+    orvane::db::initDatabase(made, true);
+    orvane::db::openConnection(made)->execute(
+        "INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc) SELECT "
+        "i, 1, 'C' || i, 'Country number ' || i FROM generate_series(1000, " +
+        std::to_string(1000 + kCountries - 10) + ") AS i");
+    return made;
+  }();
+  return connectionString;
+}
+
+// One form through the library on PostgreSQL against its statements there run bare with libpq.
+void formVsLibpq(benchmark::State& state, std::string (*build)(orvane::address&)) {
+  orvane::frame::state().CurrentTextID = 1;
+  orvane::address form;
+  const std::string& database = postgresqlFormDatabase();
+  bench::BareLibpqStatements floor(database,
+                                   bench::statementsOnConnection(database, [&] { build(form); }));
+  if (!floor.ok()) {
+    state.SkipWithError("libpq could not connect or prepare the form's statements");
+    return;
+  }
+  orvane::frame::state().CurrentConnectionString = database;
+  build(form);
+  bench::sideBySide(state, bench::repeated(1, [&] { benchmark::DoNotOptimize(build(form)); }),
+                    bench::repeated(1, [&] { floor.run(); }));
+  state.counters["statements"] = static_cast<double>(floor.size());
+}
+
+void address_form_pg_vs_libpq(benchmark::State& state) { formVsLibpq(state, addressForm); }
+void user_form_pg_vs_libpq(benchmark::State& state) { formVsLibpq(state, userForm); }
+
 void address_form_vs_floor(benchmark::State& state) { formVsFloor(state, addressForm); }
+
+void late_bound_vs_typed(benchmark::State& state) {
+  orvane::frame::state().CurrentTextID = 1;
+  orvane::frame::state().CurrentConnectionString = "sqlite:" + formDatabase();
+  orvane::address typed;
+  const orvane::ObjectRef late = orvane::create("Orvane.address");
+  if (addressFormLateBound(late) != addressForm(typed)) {
+    state.SkipWithError("the late-bound form differs from the typed one");
+    return;
+  }
+  bench::sideBySide(
+      state, bench::repeated(1, [&] { benchmark::DoNotOptimize(addressFormLateBound(late)); }),
+      bench::repeated(1, [&] { benchmark::DoNotOptimize(addressForm(typed)); }));
+}
 void user_form_vs_floor(benchmark::State& state) { formVsFloor(state, userForm); }
 
 }  // namespace
@@ -98,6 +189,13 @@ void user_form_vs_floor(benchmark::State& state) { formVsFloor(state, userForm);
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("address_form_vs_floor", address_form_vs_floor);
   benchmark::RegisterBenchmark("user_form_vs_floor", user_form_vs_floor);
+  benchmark::RegisterBenchmark("late_bound_vs_typed", late_bound_vs_typed);
+  if (!bench::postgresqlServer().empty()) {
+    benchmark::RegisterBenchmark("address_form_pg_vs_libpq", address_form_pg_vs_libpq);
+    benchmark::RegisterBenchmark("user_form_pg_vs_libpq", user_form_pg_vs_libpq);
+  } else {
+    std::fprintf(stderr, "form_bench: no PostgreSQL server named; SQLite only\n");
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -9,6 +9,7 @@
 // (scripts/bench sets it), names a server.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -290,6 +291,42 @@ void SearchAtBothSizes(benchmark::State& state, const Server& server) {
   state.counters["members_second"] = kSmall;
 }
 
+// The check of one prospective person before creating them, at 100,000 people against 10,000:
+// the same prospects each time, people of the first ten thousand (whom both databases hold alike)
+// as a second clerk would type them, a letter of the surname left out, the postcode without its
+// space, the e-mail address in capitals and the date of birth as text.
+void FindAtBothSizes(benchmark::State& state, const Server& server) {
+  const Filled& filled = filledFor(server);
+  if (!filled.failure.empty()) {
+    state.SkipWithError(filled.failure.c_str());
+    return;
+  }
+  static const PlantedSet planted = plantedSet(kSmall);
+  std::vector<Person> prospects;
+  for (std::size_t i = 0; i < planted.people.size(); i += planted.people.size() / 20) {
+    Person p = planted.people[i];
+    p.surname.erase(p.surname.size() / 2, 1);
+    p.postcode.erase(std::remove(p.postcode.begin(), p.postcode.end(), ' '), p.postcode.end());
+    p.email = upper(p.email);
+    prospects.push_back(std::move(p));
+  }
+  const auto findAll = [&](const std::string& connectionString) {
+    orvane::LikelyDuplicates check;
+    std::string database = connectionString;
+    for (Person& p : prospects) {
+      orvane::Variant born(p.born);
+      std::int32_t limit = 0;
+      benchmark::DoNotOptimize(
+          check.Find(p.surname, p.forenames, p.postcode, p.email, born, limit, database));
+    }
+  };
+  bench::sideBySide(state, bench::repeated(1, [&] { findAll(filled.large); }),
+                    bench::repeated(1, [&] { findAll(filled.small); }));
+  state.counters["members_first"] = kLarge;
+  state.counters["members_second"] = kSmall;
+  state.counters["prospects"] = static_cast<double>(prospects.size());
+}
+
 // Recall (the planted pairs found, of all planted) or precision (the planted pairs found, of all
 // found) over the 100,000 people, reported as the figure's ratio.
 void Quality(benchmark::State& state, const Server& server, bool recall) {
@@ -332,6 +369,12 @@ int main(int argc, char** argv) {
   }
   for (const Server& server : servers) {
     benchmark::RegisterBenchmark(server.name.c_str(), SearchAtBothSizes, server)
+        ->Unit(benchmark::kMillisecond);
+  }
+  const char* findNames[] = {"likely_duplicates_find_scale",
+                             "likely_duplicates_find_scale_postgresql"};
+  for (std::size_t i = 0; i < servers.size(); ++i) {
+    benchmark::RegisterBenchmark(findNames[i], FindAtBothSizes, servers[i])
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("likely_duplicates_recall", Quality, servers.front(), true)

@@ -1,6 +1,7 @@
 // A mail merge of 1,000 recipients with five merge fields in the body, against the look-ups the
-// merge runs alone: the statements recorded from the same merge, each run through the gateway
-// with every row read. The ratio is what the merge adds to its look-ups.
+// merge runs alone: the statements recorded from the same merge, run bare with SQLite (each
+// prepared once, each on its own as the merge runs them, every row stepped and every column
+// read). The ratio is what the library adds to its look-ups.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include "db/backend.hpp"
-#include "db/gateway.hpp"
 #include "frame/thread_state.hpp"
 #include "orvane/mailmerge.hpp"
 #include "recorded_statements.hpp"
@@ -65,16 +65,10 @@ void merge_vs_floor(benchmark::State& state) {
   orvane::MailMerge merge;
   const std::vector<std::string> statements =
       bench::statementsOf(mergeDatabase(), [&] { mergeAll(merge); });
+  bench::BareStatements floor(mergeDatabase(), statements, bench::Batching::EachAlone);
   orvane::frame::state().CurrentConnectionString = "sqlite:" + mergeDatabase();
-  bench::sideBySide(state, bench::repeated(1, [&] { mergeAll(merge); }), bench::repeated(1, [&] {
-                      for (const std::string& statement : statements) {
-                        orvane::db::forEachRow(statement, [](const orvane::db::Rows& rows) {
-                          for (int i = 0, n = rows.fieldCount(); i < n; ++i) {
-                            benchmark::DoNotOptimize(rows.field(i));
-                          }
-                        });
-                      }
-                    }));
+  bench::sideBySide(state, bench::repeated(1, [&] { mergeAll(merge); }),
+                    bench::repeated(1, [&] { floor.run(); }));
   state.counters["statements"] = static_cast<double>(statements.size());
 }
 

@@ -22,19 +22,28 @@ FIGURES = [
      "prepared sqlite3 step of the same statement on the same file", "max", 1.3),
     ("pool_gain_sqlite", "LookupValue with pooling off against pooling on", "min", 20),
     ("address_form_vs_floor", "BuildAddress with every row, the finder and a 250-country list "
-     "against the same look-ups and rows read bare", "max", 1.3),
-    ("user_form_vs_floor", "BuildUser with every part against the same look-ups and rows read "
-     "bare", "max", 1.3),
+     "against the same statements run bare with sqlite3 in one read transaction", "max", 1.3),
+    ("user_form_vs_floor", "BuildUser with every part against the same statements run bare with "
+     "sqlite3 in one read transaction", "max", 1.3),
+    ("address_form_pg_vs_libpq", "the same BuildAddress on PostgreSQL through ODBC against its "
+     "statements there run bare through libpq, each prepared once", "max", 1.3),
+    ("user_form_pg_vs_libpq", "the same BuildUser on PostgreSQL through ODBC against its "
+     "statements there run bare through libpq, each prepared once", "max", 1.3),
+    ("late_bound_vs_typed", "BuildAddress called by name through invoke against the typed call, "
+     "SQLite", "max", 1.1),
     ("htmlencode_linear", "HtmlEncode of 16 MB against 1 MB of mixed text", "max", 18),
     ("md5_vs_openssl", "cMD5.md5 of 1 MB of ASCII text against OpenSSL's MD5 of the same bytes",
      "max", 1.2),
     ("merge_vs_floor", "BuildEmailText for 1,000 recipients with five merge fields found against "
-     "the look-ups alone", "max", 1.3),
+     "the merge's statements run bare with sqlite3, each on its own as the merge runs them", "max",
+     1.3),
     ("report_linear", "LoadReport of 40 page instances against 20, ten parameters each", "max",
      2.2),
     ("dedupe_scale", "search at 100,000 members against 10,000", "max", 3),
     ("likely_duplicates_scale", "every likely duplicate pair of a database of 100,000 people "
      "against one of 10,000", "max", 15),
+    ("likely_duplicates_find_scale", "LikelyDuplicates.Find of 20 prospective people in a "
+     "database of 100,000 people against one of 10,000", "max", 12),
     ("likely_duplicates_recall", "planted duplicate pairs found, of all planted, among 100,000 "
      "people", "min", 0.95),
     ("likely_duplicates_precision", "pairs found that are records of one person, of all pairs "
@@ -46,18 +55,43 @@ FIGURES = [
      "connections against 1", "min", 2.5),
     ("site_memory_growth", "resident memory of orvane serve after 100,000 requests against after "
      "10,000", "max", 1.1),
+    ("statements_person_page", "statements the PostgreSQL server receives for one request of the "
+     "person page by a browser holding its session (transaction control not counted)", "max", 20),
+    ("statements_address_page", "the same for the address form page", "max", 10),
+    ("alternating_pages", "requests per second of the person and address pages in turn against "
+     "each page alone (the mean of their times), PostgreSQL, 16 connections", "min", 0.9),
+    ("site_p99_vs_median", "99th percentile of the address page's latency against its median, "
+     "PostgreSQL, 16 connections on 4 threads", "max", 5),
+    ("site_processes", "person page: requests per second per process of min(4, cores/2) "
+     "processes of 4 threads behind HAProxy against one process behind it, PostgreSQL", "min",
+     0.8),
+    ("pgbouncer_vs_direct", "the same processes through PgBouncer (transaction mode) against "
+     "direct", "min", 0.5),
 ]
+
+# Figures that are counts, not ratios of timings.
+COUNTS = {"statements_person_page", "statements_address_page"}
 
 # What a reader needs to know to read a figure.
 NOTES = {
-    "address_form_vs_floor": "the form reads its look-ups in one read transaction; the floor runs "
-    "each look-up on its own, so a value below 1 is what the shared transaction saves",
-    "user_form_vs_floor": "as for the address form",
-    "merge_vs_floor": "the floor runs the merge's recorded statements through the gateway",
+    "address_form_vs_floor": "the floor replays the statements recorded from the same form (its "
+    "captions read by area, its settings in one statement) and reads every value as text; what "
+    "is left over is the library's own work of building the form (markup, the labels' look-up "
+    "tables, values as Variants)",
+    "address_form_pg_vs_libpq": "both sides run in autocommit, as the form runs on PostgreSQL",
+    "site_processes": "the requests carry no session cookie, as sessions live in each process; "
+    "the person page needs none",
+    "pgbouncer_vs_direct": "the site's connection strings name TransactionPooler=1, so psqlODBC "
+    "prepares on the client; PgBouncer runs one thread",
     "likely_duplicates_recall": "a fraction, not a ratio of timings: the planted set is made by "
     "bench/likely_duplicates_bench.cpp (typos, initials, capitals and accents, names swapped, a "
     "move with the same e-mail address, a missing date of birth; households and namesakes "
     "beside them)",
+    "likely_duplicates_find_scale": "Find reads only the people who may share a blocking key "
+    "with the prospect; the database finds them by scanning the postcodes, e-mail addresses and "
+    "dates of birth in the server, without handing the rows over (the schema indexes neither of "
+    "the last two, and a stored postcode may have anything before its district), so the time "
+    "still grows with the number of people",
     "likely_duplicates_precision": "a fraction, as recall; two second records of one person "
     "count as one person",
 }
@@ -179,33 +213,47 @@ def main():
     parser.add_argument("--markdown", required=True)
     parser.add_argument("--svg", required=True)
     parser.add_argument("--site-note", default="", help="why the site figures were not measured")
+    parser.add_argument("--pg-note", default="",
+                        help="why the site figures on PostgreSQL were not measured")
     args = parser.parse_args()
 
     runs = read_benchmarks(args.results)
     site_path = Path(args.results) / "site.json"
     site = json.loads(site_path.read_text()) if site_path.exists() else {}
+    pg_path = Path(args.results) / "site_pg.json"
+    site_pg = json.loads(pg_path.read_text()) if pg_path.exists() else {}
+    pg_figures = {"statements_person_page", "statements_address_page", "alternating_pages",
+                  "site_p99_vs_median", "site_processes", "pgbouncer_vs_direct"}
     info = machine()
 
     rows = []
     any_failed = False
     for name, compared, kind, target in FIGURES:
         value = None
-        if name in site:
+        if name in site_pg:
+            value = site_pg[name]
+        elif name in site:
             value = site[name]
         elif name in runs:
             value = median_counter(runs[name], "ratio")
         if value is None:
-            note = args.site_note if name.startswith("site_") and args.site_note else \
-                "not measured in this run"
-            print(f"ratio {name} - {target} unmeasured")
-            rows.append((name, compared, "-", kind, target, "not measured: " + note))
+            # A figure that cannot run fails the run: an unmeasured figure proves nothing.
+            note = "not measured in this run"
+            if name in pg_figures and args.pg_note:
+                note = args.pg_note
+            elif name.startswith("site_") and args.site_note:
+                note = args.site_note
+            print(f"ratio {name} - {target} fail")
+            rows.append((name, compared, "-", kind, target, "fail: " + note))
+            any_failed = True
             continue
         result = verdict(kind, value, target)
         if name in CORES_NEEDED and info["cores"] < CORES_NEEDED[name]:
             result = "reported"
         any_failed = any_failed or result == "fail"
-        print(f"ratio {name} {value:.3g} {target} {result}")
-        rows.append((name, compared, f"{value:.3g}", kind, target, result))
+        shown = str(int(value)) if name in COUNTS else f"{value:.3g}"
+        print(f"ratio {name} {shown} {target} {result}")
+        rows.append((name, compared, shown, kind, target, result))
 
     def times(name):
         repetitions = runs.get(name, [])
@@ -223,13 +271,25 @@ def main():
         ("site_scaling", "client connections", "requests per second",
          [(c, r) for c, r in site.get("requests_per_second", [])]),
     ]
+    pg_rps = site_pg.get("pg_requests_per_second", {})
+    if pg_rps:
+        panels.append(("site_processes (PostgreSQL)", "processes of 4 threads",
+                       "requests per second",
+                       [(1, pg_rps["one"]), (site_pg["processes"], pg_rps["many"])]))
     write_svg(args.svg, panels)
 
     with open(args.markdown, "w") as out:
         out.write("# Benchmark results\n\n")
         out.write("Written by `scripts/bench`. Each figure is the median over ten repetitions of a "
                   "ratio of two timings taken side by side in the same run (never an absolute "
-                  "time); \"at most\" and \"at least\" give the target.\n\n")
+                  "time), the site's figures one load run each, and the statement counts what "
+                  "the server logged; \"at most\" and \"at least\" give the target. A figure "
+                  "that could not be measured fails.\n\n")
+        load = os.getloadavg()[0]
+        if load > info["cores"] / 4:
+            out.write(f"The run was taken on a loaded machine (load average {load:.1f} on "
+                      f"{info['cores']} cores, other builds running), so absolute times are "
+                      "noisy; the ratios, measured side by side, are what count.\n\n")
         out.write(f"Run on {datetime.datetime.now().strftime('%Y-%m-%d %H:%M')}:\n\n")
         for key, value in info.items():
             out.write(f"- {key}: {value}\n")

@@ -26,3 +26,11 @@ CREATE INDEX IF NOT EXISTS web_session_seen ON web_session (user_name, last_seen
 -- both sides of a comparison go through this function, as through the embedded database's own
 -- function of the same name.
 CREATE OR REPLACE FUNCTION orvane_fold(t text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT lower(translate(t, 'ÀÁÂÃÄÅàáâãäåÇçÈÉÊËèéêëÌÍÎÏìíîïÑñÒÓÔÕÖØòóôõöøÙÚÛÜùúûüÝýÿŠšŽžČčŘřŁłŃńŚśŹźŻż', 'AAAAAAaaaaaaCcEEEEeeeeIIIIiiiiNnOOOOOOooooooUUUUuuuuYyySsZzCcRrLlNnSsZzZz')) $$;
+
+-- step 003 merge group names
+-- The mail merge names its groups by what they are for ("Membership office"), not by number; a
+-- group without a row here is shown by its number.
+CREATE TABLE IF NOT EXISTS web_mailmerge_group (
+    web_mailmerge_group_ref  integer PRIMARY KEY,
+    description              citext
+);

@@ -28,3 +28,6 @@ INSERT INTO web_mailmerge_permission (web_mailmerge_permission_ref, web_mailmerg
 INSERT INTO web_mailmerge_permission (web_mailmerge_permission_ref, web_mailmerge_ref, web_mailmerge_group_ref) VALUES (13, 3, 2);
 INSERT INTO web_mailmerge_permission (web_mailmerge_permission_ref, web_mailmerge_ref, web_mailmerge_group_ref) VALUES (14, 4, 2);
 INSERT INTO web_mailmerge_permission (web_mailmerge_permission_ref, web_mailmerge_ref, web_mailmerge_group_ref) VALUES (15, 5, 2);
+
+INSERT INTO web_mailmerge_group (web_mailmerge_group_ref, description) VALUES (1, 'Membership office');
+INSERT INTO web_mailmerge_group (web_mailmerge_group_ref, description) VALUES (2, 'Events team');

@@ -20,3 +20,11 @@ CREATE TABLE IF NOT EXISTS web_session (
     last_seen   INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS web_session_seen ON web_session (user_name, last_seen);
+
+-- step 003 merge group names
+-- The mail merge names its groups by what they are for ("Membership office"), not by number; a
+-- group without a row here is shown by its number.
+CREATE TABLE IF NOT EXISTS web_mailmerge_group (
+    web_mailmerge_group_ref  INTEGER PRIMARY KEY,
+    description              TEXT COLLATE NOCASE
+);

@@ -24,3 +24,13 @@ GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'web_session_seen')
 CREATE INDEX web_session_seen ON dbo.web_session (user_name, last_seen);
 GO
+
+-- step 003 merge group names
+-- The mail merge names its groups by what they are for ("Membership office"), not by number; a
+-- group without a row here is shown by its number.
+IF OBJECT_ID(N'dbo.web_mailmerge_group', N'U') IS NULL
+CREATE TABLE dbo.web_mailmerge_group (
+    web_mailmerge_group_ref  int NOT NULL PRIMARY KEY,
+    description              nvarchar(200)
+);
+GO

@@ -50,9 +50,9 @@ struct LookupRow {
 // The list's rows, read to the end before any label is looked up.
 std::vector<LookupRow> readLookupRows(const std::string& statement) {
   std::vector<LookupRow> found;
-  for (const std::vector<Variant>& row : general::keptRows(statement)) {
+  general::forKeptRows(statement, [&found](const std::vector<Variant>& row) {
     found.push_back({row[0].toLong(), row[1]});
-  }
+  });
   return found;
 }
 

@@ -96,9 +96,9 @@ std::vector<Country> readCountries() {
       "l.valid_to > " +
       dialect.now("getdate()") + ") ORDER BY l.lookup_full_desc";
   std::vector<Country> countries;
-  for (const std::vector<Variant>& row : general::keptRows(statement)) {
+  general::forKeptRows(statement, [&countries](const std::vector<Variant>& row) {
     countries.push_back({std::to_string(row[1].toLong()), row[0].toString()});
-  }
+  });
   return countries;
 }
 

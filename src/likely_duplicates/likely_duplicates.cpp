@@ -8,6 +8,7 @@
 #include "frame/boundary.hpp"
 #include "frame/thread_state.hpp"
 #include "likely_duplicates/blocking.hpp"
+#include "likely_duplicates/candidate_reader.hpp"
 #include "likely_duplicates/match_weights.hpp"
 #include "likely_duplicates/pair_score.hpp"
 #include "likely_duplicates/people_reader.hpp"
@@ -80,7 +81,7 @@ std::int32_t LikelyDuplicates::Find(std::string& Surname, std::string& Forenames
 
         std::vector<LikelyPair> found;
         for (likely::PersonRecord& record :
-             likely::readPeople(frame::state().CurrentConnectionString)) {
+             likely::readCandidates(frame::state().CurrentConnectionString, prospect)) {
           const likely::Profile person = likely::profileOf(std::move(record));
           const std::vector<std::string> theirs = likely::blockingKeys(person);
           if (std::none_of(theirs.begin(), theirs.end(),

@@ -20,6 +20,15 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
+std::string foldEmail(const std::string& email) {
+  const std::string plain = trimmed(email);
+  // Addresses are nearly always ASCII, which needs no Unicode folding.
+  return std::all_of(plain.begin(), plain.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })
+             ? text::asciiLower(plain)
+             : text::foldCase(plain);
+}
+
 Profile profileOf(PersonRecord record) {
   Profile p;
   p.surname = foldName(record.surname);
@@ -32,12 +41,7 @@ Profile profileOf(PersonRecord record) {
   p.district = postcodeDistrict(p.postcode);
   p.address1 = foldName(record.address1);
   for (const std::string& email : record.emails) {
-    const std::string plain = trimmed(email);
-    // Addresses are nearly always ASCII, which needs no Unicode folding.
-    std::string folded = std::all_of(plain.begin(), plain.end(),
-                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })
-                             ? text::asciiLower(plain)
-                             : text::foldCase(plain);
+    std::string folded = foldEmail(email);
     if (!folded.empty() && std::find(p.emails.begin(), p.emails.end(), folded) == p.emails.end()) {
       p.emails.push_back(std::move(folded));
     }

@@ -37,6 +37,9 @@ struct Profile {
   int birthYear = 0;                // 0 without a date of birth
 };
 
+// An e-mail address as the matcher compares it: surrounding blanks dropped, letter case folded.
+std::string foldEmail(const std::string& email);
+
 // The profile of a record.
 Profile profileOf(PersonRecord record);
 

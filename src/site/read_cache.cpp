@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "core/ascii_case.hpp"
 #include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
@@ -17,6 +18,15 @@ Variant lookedUp(const Variant& value) {
   std::string text = value.isNull() ? std::string() : text::trim(value.toString());
   if (text.empty()) return Variant(false);
   return Variant(std::move(text));
+}
+
+// The key a name is kept under: texts that differ only in letter case share it. Most names are
+// ASCII, which folds by byte.
+std::string keyOf(std::string_view name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80) return text::foldCase(name);
+  }
+  return text::asciiLower(name);
 }
 
 struct Kept {
@@ -89,18 +99,18 @@ Variant keptSetting(const std::string& name) {
     for (const std::vector<Variant>& row :
          readRows("SELECT global_config, setting FROM web_config")) {
       // The first row of a name answers, as a look-up of that name would.
-      state->settings.try_emplace(text::foldCase(row[0].toString()), lookedUp(row[1]));
+      state->settings.try_emplace(keyOf(row[0].toString()), lookedUp(row[1]));
     }
     state->settingsRead = true;
   }
-  const auto found = state->settings.find(text::foldCase(name));
+  const auto found = state->settings.find(keyOf(name));
   return found == state->settings.end() ? Variant(false) : found->second;
 }
 
 AreaLabels* keptArea(const std::string& area) {
   Kept* state = openKeeping();
   if (state == nullptr) return nullptr;
-  const std::string key = text::foldCase(area);
+  const std::string key = keyOf(area);
   if (const auto found = state->areas.find(key); found != state->areas.end()) {
     return &found->second;
   }
@@ -109,7 +119,7 @@ AreaLabels* keptArea(const std::string& area) {
        readRows("SELECT web_text_label, text_id, web_text FROM web_text WHERE web_text_area = " +
                 SqlLiteral(area))) {
     if (row[0].isNull()) continue;
-    AreaLabels::Label& label = labels.labels[text::foldCase(row[0].toString())];
+    AreaLabels::Label& label = labels.labels[keyOf(row[0].toString())];
     if (row[1].isNull()) continue;
     const Variant text = lookedUp(row[2]);
     label.texts.emplace_back(row[1].toLong(),
@@ -118,14 +128,20 @@ AreaLabels* keptArea(const std::string& area) {
   return &state->areas.emplace(key, std::move(labels)).first->second;
 }
 
-std::vector<std::vector<Variant>> keptRows(const std::string& statement) {
+void forKeptRows(const std::string& statement,
+                 const std::function<void(const std::vector<Variant>&)>& visit) {
   Kept* state = openKeeping();
-  if (state == nullptr) return readRows(statement);
-  if (const auto found = state->lists.find(statement); found != state->lists.end()) {
-    return found->second;
+  if (state == nullptr) {
+    for (const std::vector<Variant>& row : readRows(statement)) visit(row);
+    return;
   }
-  return state->lists.emplace(statement, readRows(statement)).first->second;
+  auto found = state->lists.find(statement);
+  if (found == state->lists.end())
+    found = state->lists.emplace(statement, readRows(statement)).first;
+  for (const std::vector<Variant>& row : found->second) visit(row);
 }
+
+std::string labelKey(std::string_view name) { return keyOf(name); }
 
 }  // namespace orvane::general
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -25,7 +27,7 @@ class ReadSpan {
 // Whether a span is open on the calling thread.
 bool readSpanOpen();
 
-// The labels of one area in every text set, keyed by the label's case-folded name.
+// The labels of one area in every text set, keyed by labelKey of the label's name.
 struct AreaLabels {
   struct Label {
     // The label's trimmed text per text set, in the order the rows came.
@@ -42,7 +44,13 @@ Variant keptSetting(const std::string& name);
 // The labels of an area, read in one statement once per span; nullptr outside a span.
 AreaLabels* keptArea(const std::string& area);
 
-// The rows of a list (every column of every row), read once per span.
-std::vector<std::vector<Variant>> keptRows(const std::string& statement);
+// Hands every row of a list (each column's value) to `visit`, in order; the rows are read once
+// per span, and to the end before the first visit, so a visit may look up more.
+void forKeptRows(const std::string& statement,
+                 const std::function<void(const std::vector<Variant>&)>& visit);
+
+// The key of a label's or area's name in AreaLabels: names that differ only in letter case share
+// it.
+std::string labelKey(std::string_view name);
 
 }  // namespace orvane::general

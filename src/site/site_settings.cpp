@@ -57,7 +57,7 @@ Variant storedLabel(const std::string& area, const std::string& label, bool regi
     if (registerMissing) registerMissingLabel(area, label);
     return found;
   }
-  const std::string key = text::foldCase(label);
+  const std::string key = labelKey(label);
   const auto found = labels->labels.find(key);
   if (found == labels->labels.end()) {
     if (registerMissing) {

@@ -4,14 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "fixtures/database_fixture.hpp"
 #include "fixtures/failure.hpp"
 #include "fixtures/named_call.hpp"
 #include "fixtures/program_run.hpp"
 #include "fixtures/scoped_setting.hpp"
+#include "likely_duplicates/blocking.hpp"
+#include "likely_duplicates/match_weights.hpp"
+#include "likely_duplicates/pair_score.hpp"
+#include "likely_duplicates/people_reader.hpp"
+#include "likely_duplicates/person_profile.hpp"
 #include "orvane/catalogue.hpp"
 
 namespace {
@@ -208,6 +218,119 @@ TEST_P(LikelyDuplicatesTest, FindGivesTheMatchesHighestFirstUpToTheLimit) {
   EXPECT_EQ(matches(), "1:100 2:100 10:70 ");
   EXPECT_EQ(find(2), 2);
   EXPECT_EQ(matches(), "1:100 2:100 ");
+}
+
+// Find reads only the people who may share a blocking key with the prospective person; what it
+// gives must be what comparing the prospect with every person of the database gives, in whatever
+// form other programs left the rows. With the threshold at 0 every person who shares a key and is
+// not ruled out is listed, so a person the reading misses shows.
+TEST_P(LikelyDuplicatesTest, FindGivesWhatComparingWithEveryPersonGives) {
+  plantSet();
+  plant(20, "Margaret", "Whitfield", "1958-04-17", "LS6 3QT", "9 Kirkgate",
+        " Mary_Ward%1@Example.COM ");
+  plant(21, "Margret", "Whitfeld", "", "LS63QT", "");
+  plant(30, "Margaret", "Whitfield", "", "  ls-6 3qt", "");
+  plant(22, "M", "Whitfield", "", "LS16 3AB", "", "mary_ward%1@example.com");
+  plant(23, "Mary", "Ward", "", "YO62 5AB", "", "maryxward1@example.com");
+  plant(24, "Peter", "Wade", "", "yo6 25ab", "");
+  exec(
+      "INSERT INTO individual (individual_ref, forenames, surname, date_of_birth) VALUES "
+      "(25, 'Margaret', 'Whitfield', '1958-04-17 15:30:00'), (26, 'Margaret', 'Whitfield', "
+      "'1958-04-18 00:00:00'), (27, 'Mark', 'Whitley', '1958-04-17')");
+  if (GetParam() == "sqlite") {
+    // The embedded database keeps whatever text another program wrote.
+    exec(
+        "INSERT INTO individual (individual_ref, forenames, surname, date_of_birth) VALUES "
+        "(28, 'Margaret', 'Whitfield', '17/04/1958'), (29, 'Margaret', 'Whitfield', "
+        "'1958-04-17T00:00:00')");
+  }
+  // A second address that ended, and one that is no main address, on people without an address.
+  exec(
+      "INSERT INTO location (location_ref, address1, postcode) VALUES (6100, '1 Old Road', "
+      "'LS6 3QT'), (6101, '2 Other Road', 'BD228RT')");
+  exec(
+      "INSERT INTO individual_loc (ind_loc_ref, individual_ref, location_ref, main_location, "
+      "valid_to) VALUES (8100, 3, 6100, 'Y', '2001-01-01 00:00:00'), (8101, 10, 6101, 'N', NULL)");
+
+  const orvane::test::ScopedSetting everyone("ORVANE_MATCH_THRESHOLD", "0");
+  const orvane::likely::MatchWeights weights = orvane::likely::weightsFromSettings();
+  std::vector<orvane::likely::Profile> everybody;
+  for (orvane::likely::PersonRecord& record : orvane::likely::readPeople(connectionString())) {
+    everybody.push_back(orvane::likely::profileOf(std::move(record)));
+  }
+  const orvane::ObjectRef check = orvane::create("Orvane.LikelyDuplicates");
+  const struct {
+    const char* surname;
+    const char* forenames;
+    const char* postcode;
+    const char* email;
+    const char* born;
+  } prospects[] = {
+      {"Whitfield", "Margaret", "LS6 3QT", "", "1958-04-17"},
+      {"Whitfeld", "Margaret", "ls63qt", "MARY_WARD%1@example.com", ""},
+      {"Whitfield", "", "", "", "1958-04-17"},
+      {"Margaret", "Whitfield", "", "", "1958-04-17"},
+      {"Ward", "Mary", "YO62 5AB", "", "1960-03-03"},
+      {"Ward", "M", "", "maryxward1@example.com", ""},
+      {"Ashworth", "Thomas", "bd22 8rt", "", "1949-12-05"},
+      {"Schafer", "Jurgen", "", " JS@EXAMPLE.COM", "1970-01-02"},
+      {"Hale", "Anne", "NE2-3HN", "", ""},
+      {"Nobody", "", "ZZ9 9ZZ", "nobody@example.com", "2001-01-01"},
+  };
+  std::set<int> listed;
+  for (const auto& p : prospects) {
+    orvane::likely::PersonRecord wanted{0, p.surname, p.forenames, "", {}, p.postcode, "", {}};
+    if (*p.email != '\0') wanted.emails.push_back(p.email);
+    wanted.dateOfBirth = orvane::likely::dayOf(Variant(p.born));
+    const orvane::likely::Profile prospect = orvane::likely::profileOf(wanted);
+    const std::vector<std::string> keys = orvane::likely::blockingKeys(prospect);
+    const std::unordered_set<std::string> wantedKeys(keys.begin(), keys.end());
+    std::vector<std::pair<int, std::string>> expected;
+    for (const orvane::likely::Profile& person : everybody) {
+      const std::vector<std::string> theirs = orvane::likely::blockingKeys(person);
+      if (std::none_of(theirs.begin(), theirs.end(),
+                       [&](const std::string& key) { return wantedKeys.contains(key); })) {
+        continue;
+      }
+      const orvane::likely::Verdict verdict =
+          orvane::likely::comparePeople(prospect, person, weights);
+      if (verdict.ruledOut || verdict.score < weights.threshold) continue;
+      expected.emplace_back(-verdict.score, std::to_string(person.record.individualRef) + ":" +
+                                                std::to_string(verdict.score) + " " +
+                                                verdict.reasons + "\n");
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string want;
+    for (const auto& line : expected) want += line.second;
+
+    const long count = orvane::test::callNamed(check, "Find",
+                                               {{"Surname", p.surname},
+                                                {"Forenames", p.forenames},
+                                                {"Postcode", p.postcode},
+                                                {"Email", p.email},
+                                                {"DateOfBirth", p.born},
+                                                {"connectionString", connectionString()}})
+                           .result.toLong();
+    std::string got;
+    for (std::int32_t i = 1; i <= count; ++i) {
+      const orvane::ObjectRef match =
+          orvane::test::callNamed(check, "Item", {{"i", i}}).result.toObject();
+      got += orvane::test::callNamed(match, "IndividualRef", {}).result.toString() + ":" +
+             orvane::test::callNamed(match, "Score", {}).result.toString() + " " +
+             orvane::test::callNamed(match, "Reasons", {}).result.toString() + "\n";
+    }
+    EXPECT_EQ(got, want) << p.surname << " " << p.forenames << " " << p.postcode << " " << p.email
+                         << " " << p.born;
+    for (const auto& line : expected) listed.insert(std::stoi(line.second));
+  }
+  // The comparison means something only when the odd rows are among those listed.
+  std::set<int> odd = {10, 20, 21, 22, 24, 25, 27, 30};
+  if (GetParam() == "sqlite") odd.insert({28, 29});
+  std::vector<int> missing;
+  std::set_difference(odd.begin(), odd.end(), listed.begin(), listed.end(),
+                      std::back_inserter(missing));
+  EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LikelyDuplicatesTest,

@@ -11,6 +11,7 @@
 #include "db/transaction.hpp"
 #include "fixtures/database_fixture.hpp"
 #include "fixtures/pool_size.hpp"
+#include "fixtures/postgresql_server.hpp"
 #include "orvane/error.hpp"
 
 namespace {
@@ -73,6 +74,9 @@ TEST_P(Pool, KeepsAtMostThePoolSizeIdle) {
 
 // A temporary table is seen by the connection that made it alone, so it tells connections apart.
 TEST_P(Pool, ASizeOfZeroLendsNoIdleConnection) {
+  if (GetParam() == "postgresql" && orvane::test::throughTransactionPooler()) {
+    GTEST_SKIP() << "behind a transaction pooler a temporary table outlives no transaction";
+  }
   {
     auto lent = db::borrow(connectionString());
     lent->execute("CREATE TEMPORARY TABLE pooled_mark (x INTEGER)");

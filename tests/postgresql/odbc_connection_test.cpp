@@ -11,8 +11,10 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/gateway.hpp"
@@ -135,6 +137,9 @@ TEST_P(PostgresqlOdbc, DriverLoggingKeywordsWriteNoLog) {
 // Each sign-in failure comes back at once with the driver's own words, never the password, and
 // the thread goes on working with a good connection string.
 TEST_P(PostgresqlOdbc, SignInFailuresComeAtOnceWithTheDriversMessage) {
+  if (orvane::test::throughTransactionPooler()) {
+    GTEST_SKIP() << "the pooler signs in to the server, not the library";
+  }
   SilentServer silent;
   const char* passwordRole = std::getenv("ORVANE_TEST_PG_PASSWORD_ROLE");
   ASSERT_NE(passwordRole, nullptr) << "scripts/pg-cluster exports ORVANE_TEST_PG_PASSWORD_ROLE";
@@ -193,6 +198,8 @@ TEST_P(PostgresqlOdbc, AConnectionTheServerEndedWhileIdleIsReplacedUnnoticed) {
 
 // The server parses and plans a statement the connection runs again once: from its second run
 // it is a prepared statement of the session, and it stays one, whatever values its rows give.
+// Behind a transaction pooler no statement is prepared on the server, as the next transaction may
+// run on another server session.
 TEST_P(PostgresqlOdbc, AStatementRunAgainIsPreparedOnce) {
   exec("INSERT INTO lookup_type (lookup_type_code) VALUES ('A')");
   auto connection = db::openConnection(connectionString());
@@ -203,7 +210,8 @@ TEST_P(PostgresqlOdbc, AStatementRunAgainIsPreparedOnce) {
     EXPECT_EQ(connection->query(statement)->field(0), Variant(expected));
     exec("UPDATE lookup_type SET lookup_type_code = 'B'");
   }
-  EXPECT_EQ(connection->query(prepared)->field(0), Variant(1));
+  EXPECT_EQ(connection->query(prepared)->field(0),
+            Variant(orvane::test::throughTransactionPooler() ? 0 : 1));
 }
 
 // A connection keeps a bounded number of statements: a page that runs ever new texts (values
@@ -223,6 +231,9 @@ TEST_P(PostgresqlOdbc, AConnectionKeepsABoundedNumberOfStatements) {
 // once both have run twice, every text stays prepared on the server (none prepared anew), while a
 // text run only once is never prepared at all.
 TEST_P(PostgresqlOdbc, TextsOfAlternatingPagesStayPrepared) {
+  if (orvane::test::throughTransactionPooler()) {
+    GTEST_SKIP() << "behind a transaction pooler nothing is prepared on the server";
+  }
   db::odbc::OdbcConnection connection(connectionString());
   const auto page = [&](const char* tag) {
     for (int i = 0; i < 90; ++i) {
@@ -274,6 +285,10 @@ TEST_P(PostgresqlOdbc, AKeptStatementFollowsAChangedTable) {
 }
 
 TEST_P(PostgresqlOdbc, AConnectionLostDuringACallFailsItAndIsDiscarded) {
+  if (orvane::test::throughTransactionPooler()) {
+    GTEST_SKIP()
+        << "behind a transaction pooler the pooler, not the library, loses the server session";
+  }
   {
     auto lent = db::borrow(connectionString());
     lent->query("SELECT 1");
@@ -284,6 +299,54 @@ TEST_P(PostgresqlOdbc, AConnectionLostDuringACallFailsItAndIsDiscarded) {
   }
   EXPECT_EQ(db::idleConnections(connectionString()), 0u);
   EXPECT_EQ(general::LookupValue("SELECT 2", ""), Variant("2"));
+}
+
+// A connection the server ended while it lay in the pool, at a moment the database takes no new
+// session (as while a server goes down): its first statement cannot open it anew, and each
+// gateway procedure lets that failure to connect through. None may read it as a refused insert
+// or an empty answer, which a page would show as "not done" while the database is out of reach.
+TEST_P(PostgresqlOdbc, AnIdleConnectionThatCannotOpenAnewFailsEveryGatewayCall) {
+  if (orvane::test::throughTransactionPooler()) {
+    GTEST_SKIP()
+        << "behind a transaction pooler the pooler, not the library, opens the server session";
+  }
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"ExecuteSql",
+       [] { general::ExecuteSql("INSERT INTO lookup_type (lookup_type_code) VALUES ('A')", ""); }},
+      {"LookupValue", [] { general::LookupValue("SELECT 'found'", ""); }},
+      {"LookupText", [] { general::LookupText("SELECT 'found'", ""); }},
+      {"InsertReturningIdentity",
+       [] {
+         general::InsertReturningIdentity("INSERT INTO lookup_type (lookup_type_code) VALUES ('B')",
+                                          "");
+       }},
+  };
+  db::Connection& admin = orvane::test::postgresqlAdmin();
+  for (const auto& [name, call] : calls) {
+    long pid = 0;
+    std::string database;
+    {
+      auto lent = db::borrow(connectionString());
+      pid = backendPid(*lent);
+      database = lent->query("SELECT current_database()")->field(0).toString();
+    }
+    ASSERT_EQ(db::idleConnections(connectionString()), 1u) << name;
+    const std::string allow = "ALTER DATABASE \"" + database + "\" ALLOW_CONNECTIONS ";
+    admin.execute(allow + "false");
+    // The database takes sessions again however the call ends, for the next case and teardown.
+    struct Reopen {
+      db::Connection& admin;
+      std::string statement;
+      ~Reopen() { admin.execute(statement); }
+    } reopen{admin, allow + "true"};
+    terminate(pid);
+    const orvane::Error e = failureOf(call);
+    EXPECT_EQ(e.number, orvane::err::ConnectionFailed) << name << ": " << e.description;
+    EXPECT_NE(e.description.find("not currently accepting connections"), std::string::npos)
+        << name << ": " << e.description;
+    EXPECT_EQ(db::idleConnections(connectionString()), 0u) << name;
+  }
+  EXPECT_EQ(count("lookup_type"), 0);
 }
 
 // Errors keep the server's SQLSTATE, and a batch that fails leaves nothing behind even when its

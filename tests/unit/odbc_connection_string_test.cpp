@@ -124,6 +124,20 @@ TEST(OdbcConnectionString, PsqlOdbcStringsNameTheClientEncodingUnlessTheyBringSe
   });
 }
 
+// Behind a transaction pooler psqlODBC prepares on the client only, whatever the string said;
+// the library's keyword reaches no driver, and a false value changes nothing.
+TEST(OdbcConnectionString, ATransactionPoolerTurnsOffServerSidePrepare) {
+  expectOdbcForms({
+      {"Driver=PostgreSQL Unicode;Servername=h;transactionpooler=yes;UseServerSidePrepare=1",
+       "Driver=PostgreSQL Unicode;Servername=h;ConnSettings=set client_encoding to 'UTF8';"
+       "CommLog=0;Debug=0;UseServerSidePrepare=0;"},
+      {"Driver=PostgreSQL Unicode;TransactionPooler=0",
+       "Driver=PostgreSQL Unicode;ConnSettings=set client_encoding to 'UTF8';CommLog=0;Debug=0;"},
+      {"Driver=SQL Server;Server=db1;TransactionPooler=1",
+       "Driver=SQL Server;Server=db1;TDS_Version=7.4;"},
+  });
+}
+
 TEST(OdbcConnectionString, RefusesOtherOleDbProvidersWithoutEchoingTheString) {
   orvane::Error e = orvane::test::failureOf([] {
     odbc::toOdbc("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb;Password=Secr3t",

@@ -153,12 +153,19 @@ TEST_P(PeoplePages, ANumberIsChangedEndedAndAdded) {
   ASSERT_EQ(saved->status, 303) << saved->body;
   EXPECT_EQ(scalar("SELECT number FROM telephone WHERE telephone_ref = " + number),
             orvane::Variant("496 0143"));
-  const httplib::Result ended = visitor.post(path, {{"TelType", "20"}, {"end", "1"}});
+  const httplib::Result asked = visitor.post(path, {{"TelType", "20"}, {"end", "1"}});
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->status, 200);
+  EXPECT_NE(asked->body.find("Yes, end the number"), std::string::npos);
+  EXPECT_EQ(count("telephone", "telephone_ref = " + number + " AND valid_to IS NOT NULL"), 0);
+  const httplib::Result ended =
+      visitor.post(path, {{"TelType", "20"}, {"end", "1"}, {"confirmed", "1"}});
   ASSERT_TRUE(ended);
   EXPECT_EQ(ended->status, 303);
   EXPECT_EQ(count("telephone", "telephone_ref = " + number + " AND valid_to IS NOT NULL"), 1);
-  EXPECT_EQ(bodyOf(visitor.get("/people/1")).find("name=\"Telephone" + number + "\""),
-            std::string::npos);
+  const std::string after = bodyOf(visitor.get("/people/1"));
+  EXPECT_EQ(after.find("name=\"Telephone" + number + "\""), std::string::npos);
+  EXPECT_NE(after.find("Ended numbers"), std::string::npos) << "the ended number is history";
 
   const long numbers = count("telephone");
   const httplib::Result added = visitor.post(

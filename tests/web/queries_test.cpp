@@ -159,12 +159,14 @@ TEST_P(SiteQueries, ReadTheSampleAsThePagesShowIt) {
        "24; 25 | 70 | 0"},
       {"merge groups and reports",
        [&] {
-         return joined(queries::mergeGroups(db), [](std::int32_t g) { return std::to_string(g); }) +
+         return joined(queries::mergeGroups(db),
+                       [](const auto& g) { return std::to_string(g.ref) + " " + g.description; }) +
                 " | " + joined(queries::reportList(db), [](const auto& r) {
                   return std::to_string(r.ref) + " " + r.name;
                 });
        },
-       "1; 2 | 1 Membership list by town; 2 Organisation telephone list"},
+       "1 Membership office; 2 Events team | 1 Membership list by town; 2 Organisation "
+       "telephone list"},
       {"the addresses of a postcode",
        [&] {
          return joined(queries::postcodeAddresses(db, "LS63QT"), [](const auto& a) {

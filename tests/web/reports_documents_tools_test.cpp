@@ -324,15 +324,25 @@ TEST_P(ReportsDocumentsTools, TheUtilitiesAnswerOnTheirPage) {
         {"cctype", "V"},
         {"expMonth", "12"},
         {"expYear", "2099"}},
-       "Wrong checksum"},
+       "The number&#39;s check digit does not fit: a digit may be mistyped."},
       {{{"tool", "card"},
         {"ccnumber", "4111111111111111"},
         {"cctype", "M"},
         {"expMonth", "1"},
         {"expYear", "2001"}},
-       "Wrong card type;Invalid expiry date"},
+       "<li>The number does not begin as a Mastercard card number does.</li><li>The expiry "
+       "date is missing or has passed.</li>"},
       {{{"tool", "digest"}, {"message", "abc"}}, "900150983cd24fb0d6963f7d28e17f72"},
   };
+  // An expiry the check cannot read keeps the form and says how to write it.
+  const httplib::Result unread = visitor.post("/tools", {{"tool", "card"},
+                                                         {"ccnumber", "4111111111111111"},
+                                                         {"cctype", "V"},
+                                                         {"expMonth", "12"},
+                                                         {"expYear", "29"}});
+  ASSERT_TRUE(unread);
+  EXPECT_EQ(unread->status, 422);
+  EXPECT_NE(unread->body.find("a year of four digits"), std::string::npos);
   for (const auto& c : cases) {
     const httplib::Result result = visitor.post("/tools", c.form);
     ASSERT_TRUE(result);
@@ -357,8 +367,8 @@ TEST_P(ReportsDocumentsTools, TheUtilitiesAnswerOnTheirPage) {
                                                        {"expMonth", "1"},
                                                        {"expYear", "next year"}});
   ASSERT_TRUE(year);
-  EXPECT_EQ(year->status, 400);
-  EXPECT_NE(year->body.find("Error 13: Type mismatch"), std::string::npos) << year->body;
+  EXPECT_EQ(year->status, 422);
+  EXPECT_NE(year->body.find("a year of four digits"), std::string::npos) << year->body;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReportsDocumentsTools,

@@ -26,14 +26,19 @@ constexpr std::size_t kMostBodyBytes = std::size_t{64} * 1024;
 constexpr std::size_t kRecipientsPerPage = 10;
 constexpr std::size_t kMostMergedBytes = std::size_t{256} * 1024;
 
-Markup groupOptions(const std::vector<std::int32_t>& groups, std::int32_t chosen) {
+// A group by what it is for; by its number when it has no name.
+std::string groupName(const queries::MergeGroup& group) {
+  return group.description.empty() ? "Group " + std::to_string(group.ref) : group.description;
+}
+
+Markup groupOptions(const std::vector<queries::MergeGroup>& groups, std::int32_t chosen) {
   Markup options;
-  for (const std::int32_t group : groups) {
-    const std::string value = std::to_string(group);
-    const std::string text = "Group " + value;
-    options += group == chosen ? element("option", {{"value", value}, {"selected", "selected"}},
-                                         Markup::text(text))
-                               : element("option", {{"value", value}}, Markup::text(text));
+  for (const queries::MergeGroup& entry : groups) {
+    const std::string value = std::to_string(entry.ref);
+    const std::string text = groupName(entry);
+    options += entry.ref == chosen ? element("option", {{"value", value}, {"selected", "selected"}},
+                                             Markup::text(text))
+                                   : element("option", {{"value", value}}, Markup::text(text));
   }
   return options;
 }
@@ -64,7 +69,11 @@ void showMailMerge(Page& page, std::int32_t group, const std::set<std::int32_t>&
                    const std::string& body, const Markup& results, const FormErrors& errors = {},
                    int status = 200) {
   const std::string& connection = page.options().connectionString;
-  const std::vector<std::int32_t> groups = queries::mergeGroups(connection);
+  const std::vector<queries::MergeGroup> groups = queries::mergeGroups(connection);
+  std::string chosenName = "group " + std::to_string(group);
+  for (const queries::MergeGroup& entry : groups) {
+    if (entry.ref == group) chosenName = groupName(entry);
+  }
   LibraryObject merge("Orvane.MailMerge");
   merge.call("GetMergeFields", {group, true, ""});
   const Markup fields = Markup::fromLibrary(merge.call("ReturnMergeOptionsList").toString());
@@ -73,6 +82,7 @@ void showMailMerge(Page& page, std::int32_t group, const std::set<std::int32_t>&
                                          {"recipientErrors", errors.beside("recipients")},
                                          {"groups", groupOptions(groups, group)},
                                          {"group", Markup::text(std::to_string(group))},
+                                         {"groupName", Markup::text(chosenName)},
                                          {"token", page.tokenField()},
                                          {"fields", fields},
                                          {"recipients", recipientChoices(connection, chosen)},

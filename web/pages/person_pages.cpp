@@ -194,8 +194,10 @@ void showNewPerson(Page& page, bool quick, const PersonValues& person, const Add
 Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists, const FormErrors& errors) {
   const std::string& connection = page.options().connectionString;
   Markup forms;
-  for (const queries::Telephone& number :
-       queries::currentTelephones(connection, personKind(), key)) {
+  const std::vector<queries::Telephone> numbers =
+      queries::telephonesOf(connection, personKind(), key);
+  for (const queries::Telephone& number : numbers) {
+    if (!number.ended.empty()) continue;
     LibraryObject address("Orvane.address");
     const std::string ref = std::to_string(number.ref);
     Arguments arguments{number.ref, false, number.type, "", lists.numbers, "", ref, false};
@@ -220,6 +222,18 @@ Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists, const F
     emails += Markup::fromLibrary(address.call("BuildEmail", arguments).toString());
   }
   if (!emails.empty()) forms += element("table", {{"class", "form emails"}}, emails);
+  std::vector<std::vector<Markup>> history;
+  for (const queries::Telephone& number : numbers) {
+    if (number.ended.empty()) continue;
+    std::string text =
+        number.stdCode.empty() ? number.number : number.stdCode + " " + number.number;
+    if (!number.extension.empty()) text += " ext. " + number.extension;
+    history.push_back(
+        {Markup::text(number.typeName), Markup::text(text), Markup::text(number.ended)});
+  }
+  if (!history.empty()) {
+    forms += element("h3", "Ended numbers") + table({"Type", "Number", "Ended"}, history, "");
+  }
 
   LibraryObject address("Orvane.address");
   Arguments fresh{0, true, firstOf(lists.telephone), "N", lists.numbers, "", "", false};
@@ -403,6 +417,24 @@ void saveTelephone(Page& page) {
   }
   const std::string suffix = number(telephone);
   const bool ending = page.posted("end");
+  if (ending && !page.posted("confirmed")) {
+    // An ended number cannot be taken back from the site, so the person confirms it first.
+    page.show("End the number",
+              element("p", {{"class", "lead"}},
+                      Markup::text("End this telephone number of " +
+                                   (row.labelName.empty() ? row.details.surname : row.labelName) +
+                                   "? It stays on the person's page as an ended number.")) +
+                  renderTemplate("end_contact",
+                                 {{"action", Markup::text("/people/" + number(key) +
+                                                          "/telephones/" + number(telephone))},
+                                  {"token", page.tokenField()},
+                                  {"confirm", Markup::literal("<input type=\"hidden\" name=\"end\" "
+                                                              "value=\"1\"><input type=\"hidden\" "
+                                                              "name=\"confirmed\" value=\"1\">")},
+                                  {"button", Markup::text("Yes, end the number")}}) +
+                  element("p", link("/people/" + number(key), "No, keep the number")));
+    return;
+  }
   if (!ending) {
     const FormErrors errors = numberErrors(page, suffix);
     if (!errors.empty()) {

@@ -15,9 +15,14 @@ constexpr const char* kTelephoneColumns =
 std::vector<Telephone> telephones(const records::Rows& rows) {
   std::vector<Telephone> result;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    result.push_back({whole(rows, r, "ref"), whole(rows, r, "type"), text(rows, r, "type_name"),
-                      text(rows, r, "std_code"), text(rows, r, "number"),
-                      text(rows, r, "extension"), flag(rows, r, "main_number")});
+    result.push_back({whole(rows, r, "ref"),
+                      whole(rows, r, "type"),
+                      text(rows, r, "type_name"),
+                      text(rows, r, "std_code"),
+                      text(rows, r, "number"),
+                      text(rows, r, "extension"),
+                      flag(rows, r, "main_number"),
+                      {}});
   }
   return result;
 }
@@ -36,6 +41,26 @@ std::vector<Telephone> currentTelephones(const std::string& connection, const Ow
                                        " AND (t.valid_to IS NULL OR t.valid_to > " + dialect.now() +
                                        ") ORDER BY t.telephone_ref",
                                    {owner}));
+}
+
+std::vector<Telephone> telephonesOf(const std::string& connection, const OwnerKind& kind,
+                                    std::int32_t owner) {
+  const records::Dialect dialect(connection);
+  const char* owned = &kind == &personKind() ? "t.individual_ref = ?"
+                      : &kind == &organisationKind()
+                          ? "t.organisation_ref = ? AND t.contact_ref IS NULL"
+                          : "t.contact_ref = ?";
+  // The columns of every number, after the date it ended (none for a current one).
+  const records::Rows rows =
+      records::query(connection,
+                     "SELECT CASE WHEN t.valid_to IS NOT NULL AND t.valid_to <= " + dialect.now() +
+                         " THEN " + dialect.date("t.valid_to") + " ELSE '' END AS ended, " +
+                         std::string(kTelephoneColumns).substr(std::string_view("SELECT ").size()) +
+                         owned + " ORDER BY t.telephone_ref",
+                     {owner});
+  std::vector<Telephone> result = telephones(rows);
+  for (std::size_t r = 0; r < result.size(); ++r) result[r].ended = text(rows, r, "ended");
+  return result;
 }
 
 std::optional<Telephone> personTelephone(const std::string& connection, std::int32_t person,

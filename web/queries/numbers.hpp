@@ -14,12 +14,19 @@ struct Telephone {
   std::int32_t ref = 0, type = 0;
   std::string typeName, stdCode, number, extension;
   bool main = false;
+  // When it ended, as "dd Mon yyyy"; empty for a current number (telephonesOf only).
+  std::string ended;
 };
 
 // The owner's current numbers (not ended, or ending later), oldest first: a person's own, an
 // organisation's that belong to none of its contacts, a contact's.
 std::vector<Telephone> currentTelephones(const std::string& connection, const OwnerKind& kind,
                                          std::int32_t owner);
+
+// Every number of the owner, current and ended, oldest first; an ended one carries the date it
+// ended, so that a page shows both from one statement.
+std::vector<Telephone> telephonesOf(const std::string& connection, const OwnerKind& kind,
+                                    std::int32_t owner);
 
 // One number of a person, ended or not; nothing when the person has no number of that key.
 std::optional<Telephone> personTelephone(const std::string& connection, std::int32_t person,

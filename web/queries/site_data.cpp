@@ -26,12 +26,16 @@ void storeSetting(const std::string& connection, const std::string& name, const 
   }
 }
 
-std::vector<std::int32_t> mergeGroups(const std::string& connection) {
-  const records::Rows rows = records::query(
-      connection,
-      "SELECT DISTINCT web_mailmerge_group_ref AS grp FROM web_mailmerge_permission ORDER BY grp");
-  std::vector<std::int32_t> groups;
-  for (std::size_t r = 0; r < rows.size(); ++r) groups.push_back(whole(rows, r, "grp"));
+std::vector<MergeGroup> mergeGroups(const std::string& connection) {
+  const records::Rows rows =
+      records::query(connection,
+                     "SELECT p.grp AS grp, g.description AS description FROM (SELECT DISTINCT "
+                     "web_mailmerge_group_ref AS grp FROM web_mailmerge_permission) p LEFT JOIN "
+                     "web_mailmerge_group g ON g.web_mailmerge_group_ref = p.grp ORDER BY p.grp");
+  std::vector<MergeGroup> groups;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    groups.push_back({whole(rows, r, "grp"), text(rows, r, "description")});
+  }
   return groups;
 }
 

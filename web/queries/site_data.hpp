@@ -16,8 +16,14 @@ std::map<std::string, std::string> storedSettings(const std::string& connection)
 void storeSetting(const std::string& connection, const std::string& name, const std::string& value,
                   bool stored);
 
+// A mail-merge group and what it is for ("Membership office"); empty when the group has no name.
+struct MergeGroup {
+  std::int32_t ref = 0;
+  std::string description;
+};
+
 // The mail-merge groups that permissions name, in order.
-std::vector<std::int32_t> mergeGroups(const std::string& connection);
+std::vector<MergeGroup> mergeGroups(const std::string& connection);
 
 // An e-mail address a merge may go to, with whose it is.
 struct Recipient {

@@ -123,6 +123,21 @@ void nameTheClientEncoding(std::vector<Attribute>& attributes) {
   attributes.push_back({"ConnSettings", "set client_encoding to 'UTF8'"});
 }
 
+// TransactionPooler=1 (or Yes, True, On) is the library's own keyword, for a transaction pooler
+// (PgBouncer in transaction mode) between the library and the server: the server connection then
+// passes to another client between two transactions, so a named statement prepared on it would
+// be missing in the next transaction or collide with another client's. psqlODBC is told to
+// prepare on the client side only; no driver sees the keyword. Whether the string held it.
+bool takeTransactionPooler(std::vector<Attribute>& attributes) {
+  bool pooled = false;
+  std::erase_if(attributes, [&pooled](const Attribute& a) {
+    if (!sameIdentifier(a.key, "TransactionPooler")) return false;
+    pooled = isOneOf(a.value, {"1", "Yes", "True", "On"});
+    return true;
+  });
+  return pooled;
+}
+
 }  // namespace
 
 std::vector<Attribute> parseAttributes(std::string_view text, bool oleDbQuotes) {
@@ -197,6 +212,7 @@ std::string toOdbc(std::string_view text, DriverProbe familyOf) {
     attributes = fromOleDb(text, *provider);
   }
   std::erase_if(attributes, [](const Attribute& a) { return isLoggingKeyword(a.key); });
+  const bool pooled = takeTransactionPooler(attributes);
   const std::string* driver = findAttribute(attributes, "Driver");
   const DriverFamily family = driver == nullptr ? DriverFamily::Other : familyOf(*driver);
   if (family == DriverFamily::FreeTds) fitForFreeTds(attributes);
@@ -204,6 +220,12 @@ std::string toOdbc(std::string_view text, DriverProbe familyOf) {
     nameTheClientEncoding(attributes);
     attributes.push_back({"CommLog", "0"});
     attributes.push_back({"Debug", "0"});
+    if (pooled) {
+      std::erase_if(attributes, [](const Attribute& a) {
+        return sameIdentifier(a.key, "UseServerSidePrepare");
+      });
+      attributes.push_back({"UseServerSidePrepare", "0"});
+    }
   }
   return formatAttributes(attributes);
 }

@@ -49,7 +49,10 @@ using DriverProbe = DriverFamily (*)(std::string_view driverName);
 // are dropped, and a psqlODBC string ends with CommLog=0;Debug=0 over the driver's registered
 // defaults: the drivers' logs hold the connection string, password included, in files anyone
 // may read. A psqlODBC string without ConnSettings of its own gets ones that name the UTF8
-// client encoding, which keeps the driver's connect off the process locale.
+// client encoding, which keeps the driver's connect off the process locale. The library's own
+// keyword TransactionPooler=1 (for PgBouncer in transaction mode) is taken out and makes a
+// psqlODBC string end with UseServerSidePrepare=0, so that no named statement outlives a
+// transaction.
 std::string toOdbc(std::string_view text, DriverProbe familyOf);
 
 // The password values (PWD, Password) of a connection string, so that messages can be cleaned of
