@@ -208,30 +208,50 @@ int freePort() {
 TEST_P(SharedSessions, BehindARoundRobinBalancerEveryRequestKeepsItsSession) {
   const char* haproxy = "/usr/sbin/haproxy";
   if (!fs::exists(haproxy)) GTEST_SKIP() << "haproxy is not installed (scripts/install-deps)";
-  const int front = freePort();
   const fs::path config = users_.parent_path() / "haproxy.cfg";
-  {
-    std::ofstream out(config);
-    out << "defaults\n  mode http\n  timeout connect 2s\n  timeout client 10s\n"
-           "  timeout server 10s\n"
-           "frontend site\n  bind 127.0.0.1:"
-        << front
-        << "\n  default_backend sites\n"
-           "backend sites\n  balance roundrobin\n  option http-server-close\n"
-           "  server one 127.0.0.1:"
-        << port() << "\n  server two 127.0.0.1:" << otherPort() << "\n";
-  }
-  pid_t balancer = 0;
   const std::string file = config.string();
   char* arguments[] = {const_cast<char*>(haproxy),      const_cast<char*>("-db"),
                        const_cast<char*>("-q"),         const_cast<char*>("-f"),
                        const_cast<char*>(file.c_str()), nullptr};
-  ASSERT_EQ(posix_spawn(&balancer, haproxy, nullptr, nullptr, arguments, environ), 0);
-  Visitor visitor(front);
-  // The balancer answers once it listens.
-  for (int attempt = 0; attempt < 50 && !visitor.get("/login"); ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  pid_t balancer = 0;
+  int front = 0;
+  bool listening = false;
+  // The free port is found by closing a socket, so another program may take it before the
+  // balancer binds it: a balancer that exits at once is started again on another port.
+  for (int start = 0; start < 5 && !listening; ++start) {
+    front = freePort();
+    {
+      std::ofstream out(config);
+      out << "defaults\n  mode http\n  timeout connect 2s\n  timeout client 10s\n"
+             "  timeout server 10s\n"
+             "frontend site\n  bind 127.0.0.1:"
+          << front
+          << "\n  default_backend sites\n"
+             "backend sites\n  balance roundrobin\n  option http-server-close\n"
+             "  server one 127.0.0.1:"
+          << port() << "\n  server two 127.0.0.1:" << otherPort() << "\n";
+    }
+    ASSERT_EQ(posix_spawn(&balancer, haproxy, nullptr, nullptr, arguments, environ), 0);
+    // The balancer answers once it listens. An answer counts only while the balancer still
+    // runs: one that could not bind exits, and the answer came from whoever holds the port.
+    bool exited = false;
+    for (int attempt = 0; attempt < 50 && !listening && !exited; ++attempt) {
+      const bool answered = static_cast<bool>(Visitor(front).get("/login"));
+      if (answered) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      int status = 0;
+      exited = waitpid(balancer, &status, WNOHANG) == balancer;
+      listening = answered && !exited;
+      if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!listening && !exited) {
+      kill(balancer, SIGTERM);
+      int status = 0;
+      waitpid(balancer, &status, 0);
+    }
   }
+  ASSERT_TRUE(listening) << "the balancer did not start";
+  Visitor visitor(front);
+  ASSERT_TRUE(visitor.get("/login"));
   const httplib::Result signedIn = visitor.post(
       "/login", {{"user", "alice"}, {"password", "correct horse"}, {"next", "/people/1"}});
   ASSERT_TRUE(signedIn);
