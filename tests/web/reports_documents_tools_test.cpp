@@ -244,8 +244,9 @@ TEST_P(ReportsDocumentsTools, AVerifiedLinkShowsTheReportAndItsCsv) {
   // A stored value of the wrong kind, which the form refuses but a database may already hold,
   // cannot run the report, and the page says which one.
   exec(
-      "UPDATE report_parameter_definition SET parameter_default_value = 'seventy' "
-      "WHERE report_parameter_definition_ref = 3");
+      "UPDATE report_parameter SET parameter_value = 'seventy' WHERE report_parameter_ref IN "
+      "(SELECT report_parameter_ref FROM report_page_instance_parameter "
+      "WHERE report_page_instance_ref = 2 AND report_parameter_definition_ref = 3)");
   const httplib::Result wrongKind =
       visitor.get(renderLink(bodyOf(visitor.get("/reports/1/pages/2/link"))));
   ASSERT_TRUE(wrongKind);
