@@ -51,7 +51,10 @@ Variant InsertReturningIdentity(const std::string& statement, const std::string&
   db::PooledConnection connection = db::borrowCurrent();
   try {
     return db::identityOf(*connection, statement);
-  } catch (const Error&) {
+  } catch (const Error& failure) {
+    // A pooled connection that the server dropped opens anew at its first statement; when that
+    // fails the database is out of reach, which a page must not read as a refused row.
+    if (failure.number == err::ConnectionFailed) throw;
     return Variant(false);
   }
 }

@@ -27,7 +27,8 @@ Variant LookupValue(const std::string& statement, const std::string& connectionS
 std::string LookupText(const std::string& statement, const std::string& connectionString);
 
 // Runs an insert and gives the identity value it produced (Null when the table has none), or false
-// when the statement fails after the connection opened. A failure to connect reaches the caller.
+// when the statement fails after the connection opened. A failure to connect reaches the caller,
+// also when a pooled connection fails to open anew for the statement.
 Variant InsertReturningIdentity(const std::string& statement, const std::string& connectionString);
 
 }  // namespace orvane::general

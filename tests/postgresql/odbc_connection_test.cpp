@@ -11,8 +11,10 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/gateway.hpp"
@@ -297,6 +299,54 @@ TEST_P(PostgresqlOdbc, AConnectionLostDuringACallFailsItAndIsDiscarded) {
   }
   EXPECT_EQ(db::idleConnections(connectionString()), 0u);
   EXPECT_EQ(general::LookupValue("SELECT 2", ""), Variant("2"));
+}
+
+// A connection the server ended while it lay in the pool, at a moment the database takes no new
+// session (as while a server goes down): its first statement cannot open it anew, and each
+// gateway procedure lets that failure to connect through. None may read it as a refused insert
+// or an empty answer, which a page would show as "not done" while the database is out of reach.
+TEST_P(PostgresqlOdbc, AnIdleConnectionThatCannotOpenAnewFailsEveryGatewayCall) {
+  if (orvane::test::throughTransactionPooler()) {
+    GTEST_SKIP()
+        << "behind a transaction pooler the pooler, not the library, opens the server session";
+  }
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"ExecuteSql",
+       [] { general::ExecuteSql("INSERT INTO lookup_type (lookup_type_code) VALUES ('A')", ""); }},
+      {"LookupValue", [] { general::LookupValue("SELECT 'found'", ""); }},
+      {"LookupText", [] { general::LookupText("SELECT 'found'", ""); }},
+      {"InsertReturningIdentity",
+       [] {
+         general::InsertReturningIdentity("INSERT INTO lookup_type (lookup_type_code) VALUES ('B')",
+                                          "");
+       }},
+  };
+  db::Connection& admin = orvane::test::postgresqlAdmin();
+  for (const auto& [name, call] : calls) {
+    long pid = 0;
+    std::string database;
+    {
+      auto lent = db::borrow(connectionString());
+      pid = backendPid(*lent);
+      database = lent->query("SELECT current_database()")->field(0).toString();
+    }
+    ASSERT_EQ(db::idleConnections(connectionString()), 1u) << name;
+    const std::string allow = "ALTER DATABASE \"" + database + "\" ALLOW_CONNECTIONS ";
+    admin.execute(allow + "false");
+    // The database takes sessions again however the call ends, for the next case and teardown.
+    struct Reopen {
+      db::Connection& admin;
+      std::string statement;
+      ~Reopen() { admin.execute(statement); }
+    } reopen{admin, allow + "true"};
+    terminate(pid);
+    const orvane::Error e = failureOf(call);
+    EXPECT_EQ(e.number, orvane::err::ConnectionFailed) << name << ": " << e.description;
+    EXPECT_NE(e.description.find("not currently accepting connections"), std::string::npos)
+        << name << ": " << e.description;
+    EXPECT_EQ(db::idleConnections(connectionString()), 0u) << name;
+  }
+  EXPECT_EQ(count("lookup_type"), 0);
 }
 
 // Errors keep the server's SQLSTATE, and a batch that fails leaves nothing behind even when its

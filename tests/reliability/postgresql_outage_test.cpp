@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -41,6 +42,33 @@ struct Outage {
 
 constexpr int kThreads = 4;
 
+// How far a load thread has got, for the test to wait on.
+struct Progress {
+  std::atomic<long> calls{0};
+  std::atomic<long> successes{0};
+};
+
+// Waits `least`, then on until every thread has counted `more` beyond what `counter` showed when
+// the wait began, for at most a minute: on a slow or loaded machine a fixed pause may pass before
+// a thread has made a single call. The first call counted may have begun before the wait; every
+// further one began within it.
+void waitFor(std::array<Progress, kThreads>& progress, std::atomic<long> Progress::*counter,
+             long more, std::chrono::seconds least) {
+  std::array<long, kThreads> from{};
+  for (int t = 0; t < kThreads; ++t) from[t] = (progress[t].*counter).load();
+  std::this_thread::sleep_for(least);
+  const Clock::time_point limit = Clock::now() + std::chrono::minutes(1);
+  const auto behind = [&] {
+    for (int t = 0; t < kThreads; ++t) {
+      if ((progress[t].*counter).load() < from[t] + more) return true;
+    }
+    return false;
+  };
+  while (behind() && Clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 TEST(PostgresqlOutage, CallsFailAtOnceWhileTheServerIsDownAndSucceedWhenItIsBack) {
   orvane::test::PrivateCluster cluster;
   orvane::db::openConnection(cluster.connectionString("postgres"))
@@ -53,6 +81,7 @@ TEST(PostgresqlOutage, CallsFailAtOnceWhileTheServerIsDownAndSucceedWhenItIsBack
   orvane::db::clearThreadPool();
 
   std::atomic<bool> stop{false};
+  std::array<Progress, kThreads> progress;
   std::vector<std::vector<Call>> calls(kThreads);
   std::vector<orvane::test::Written> written(kThreads);
   std::vector<std::thread> threads;
@@ -65,26 +94,30 @@ TEST(PostgresqlOutage, CallsFailAtOnceWhileTheServerIsDownAndSucceedWhenItIsBack
         call.failure = mix.next().failure;
         call.end = Clock::now();
         calls[static_cast<std::size_t>(t)].push_back(call);
+        if (call.failure.empty()) ++progress[t].successes;
+        ++progress[t].calls;
       }
       written[static_cast<std::size_t>(t)] = mix.written();
       orvane::db::clearThreadPool();
     });
   }
-  // ORVANE_FAULT_ROUNDS / 100 outages, at least one, each of 3 s after 2 s of service.
+  // ORVANE_FAULT_ROUNDS / 100 outages, at least one, each of 3 s after 2 s of service. Every
+  // span lasts until each thread has made calls wholly within it: two that succeeded before an
+  // outage, two that met the server down, and after the last outage one that succeeded.
   const char* rounds = std::getenv("ORVANE_FAULT_ROUNDS");
   const int outageCount = std::max(1, (rounds == nullptr ? 0 : std::atoi(rounds)) / 100);
   std::vector<Outage> outages(static_cast<std::size_t>(outageCount));
   for (Outage& outage : outages) {
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    waitFor(progress, &Progress::successes, 2, std::chrono::seconds(2));
     outage.goingDown = Clock::now();
     cluster.down();
     outage.down = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    waitFor(progress, &Progress::calls, 3, std::chrono::seconds(3));
     outage.comingUp = Clock::now();
     cluster.up();
     outage.up = Clock::now();
   }
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  waitFor(progress, &Progress::successes, 2, std::chrono::seconds(2));
   stop = true;
   for (std::thread& thread : threads) thread.join();
 
