@@ -265,16 +265,17 @@ void showParameters(Page& page, std::int16_t reference, LibraryObject& report,
   for (LibraryObject& parameter : parameters(instance)) {
     const std::string field = fieldName(parameter);
     const auto value = typed.find(field);
-    rows += element(
-        "tr",
-        element("td", element("label", {{"for", field}}, Markup::text(parameterLabel(parameter)))) +
-            element("td", parameterControl(valueKind(parameter), field,
-                                           value == typed.end()
-                                               ? parameter.get("ParameterValue").toString()
-                                               : value->second,
-                                           errors.has(field)) +
-                              errors.beside(field)) +
-            element("td", parameter.get("ParameterDefPassName").toString()));
+    const Markup control =
+        parameterControl(
+            valueKind(parameter), field,
+            value == typed.end() ? parameter.get("ParameterValue").toString() : value->second,
+            errors.has(field)) +
+        errors.beside(field);
+    // One child in the cell, so that the message stays under its box where cells stack on a phone.
+    rows += element("tr", element("td", element("label", {{"for", field}},
+                                                Markup::text(parameterLabel(parameter)))) +
+                              element("td", element("div", control)) +
+                              element("td", parameter.get("ParameterDefPassName").toString()));
   }
   page.show(instance.get("PageName").toString() + " – " + report.get("ReportName").toString(),
             renderTemplate("report_parameters",
