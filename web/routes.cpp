@@ -18,6 +18,8 @@ std::span<const Route> routes() {
       {"POST", "/people/(\\d+)", savePerson},
       {"POST", "/people/(\\d+)/telephones", addTelephone},
       {"POST", "/people/(\\d+)/telephones/(\\d+)", saveTelephone},
+      {"POST", "/people/(\\d+)/emails", addEmail},
+      {"POST", "/people/(\\d+)/emails/(\\d+)", saveEmail},
       {"GET", "/organisations", organisations},
       {"GET", "/organisations/new", newOrganisation},
       {"POST", "/organisations/new", createOrganisation},

@@ -34,3 +34,9 @@ CREATE TABLE IF NOT EXISTS web_mailmerge_group (
     web_mailmerge_group_ref  integer PRIMARY KEY,
     description              citext
 );
+
+-- step 004 email main and end
+-- An owner's e-mail addresses carry which one is the main one ('Y') and when one ended, so that a
+-- page shows the current ones apart from the history; stored addresses start as neither.
+ALTER TABLE email ADD COLUMN IF NOT EXISTS main_email citext;
+ALTER TABLE email ADD COLUMN IF NOT EXISTS valid_to timestamp;

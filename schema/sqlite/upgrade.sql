@@ -28,3 +28,9 @@ CREATE TABLE IF NOT EXISTS web_mailmerge_group (
     web_mailmerge_group_ref  INTEGER PRIMARY KEY,
     description              TEXT COLLATE NOCASE
 );
+
+-- step 004 email main and end
+-- An owner's e-mail addresses carry which one is the main one ('Y') and when one ended, so that a
+-- page shows the current ones apart from the history; stored addresses start as neither.
+ALTER TABLE email ADD COLUMN main_email TEXT COLLATE NOCASE;
+ALTER TABLE email ADD COLUMN valid_to DATETIME;

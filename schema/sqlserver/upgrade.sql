@@ -34,3 +34,14 @@ CREATE TABLE dbo.web_mailmerge_group (
     description              nvarchar(200)
 );
 GO
+
+-- step 004 email main and end
+-- An owner's e-mail addresses carry which one is the main one ('Y') and when one ended, so that a
+-- page shows the current ones apart from the history; stored addresses start as neither.
+IF OBJECT_ID(N'dbo.email', N'U') IS NOT NULL AND COL_LENGTH(N'dbo.email', N'main_email') IS NULL
+ALTER TABLE dbo.email ADD main_email nvarchar(1) NULL;
+GO
+
+IF OBJECT_ID(N'dbo.email', N'U') IS NOT NULL AND COL_LENGTH(N'dbo.email', N'valid_to') IS NULL
+ALTER TABLE dbo.email ADD valid_to datetime NULL;
+GO

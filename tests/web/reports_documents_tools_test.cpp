@@ -458,8 +458,14 @@ TEST_P(ReportsDocumentsTools, TheUtilitiesAnswerOnTheirPage) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
     EXPECT_NE(result->body.find(c.shows), std::string::npos) << result->body;
-    // A card number is never written back into the page.
-    EXPECT_EQ(result->body.find("4111"), std::string::npos);
+    // A card number is never written back into the page, as posted or without its spaces. The
+    // whole number is looked for: a part of it could stand in the page's random session token.
+    if (const auto number = c.form.find("ccnumber"); number != c.form.end()) {
+      std::string digits = number->second;
+      std::erase(digits, ' ');
+      EXPECT_EQ(result->body.find(number->second), std::string::npos);
+      EXPECT_EQ(result->body.find(digits), std::string::npos);
+    }
   }
   const std::string order = bodyOf(visitor.post("/tools", {{"tool", "order"}}));
   EXPECT_TRUE(

@@ -69,4 +69,18 @@ bool isTelephoneNumber(std::string_view text) {
   return digit;
 }
 
+bool isEmailAddress(std::string_view text) {
+  const std::size_t at = text.find('@');
+  if (at == 0 || at == std::string_view::npos || text.find('@', at + 1) != std::string_view::npos) {
+    return false;
+  }
+  const std::string_view domain = text.substr(at + 1);
+  const std::size_t dot = domain.find('.');
+  // The domain needs a name on each side of a dot: "a@b" and "a@b." reach no mailbox.
+  if (dot == 0 || dot == std::string_view::npos || domain.back() == '.') return false;
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    return c == ' ' || c == '\t' || c == '<' || c == '>' || c == ',' || c == ';' || c == '"';
+  });
+}
+
 }  // namespace orvane::web::pages

@@ -37,4 +37,8 @@ bool isFormDate(std::string_view text);
 // brackets, at least one digit.
 bool isTelephoneNumber(std::string_view text);
 
+// Whether the text is one e-mail address: a name, one "@" and a domain with a dot, without spaces,
+// brackets or list separators.
+bool isEmailAddress(std::string_view text);
+
 }  // namespace orvane::web::pages

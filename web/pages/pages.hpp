@@ -21,6 +21,9 @@ void createPerson(Page& page);
 // A person's telephone numbers: a stored one changed or ended, a new one added.
 void saveTelephone(Page& page);
 void addTelephone(Page& page);
+// A person's e-mail addresses: a stored one changed, made main or ended, a new one added.
+void saveEmail(Page& page);
+void addEmail(Page& page);
 void organisations(Page& page);
 void organisation(Page& page);
 // The details of an organisation's page saved.

@@ -121,7 +121,9 @@ Markup numberTable(const std::string& connection, const OwnerKind& kind, std::in
                     Markup::text(number.main ? "Main" : "")});
   }
   for (const queries::Email& email : queries::emails(connection, kind, owner)) {
-    rows.push_back({Markup::text(email.typeName), Markup::text(email.address), Markup()});
+    if (!email.ended.empty()) continue;
+    rows.push_back({Markup::text(email.typeName), Markup::text(email.address),
+                    Markup::text(email.main ? "Main" : "")});
   }
   return table({"Type", "Number or address", ""}, rows, "No telephone number or e-mail address.");
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <regex>
 #include <string>
@@ -7,6 +8,7 @@
 #include "web/late_bound.hpp"
 #include "web/pages/address_form.hpp"
 #include "web/pages/duplicates.hpp"
+#include "web/pages/email_forms.hpp"
 #include "web/pages/form_errors.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
@@ -190,7 +192,7 @@ void showNewPerson(Page& page, bool quick, const PersonValues& person, const Add
 }
 
 // The person's telephone numbers as the library's fragments, each in a form that saves or ends
-// it, then the e-mail addresses, then a form for a new number.
+// it, the ended ones, a form for a new number; then the e-mail addresses the same way.
 Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists, const FormErrors& errors) {
   const std::string& connection = page.options().connectionString;
   Markup forms;
@@ -213,15 +215,6 @@ Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists, const F
                       {{"type", "submit"}, {"name", "end"}, {"value", "1"}, {"class", "secondary"}},
                       Markup::text("End this number"))}});
   }
-  Markup emails;
-  bool first = true;
-  for (const queries::Email& email : queries::emails(connection, personKind(), key)) {
-    LibraryObject address("Orvane.address");
-    Arguments arguments{email.address, first, true, email.type, lists.email, false, false, "", ""};
-    first = false;
-    emails += Markup::fromLibrary(address.call("BuildEmail", arguments).toString());
-  }
-  if (!emails.empty()) forms += element("table", {{"class", "form emails"}}, emails);
   std::vector<std::vector<Markup>> history;
   for (const queries::Telephone& number : numbers) {
     if (number.ended.empty()) continue;
@@ -245,7 +238,9 @@ Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists, const F
                 {"errors", errors.beside({"TelephoneStd", "Telephone", "TelephoneExt"})},
                 {"fields", Markup::fromLibrary(address.call("BuildTelephone", fresh).toString())},
                 {"buttons", element("button", {{"type", "submit"}}, Markup::text("Add number"))}});
-  return forms;
+  return forms + element("h3", "E-mail addresses") +
+         emailForms(page, "/people/" + number(key), queries::emails(connection, personKind(), key),
+                    lists.email, errors);
 }
 
 }  // namespace
@@ -363,6 +358,26 @@ void showPerson(Page& page, std::int32_t key, const queries::PersonRecord& row,
             errors.summary(), status);
 }
 
+std::string ownerName(const queries::PersonRecord& row) {
+  return row.labelName.empty() ? row.details.surname : row.labelName;
+}
+
+// An ended number or address cannot be taken back from the site, so the person confirms it on a
+// page of its own that posts `end` and `confirmed` to `action`.
+void askToEnd(Page& page, const std::string& title, const std::string& question,
+              const std::string& action, const std::string& what, std::int32_t person) {
+  page.show(title,
+            element("p", {{"class", "lead"}}, Markup::text(question)) +
+                renderTemplate("end_contact",
+                               {{"action", Markup::text(action)},
+                                {"token", page.tokenField()},
+                                {"confirm", Markup::literal("<input type=\"hidden\" name=\"end\" "
+                                                            "value=\"1\"><input type=\"hidden\" "
+                                                            "name=\"confirmed\" value=\"1\">")},
+                                {"button", Markup::text("Yes, end " + what)}}) +
+                element("p", link("/people/" + number(person), "No, keep " + what)));
+}
+
 queries::PersonRecord existingPerson(const std::string& connection, std::int32_t key) {
   std::optional<queries::PersonRecord> record = queries::personRecord(connection, key);
   if (!record) throw noSuchOwner(personKind(), key);
@@ -418,21 +433,10 @@ void saveTelephone(Page& page) {
   const std::string suffix = number(telephone);
   const bool ending = page.posted("end");
   if (ending && !page.posted("confirmed")) {
-    // An ended number cannot be taken back from the site, so the person confirms it first.
-    page.show("End the number",
-              element("p", {{"class", "lead"}},
-                      Markup::text("End this telephone number of " +
-                                   (row.labelName.empty() ? row.details.surname : row.labelName) +
-                                   "? It stays on the person's page as an ended number.")) +
-                  renderTemplate("end_contact",
-                                 {{"action", Markup::text("/people/" + number(key) +
-                                                          "/telephones/" + number(telephone))},
-                                  {"token", page.tokenField()},
-                                  {"confirm", Markup::literal("<input type=\"hidden\" name=\"end\" "
-                                                              "value=\"1\"><input type=\"hidden\" "
-                                                              "name=\"confirmed\" value=\"1\">")},
-                                  {"button", Markup::text("Yes, end the number")}}) +
-                  element("p", link("/people/" + number(key), "No, keep the number")));
+    askToEnd(page, "End the number",
+             "End this telephone number of " + ownerName(row) +
+                 "? It stays on the person's page as an ended number.",
+             "/people/" + number(key) + "/telephones/" + number(telephone), "the number", key);
     return;
   }
   if (!ending) {
@@ -470,6 +474,60 @@ void addTelephone(Page& page) {
       page.form("Telephone"), page.form("TelephoneExt"), page.posted("main"));
   if (result == "False") throw PageError(500, "The database refused the number.");
   page.flash("The number is added.");
+  page.redirect("/people/" + number(key));
+}
+
+void saveEmail(Page& page) {
+  const std::string& connection = page.options().connectionString;
+  const std::int32_t key = page.pathNumber(1);
+  const std::int32_t email = page.pathNumber(2);
+  const queries::PersonRecord row = existingPerson(connection, key);
+  const std::vector<queries::Email> emails = queries::emails(connection, personKind(), key);
+  const auto stored = std::find_if(emails.begin(), emails.end(), [email](const queries::Email& e) {
+    return e.ref == email && e.ended.empty();
+  });
+  if (stored == emails.end()) {
+    throw notFound("The person has no current e-mail address " + number(email) + ".",
+                   "/people/" + number(key), "The person's page");
+  }
+  const std::string action = "/people/" + number(key) + "/emails/" + number(email);
+  if (page.posted("end")) {
+    if (!page.posted("confirmed")) {
+      askToEnd(page, "End the e-mail address",
+               "End the e-mail address " + stored->address + " of " + ownerName(row) +
+                   "? It stays on the person's page as an ended address.",
+               action, "the address", key);
+      return;
+    }
+    queries::endPersonEmail(connection, key, email);
+    page.flash("The e-mail address is ended.");
+    page.redirect("/people/" + number(key));
+    return;
+  }
+  const FormErrors errors = emailErrors(page, "Email" + number(email));
+  if (!errors.empty()) {
+    showPerson(page, key, row, row.details, errors, 422);
+    return;
+  }
+  queries::updatePersonEmail(connection, key, email, page.form("Email"),
+                             page.number(page.form("EmailType"), stored->type),
+                             page.posted("main"));
+  page.flash("The e-mail address is saved.");
+  page.redirect("/people/" + number(key));
+}
+
+void addEmail(Page& page) {
+  const std::string& connection = page.options().connectionString;
+  const std::int32_t key = page.pathNumber(1);
+  const queries::PersonRecord row = existingPerson(connection, key);
+  const FormErrors errors = emailErrors(page, "Email");
+  if (!errors.empty()) {
+    showPerson(page, key, row, row.details, errors, 422);
+    return;
+  }
+  queries::addEmail(connection, personKind(), key, page.form("Email"),
+                    page.number(page.form("EmailType")), page.posted("main"));
+  page.flash("The e-mail address is added.");
   page.redirect("/people/" + number(key));
 }
 

@@ -1,5 +1,7 @@
 #include "web/queries/numbers.hpp"
 
+#include <algorithm>
+
 #include "orvane/records.hpp"
 #include "web/queries/rows.hpp"
 
@@ -75,30 +77,78 @@ std::optional<Telephone> personTelephone(const std::string& connection, std::int
 std::vector<Email> emails(const std::string& connection, const OwnerKind& kind,
                           std::int32_t owner) {
   if (&kind == &contactKind()) return {};
+  const records::Dialect dialect(connection);
   const char* owned = &kind == &personKind()
                           ? "e.individual_ref = ?"
                           : "e.organisation_ref = ? AND e.individual_ref IS NULL";
   const records::Rows rows = records::query(
       connection,
       "SELECT e.email_ref AS ref, e.type AS type, e.email_address AS address, "
-      "k.lookup_full_desc AS type_name FROM email e LEFT JOIN lookup k ON k.lookup_ref = e.type "
-      "WHERE " +
+      "k.lookup_full_desc AS type_name, e.main_email AS main_email, CASE WHEN e.valid_to IS NOT "
+      "NULL AND e.valid_to <= " +
+          dialect.now() + " THEN " + dialect.date("e.valid_to") +
+          " ELSE '' END AS ended FROM email e LEFT JOIN lookup k ON k.lookup_ref = e.type WHERE " +
           std::string(owned) + " ORDER BY e.email_ref",
       {owner});
   std::vector<Email> result;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     result.push_back({whole(rows, r, "ref"), whole(rows, r, "type"), text(rows, r, "address"),
-                      text(rows, r, "type_name")});
+                      text(rows, r, "type_name"), flag(rows, r, "main_email"),
+                      text(rows, r, "ended")});
+  }
+  // Addresses stored before owners had a main one carry no flag; the oldest current one is then
+  // the main one, as the owner's pages have always shown it.
+  const auto current = [](const Email& e) { return e.ended.empty(); };
+  if (std::none_of(result.begin(), result.end(), [&](const Email& e) { return e.main; })) {
+    const auto oldest = std::find_if(result.begin(), result.end(), current);
+    if (oldest != result.end()) oldest->main = true;
   }
   return result;
 }
 
+namespace {
+
+// Makes `email` the owner's one main address: every other address of the owner loses the flag.
+void makeMain(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
+              std::int32_t email) {
+  records::execute(connection,
+                   "UPDATE email SET main_email = CASE WHEN email_ref = ? THEN 'Y' ELSE 'N' END "
+                   "WHERE " +
+                       std::string(kind.ownerKey) + " = ?",
+                   {email, owner});
+}
+
+}  // namespace
+
 void addEmail(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
-              const std::string& address, std::int32_t type) {
+              const std::string& address, std::int32_t type, bool main) {
   records::execute(connection,
                    "INSERT INTO email (" + std::string(kind.ownerKey) +
-                       ", email_address, type) VALUES (?, ?, ?)",
-                   {owner, address, type > 0 ? Variant(type) : Variant::null()});
+                       ", email_address, type, main_email) VALUES (?, ?, ?, ?)",
+                   {owner, address, type > 0 ? Variant(type) : Variant::null(), main ? "Y" : "N"});
+  if (!main) return;
+  const records::Rows added = records::query(
+      connection,
+      "SELECT MAX(email_ref) AS ref FROM email WHERE " + std::string(kind.ownerKey) + " = ?",
+      {owner});
+  makeMain(connection, kind, owner, whole(added, 0, "ref"));
+}
+
+void updatePersonEmail(const std::string& connection, std::int32_t person, std::int32_t email,
+                       const std::string& address, std::int32_t type, bool main) {
+  records::execute(
+      connection,
+      "UPDATE email SET email_address = ?, type = ?, main_email = ? WHERE email_ref = "
+      "? AND individual_ref = ?",
+      {address, type > 0 ? Variant(type) : Variant::null(), main ? "Y" : "N", email, person});
+  if (main) makeMain(connection, personKind(), person, email);
+}
+
+void endPersonEmail(const std::string& connection, std::int32_t person, std::int32_t email) {
+  records::execute(connection,
+                   "UPDATE email SET valid_to = " + records::Dialect(connection).now() +
+                       ", main_email = 'N' WHERE email_ref = ? AND individual_ref = ?",
+                   {email, person});
 }
 
 }  // namespace orvane::web::queries

@@ -35,14 +35,26 @@ std::optional<Telephone> personTelephone(const std::string& connection, std::int
 struct Email {
   std::int32_t ref = 0, type = 0;
   std::string address, typeName;
+  bool main = false;
+  // When it ended, as "dd Mon yyyy"; empty for a current address.
+  std::string ended;
 };
 
-// The owner's e-mail addresses, oldest first: a person's, an organisation's own (none of a
-// person's); a contact keeps none.
+// The owner's e-mail addresses, current and ended, oldest first: a person's, an organisation's own
+// (none of a person's); a contact keeps none. When none is flagged main, the oldest current one is.
 std::vector<Email> emails(const std::string& connection, const OwnerKind& kind, std::int32_t owner);
 
-// Stores an e-mail address of a person or an organisation, of that type (none when 0).
+// Stores an e-mail address of a person or an organisation, of that type (none when 0); a main one
+// takes the main flag from the owner's others, since an owner has one main address.
 void addEmail(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
-              const std::string& address, std::int32_t type);
+              const std::string& address, std::int32_t type, bool main = false);
+
+// Changes one address of a person: its text, its type and whether it is the main one (the
+// person's others then lose the flag).
+void updatePersonEmail(const std::string& connection, std::int32_t person, std::int32_t email,
+                       const std::string& address, std::int32_t type, bool main);
+
+// Ends one address of a person now; it stops being the main one.
+void endPersonEmail(const std::string& connection, std::int32_t person, std::int32_t email);
 
 }  // namespace orvane::web::queries

@@ -89,12 +89,11 @@ test('the fragments\' controls are named by their captions, and the lock and sta
     const ids = await page.getByRole(role, { name, exact: true }).evaluateAll((found) => found.map((e) => e.id));
     assert.equal(ids[0], id, `${role} "${name}": ${ids}`);
   }
-  // The office's page locks no personal detail, so that a stored value can be corrected; the
-  // e-mail address the library shows locked carries the lock and its legend.
+  // The office's page locks no personal detail and no e-mail address, so that a stored value can
+  // be corrected; the main address's tick picture says what it means.
   assert.match(await page.textContent('section.details-card .form-legend'), /Must be filled in/);
-  assert.equal(await page.locator('section.details-card img[src$="padlock.gif"]').count(), 0);
-  assert.match(await page.locator('.form-legend', { hasText: 'Locked' }).first().textContent(), /Locked/);
-  assert.equal(await page.getAttribute('img[src$="padlock.gif"]', 'alt'), 'Locked');
+  assert.equal(await page.locator('img[src$="padlock.gif"]').count(), 0);
+  assert.equal(await page.getAttribute('form.email img[src$="tickbox_on.gif"]', 'alt'), 'Yes');
 
   await page.goto(site.url + '/people/1/address?link=2002');
   const required = await page.$$eval('[aria-required="true"]', (found) => found.map((e) => e.id));

@@ -1,0 +1,64 @@
+// A person's e-mail addresses in the browser: one added and made the main one, a malformed one
+// refused beside its box with what was typed kept, one ended after a confirmation and then shown
+// as history.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { checkPage, startSite } from './harness.mjs';
+
+let site;
+
+before(async () => {
+  site = await startSite();
+});
+
+after(() => site?.stop());
+
+async function submit(page, button) {
+  const [response] = await Promise.all([page.waitForNavigation(), button.click()]);
+  return response;
+}
+
+const newAddress = (page) => page.locator('form.email').last();
+
+test('an address is added as the main one and shown in its own form', async () => {
+  const { page, url } = site;
+  await page.goto(url + '/people/1');
+  await newAddress(page).locator('input[name=Email]').fill('margaret@example.org');
+  await newAddress(page).locator('input[name=main]').check();
+  const added = await submit(page, newAddress(page).getByRole('button', { name: 'Add address' }));
+  assert.equal(added.status(), 200);
+  assert.match(await page.textContent('body'), /The e-mail address is added\./);
+  const saved = page.locator('form.email').filter({ has: page.locator('input[value="margaret@example.org"]') });
+  assert.equal(await saved.count(), 1);
+  // The main address shows the tick as a picture, since it stays main until another is made main.
+  assert.equal(await saved.locator('img[src$="tickbox_on.gif"]').count(), 1);
+  await checkPage(page, 'person-emails');
+});
+
+test('a malformed address comes back beside its box with what was typed', async () => {
+  const { page, url } = site;
+  await page.goto(url + '/people/1');
+  await newAddress(page).locator('input[name=Email]').fill('margaret at example');
+  const refused = await submit(page, newAddress(page).getByRole('button', { name: 'Add address' }));
+  assert.equal(refused.status(), 422);
+  assert.equal(await newAddress(page).locator('input[name=Email]').inputValue(), 'margaret at example');
+  assert.match(await newAddress(page).textContent(), /is no e-mail address/);
+  assert.match(await page.textContent('.error-summary'), /is no e-mail address/);
+  await checkPage(page, 'person-email-error');
+});
+
+test('an address is ended after a confirmation and listed with its end date', async () => {
+  const { page, url } = site;
+  await page.goto(url + '/people/1');
+  const saved = page.locator('form.email').filter({ has: page.locator('input[value="margaret@example.org"]') });
+  const asked = await submit(page, saved.getByRole('button', { name: 'End this address' }));
+  assert.equal(asked.status(), 200);
+  assert.match(await page.textContent('main'), /End the e-mail address margaret@example.org/);
+  await checkPage(page, 'person-email-end');
+  const ended = await submit(page, page.getByRole('button', { name: 'Yes, end the address' }));
+  assert.equal(ended.status(), 200);
+  assert.match(await page.textContent('body'), /The e-mail address is ended\./);
+  assert.equal(await page.locator('form.email input[value="margaret@example.org"]').count(), 0);
+  const history = page.locator('h3:has-text("Ended e-mail addresses") + table');
+  assert.match(await history.textContent(), /margaret@example\.org.*\d{2} \w{3} \d{4}/s);
+});

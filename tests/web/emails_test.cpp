@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "served_site.hpp"
+
+namespace {
+
+using orvane::test::bodyOf;
+using orvane::test::Visitor;
+
+class EmailPages : public orvane::test::SiteTest {
+ protected:
+  // The reference of the newest address of person 1.
+  std::string newest() {
+    return scalar("SELECT MAX(email_ref) FROM email WHERE individual_ref = 1").toString();
+  }
+  // The addresses of person 1 that are flagged main.
+  long mains() { return count("email", "individual_ref = 1 AND main_email = 'Y'"); }
+};
+
+TEST_P(EmailPages, AnAddressIsAddedMadeTheOnlyMainAndEnded) {
+  Visitor visitor(port());
+  ASSERT_EQ(visitor.get("/people/1")->status, 200);
+  const httplib::Result first =
+      visitor.post("/people/1/emails", {{"Email", "m.whitfield@example.org"}, {"main", "Y"}});
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->status, 303) << first->body;
+  const std::string firstRef = newest();
+  EXPECT_EQ(count("email", "email_ref = " + firstRef +
+                               " AND email_address = 'm.whitfield@example.org' AND "
+                               "main_email = 'Y'"),
+            1);
+
+  // A second main address takes the flag: a person has one main address.
+  ASSERT_EQ(
+      visitor.post("/people/1/emails", {{"Email", "office@example.org"}, {"main", "Y"}})->status,
+      303);
+  const std::string secondRef = newest();
+  EXPECT_EQ(mains(), 1);
+  EXPECT_EQ(count("email", "email_ref = " + secondRef + " AND main_email = 'Y'"), 1);
+
+  // Saving the first as main gives the flag back to it.
+  const httplib::Result made = visitor.post("/people/1/emails/" + firstRef,
+                                            {{"Email", "m.whitfield@example.org"}, {"main", "Y"}});
+  ASSERT_TRUE(made);
+  ASSERT_EQ(made->status, 303) << made->body;
+  EXPECT_EQ(mains(), 1);
+  EXPECT_EQ(count("email", "email_ref = " + firstRef + " AND main_email = 'Y'"), 1);
+  const std::string page = bodyOf(visitor.get("/people/1"));
+  EXPECT_NE(page.find("action=\"/people/1/emails/" + secondRef + "\""), std::string::npos) << page;
+
+  // Ending asks first, then keeps the address as history with its end date.
+  const std::string path = "/people/1/emails/" + firstRef;
+  const httplib::Result asked = visitor.post(path, {{"end", "1"}});
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->status, 200);
+  EXPECT_NE(asked->body.find("Yes, end the address"), std::string::npos) << asked->body;
+  EXPECT_EQ(count("email", "email_ref = " + firstRef + " AND valid_to IS NOT NULL"), 0);
+  const httplib::Result ended = visitor.post(path, {{"end", "1"}, {"confirmed", "1"}});
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->status, 303);
+  EXPECT_EQ(count("email", "email_ref = " + firstRef + " AND valid_to IS NOT NULL"), 1);
+  EXPECT_EQ(mains(), 0) << "an ended address is no main address";
+  const std::string after = bodyOf(visitor.get("/people/1"));
+  EXPECT_EQ(after.find("action=\"" + path + "\""), std::string::npos) << after;
+  const std::size_t history = after.find("Ended e-mail addresses");
+  ASSERT_NE(history, std::string::npos) << after;
+  EXPECT_NE(after.find("m.whitfield@example.org", history), std::string::npos);
+  // An ended address is changed no more.
+  EXPECT_EQ(visitor.post(path, {{"Email", "again@example.org"}})->status, 404);
+}
+
+TEST_P(EmailPages, AnEmptyOrMalformedAddressKeepsTheFormAndWritesNothing) {
+  Visitor visitor(port());
+  ASSERT_EQ(visitor.get("/people/1")->status, 200);
+  ASSERT_EQ(visitor.post("/people/1/emails", {{"Email", "kept@example.org"}})->status, 303);
+  const std::string stored = newest();
+  const struct {
+    std::string path, typed, message;
+  } cases[] = {
+      {"/people/1/emails", "", "Enter the e-mail address."},
+      {"/people/1/emails", "no-at-sign.example.org", "is no e-mail address"},
+      {"/people/1/emails", "name@localhost", "is no e-mail address"},
+      {"/people/1/emails", "two@@example.org", "is no e-mail address"},
+      {"/people/1/emails/" + stored, "with space@example.org", "is no e-mail address"},
+      {"/people/1/emails/" + stored, "", "Enter the e-mail address."},
+  };
+  const long before = count("email");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.typed);
+    const httplib::Result answer = visitor.post(c.path, {{"Email", c.typed}});
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 422);
+    EXPECT_NE(answer->body.find(c.message), std::string::npos) << answer->body;
+    if (!c.typed.empty()) {
+      EXPECT_NE(answer->body.find("value=\"" + c.typed + "\""), std::string::npos)
+          << "the typed value is kept";
+    }
+  }
+  EXPECT_EQ(count("email"), before);
+  EXPECT_EQ(count("email", "email_ref = " + stored + " AND email_address = 'kept@example.org'"), 1);
+  // Another person's address is not reached through this person's page.
+  ASSERT_EQ(visitor.post("/people/2/emails", {{"Email", "other@example.org"}})->status, 303);
+  const std::string other =
+      scalar("SELECT MAX(email_ref) FROM email WHERE individual_ref = 2").toString();
+  EXPECT_EQ(visitor.post("/people/1/emails/" + other, {{"Email", "x@example.org"}})->status, 404);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, EmailPages, testing::ValuesIn(orvane::test::backends()),
+                         orvane::test::backendName);
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "web/pages/email_forms.hpp"
+
+#include "web/late_bound.hpp"
+#include "web/pages/parts.hpp"
+#include "web/site.hpp"
+
+namespace orvane::web::pages {
+
+namespace {
+
+// The library's rows of one address inside a form; `field` names the form's message.
+Markup emailForm(Page& page, const std::string& action, const std::string& field,
+                 std::string address, bool main, std::int32_t type, const std::string& typeList,
+                 const FormErrors& errors, const Markup& buttons) {
+  LibraryObject library("Orvane.address");
+  Arguments arguments{address, main, false, type, typeList, false, false, "", ""};
+  return renderTemplate(
+      "email_form",
+      {{"action", Markup::text(action)},
+       {"token", page.tokenField()},
+       {"errors", errors.beside(field)},
+       {"fields", element("table", {{"class", "form email"}},
+                          Markup::fromLibrary(library.call("BuildEmail", arguments).toString()))},
+       {"buttons", buttons}});
+}
+
+}  // namespace
+
+Markup emailForms(Page& page, const std::string& base, const std::vector<queries::Email>& emails,
+                  const std::string& typeList, const FormErrors& errors) {
+  Markup forms;
+  std::vector<std::vector<Markup>> history;
+  for (const queries::Email& email : emails) {
+    if (!email.ended.empty()) {
+      history.push_back(
+          {Markup::text(email.typeName), Markup::text(email.address), Markup::text(email.ended)});
+      continue;
+    }
+    const std::string ref = std::to_string(email.ref);
+    const std::string field = "Email" + ref;
+    // A form that could not be stored shows what was typed, so that nothing is lost.
+    const bool typed = errors.has(field);
+    forms += emailForm(
+        page, base + "/emails/" + ref, field, typed ? page.form("Email") : email.address,
+        typed ? page.posted("main") : email.main,
+        typed ? page.number(page.form("EmailType"), email.type) : email.type, typeList, errors,
+        element("button", {{"type", "submit"}}, Markup::text("Save address")) +
+            element("button",
+                    {{"type", "submit"}, {"name", "end"}, {"value", "1"}, {"class", "secondary"}},
+                    Markup::text("End this address")));
+  }
+  if (!history.empty()) {
+    forms +=
+        element("h3", "Ended e-mail addresses") + table({"Type", "Address", "Ended"}, history, "");
+  }
+  const bool typed = errors.has("Email");
+  forms += element("h3", "New e-mail address") +
+           emailForm(page, base + "/emails", "Email", typed ? page.form("Email") : "",
+                     typed && page.posted("main"),
+                     typed ? page.number(page.form("EmailType")) : firstOf(typeList), typeList,
+                     errors, element("button", {{"type", "submit"}}, Markup::text("Add address")));
+  return forms;
+}
+
+FormErrors emailErrors(const Page& page, const std::string& field) {
+  FormErrors errors;
+  const std::string address = page.form("Email");
+  if (address.empty()) {
+    errors.add(field, "Enter the e-mail address.");
+  } else if (!isEmailAddress(address)) {
+    errors.add(field, "\"" + address + "\" is no e-mail address: write it as name@example.org.");
+  }
+  return errors;
+}
+
+}  // namespace orvane::web::pages
