@@ -107,6 +107,47 @@ TEST_P(EmailPages, AnEmptyOrMalformedAddressKeepsTheFormAndWritesNothing) {
   EXPECT_EQ(visitor.post("/people/1/emails/" + other, {{"Email", "x@example.org"}})->status, 404);
 }
 
+TEST_P(EmailPages, AnOrganisationsOwnAddressesHaveOneMainAndEnd) {
+  Visitor visitor(port());
+  const std::string key = scalar("SELECT MIN(organisation_ref) FROM organisation").toString();
+  const std::string path = "/organisations/" + key;
+  ASSERT_EQ(visitor.get(path)->status, 200);
+  // A person's address filed under the organisation is not the organisation's own.
+  exec(
+      "INSERT INTO email (individual_ref, organisation_ref, email_address, main_email) "
+      "VALUES (1, " +
+      key + ", 'staff@example.org', 'Y')");
+  const std::string own = "organisation_ref = " + key + " AND individual_ref IS NULL";
+  for (const char* address : {"info@example.org", "sales@example.org"}) {
+    const httplib::Result added =
+        visitor.post(path + "/emails", {{"Email", address}, {"main", "Y"}});
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->status, 303) << added->body;
+  }
+  EXPECT_EQ(count("email", own + " AND main_email = 'Y'"), 1);
+  EXPECT_EQ(count("email", own + " AND main_email = 'Y' AND email_address = 'sales@example.org'"),
+            1);
+  EXPECT_EQ(count("email", "email_address = 'staff@example.org' AND main_email = 'Y'"), 1);
+
+  const std::string sales =
+      scalar("SELECT email_ref FROM email WHERE email_address = 'sales@example.org'").toString();
+  const std::string staff =
+      scalar("SELECT email_ref FROM email WHERE email_address = 'staff@example.org'").toString();
+  EXPECT_EQ(visitor.post(path + "/emails/" + staff, {{"end", "1"}, {"confirmed", "1"}})->status,
+            404);
+  EXPECT_EQ(visitor.post(path + "/emails", {{"Email", "info at example"}})->status, 422);
+  const httplib::Result ended =
+      visitor.post(path + "/emails/" + sales, {{"end", "1"}, {"confirmed", "1"}});
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->status, 303);
+  EXPECT_EQ(count("email", "email_ref = " + sales + " AND valid_to IS NOT NULL"), 1);
+  const std::string page = bodyOf(visitor.get(path));
+  const std::size_t history = page.find("Ended e-mail addresses");
+  ASSERT_NE(history, std::string::npos) << page;
+  EXPECT_NE(page.find("sales@example.org", history), std::string::npos);
+  EXPECT_EQ(page.find("staff@example.org"), std::string::npos) << "a person's address stays off";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EmailPages, testing::ValuesIn(orvane::test::backends()),
                          orvane::test::backendName);
 

@@ -1,5 +1,7 @@
 #include "web/pages/email_forms.hpp"
 
+#include <algorithm>
+
 #include "web/late_bound.hpp"
 #include "web/pages/parts.hpp"
 #include "web/site.hpp"
@@ -71,6 +73,56 @@ FormErrors emailErrors(const Page& page, const std::string& field) {
     errors.add(field, "\"" + address + "\" is no e-mail address: write it as name@example.org.");
   }
   return errors;
+}
+
+void addOwnerEmail(Page& page, const OwnerKind& kind, std::int32_t owner, const ShowAgain& again) {
+  const FormErrors errors = emailErrors(page, "Email");
+  if (!errors.empty()) {
+    again(errors);
+    return;
+  }
+  queries::addEmail(page.options().connectionString, kind, owner, page.form("Email"),
+                    page.number(page.form("EmailType")), page.posted("main"));
+  page.flash("The e-mail address is added.");
+  page.redirect(ownerPath(kind, owner));
+}
+
+void saveOwnerEmail(Page& page, const OwnerKind& kind, std::int32_t owner, const std::string& name,
+                    const ShowAgain& again) {
+  const std::string& connection = page.options().connectionString;
+  const std::int32_t email = page.pathNumber(2);
+  const std::string back = ownerPath(kind, owner);
+  const std::vector<queries::Email> emails = queries::emails(connection, kind, owner);
+  const auto stored = std::find_if(emails.begin(), emails.end(), [email](const queries::Email& e) {
+    return e.ref == email && e.ended.empty();
+  });
+  if (stored == emails.end()) {
+    throw notFound("The " + std::string(kind.noun) + " has no current e-mail address " +
+                       std::to_string(email) + ".",
+                   back, "The " + std::string(kind.noun) + "'s page");
+  }
+  if (page.posted("end")) {
+    if (!page.posted("confirmed")) {
+      askToEnd(page, "End the e-mail address",
+               "End the e-mail address " + stored->address + " of " + name + "? It stays on the " +
+                   std::string(kind.noun) + "'s page as an ended address.",
+               back + "/emails/" + std::to_string(email), "the address", back);
+      return;
+    }
+    queries::endEmail(connection, kind, owner, email);
+    page.flash("The e-mail address is ended.");
+    page.redirect(back);
+    return;
+  }
+  const FormErrors errors = emailErrors(page, "Email" + std::to_string(email));
+  if (!errors.empty()) {
+    again(errors);
+    return;
+  }
+  queries::updateEmail(connection, kind, owner, email, page.form("Email"),
+                       page.number(page.form("EmailType"), stored->type), page.posted("main"));
+  page.flash("The e-mail address is saved.");
+  page.redirect(back);
 }
 
 }  // namespace orvane::web::pages

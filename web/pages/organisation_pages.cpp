@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "web/late_bound.hpp"
+#include "web/pages/email_forms.hpp"
 #include "web/pages/form_errors.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
@@ -142,7 +143,12 @@ void showOrganisation(Page& page, std::int32_t key, const FormErrors& errors,
                                                        : "")});
   }
   showOwner(page, organisationKind(), key, row.name, "Organisation", facts,
-            numberTable(connection, organisationKind(), key), "Contacts",
+            numberTable(connection, organisationKind(), key, false) +
+                element("h3", "E-mail addresses") +
+                emailForms(page, "/organisations/" + number(key),
+                           queries::emails(connection, organisationKind(), key),
+                           lookupList(connection, "EMLT"), errors),
+            "Contacts",
             table({"Contact", "Job title", "", ""}, people, "No contact.") +
                 addContactForm(page, key, typedPerson, typedJobTitle, errors),
             errors.summary(), status);
@@ -244,6 +250,26 @@ void createOrganisation(Page& page) {
   }
   page.flash("The organisation is created.");
   page.redirect("/organisations/" + number(key));
+}
+
+void addOrganisationEmail(Page& page) {
+  const std::int32_t key = page.pathNumber(1);
+  if (!queries::organisationRecord(page.options().connectionString, key)) {
+    throw noSuchOwner(organisationKind(), key);
+  }
+  addOwnerEmail(page, organisationKind(), key, [&](const FormErrors& errors) {
+    showOrganisation(page, key, errors, "", "", 422);
+  });
+}
+
+void saveOrganisationEmail(Page& page) {
+  const std::int32_t key = page.pathNumber(1);
+  const std::optional<queries::OrganisationRecord> record =
+      queries::organisationRecord(page.options().connectionString, key);
+  if (!record) throw noSuchOwner(organisationKind(), key);
+  saveOwnerEmail(page, organisationKind(), key, record->name, [&](const FormErrors& errors) {
+    showOrganisation(page, key, errors, "", "", 422);
+  });
 }
 
 void addContact(Page& page) {

@@ -24,6 +24,9 @@ void addTelephone(Page& page);
 // A person's e-mail addresses: a stored one changed, made main or ended, a new one added.
 void saveEmail(Page& page);
 void addEmail(Page& page);
+// An organisation's own e-mail addresses, as a person's.
+void saveOrganisationEmail(Page& page);
+void addOrganisationEmail(Page& page);
 void organisations(Page& page);
 void organisation(Page& page);
 // The details of an organisation's page saved.

@@ -111,7 +111,8 @@ int listPage(const Page& page) {
   return number;
 }
 
-Markup numberTable(const std::string& connection, const OwnerKind& kind, std::int32_t owner) {
+Markup numberTable(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
+                   bool withEmails) {
   std::vector<std::vector<Markup>> rows;
   for (const queries::Telephone& number : queries::currentTelephones(connection, kind, owner)) {
     std::string text =
@@ -120,12 +121,14 @@ Markup numberTable(const std::string& connection, const OwnerKind& kind, std::in
     rows.push_back({Markup::text(number.typeName), Markup::text(text),
                     Markup::text(number.main ? "Main" : "")});
   }
-  for (const queries::Email& email : queries::emails(connection, kind, owner)) {
+  for (const queries::Email& email :
+       withEmails ? queries::emails(connection, kind, owner) : std::vector<queries::Email>()) {
     if (!email.ended.empty()) continue;
     rows.push_back({Markup::text(email.typeName), Markup::text(email.address),
                     Markup::text(email.main ? "Main" : "")});
   }
-  return table({"Type", "Number or address", ""}, rows, "No telephone number or e-mail address.");
+  return table({"Type", withEmails ? "Number or address" : "Number", ""}, rows,
+               withEmails ? "No telephone number or e-mail address." : "No telephone number.");
 }
 
 PageError noSuchOwner(const OwnerKind& kind, std::int32_t key) {
@@ -179,6 +182,22 @@ std::int32_t firstOf(const std::string& list) {
   } catch (const std::exception&) {
     return 0;
   }
+}
+
+// An ended number or address cannot be taken back from the site, so the person confirms it on a
+// page of its own that posts `end` and `confirmed` to `action`; `back` leads away unchanged.
+void askToEnd(Page& page, const std::string& title, const std::string& question,
+              const std::string& action, const std::string& what, const std::string& back) {
+  page.show(title,
+            element("p", {{"class", "lead"}}, Markup::text(question)) +
+                renderTemplate("end_contact",
+                               {{"action", Markup::text(action)},
+                                {"token", page.tokenField()},
+                                {"confirm", Markup::literal("<input type=\"hidden\" name=\"end\" "
+                                                            "value=\"1\"><input type=\"hidden\" "
+                                                            "name=\"confirmed\" value=\"1\">")},
+                                {"button", Markup::text("Yes, end " + what)}}) +
+                element("p", link(back, "No, keep " + what)));
 }
 
 }  // namespace orvane::web::pages

@@ -34,8 +34,10 @@ Markup pager(std::string_view path, const std::string& search, int pageNumber, i
 // One line of an address, its non-empty parts joined by ", ".
 std::string addressLine(const queries::AddressLink& link);
 
-// The owner's current telephone numbers and e-mail addresses as one table.
-Markup numberTable(const std::string& connection, const OwnerKind& kind, std::int32_t owner);
+// The owner's current telephone numbers and (unless a page has forms for them) e-mail addresses
+// as one table.
+Markup numberTable(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
+                   bool withEmails = true);
 
 // 404 ("There is no person number 12.").
 PageError noSuchOwner(const OwnerKind& kind, std::int32_t key);
@@ -65,5 +67,10 @@ std::string addTelephoneNumber(const OwnerKind& kind, std::int32_t owner, std::i
                                const std::string& extension, bool main);
 // The page number of a list from the query string (1 when absent).
 int listPage(const Page& page);
+
+// Asks on a page of its own whether to end a number or an address (`what`, "the number"): its
+// button posts `end` and `confirmed` to `action`, its link goes `back` unchanged.
+void askToEnd(Page& page, const std::string& title, const std::string& question,
+              const std::string& action, const std::string& what, const std::string& back);
 
 }  // namespace orvane::web::pages

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <optional>
 #include <regex>
 #include <string>
@@ -362,22 +361,6 @@ std::string ownerName(const queries::PersonRecord& row) {
   return row.labelName.empty() ? row.details.surname : row.labelName;
 }
 
-// An ended number or address cannot be taken back from the site, so the person confirms it on a
-// page of its own that posts `end` and `confirmed` to `action`.
-void askToEnd(Page& page, const std::string& title, const std::string& question,
-              const std::string& action, const std::string& what, std::int32_t person) {
-  page.show(title,
-            element("p", {{"class", "lead"}}, Markup::text(question)) +
-                renderTemplate("end_contact",
-                               {{"action", Markup::text(action)},
-                                {"token", page.tokenField()},
-                                {"confirm", Markup::literal("<input type=\"hidden\" name=\"end\" "
-                                                            "value=\"1\"><input type=\"hidden\" "
-                                                            "name=\"confirmed\" value=\"1\">")},
-                                {"button", Markup::text("Yes, end " + what)}}) +
-                element("p", link("/people/" + number(person), "No, keep " + what)));
-}
-
 queries::PersonRecord existingPerson(const std::string& connection, std::int32_t key) {
   std::optional<queries::PersonRecord> record = queries::personRecord(connection, key);
   if (!record) throw noSuchOwner(personKind(), key);
@@ -436,7 +419,8 @@ void saveTelephone(Page& page) {
     askToEnd(page, "End the number",
              "End this telephone number of " + ownerName(row) +
                  "? It stays on the person's page as an ended number.",
-             "/people/" + number(key) + "/telephones/" + number(telephone), "the number", key);
+             "/people/" + number(key) + "/telephones/" + number(telephone), "the number",
+             "/people/" + number(key));
     return;
   }
   if (!ending) {
@@ -480,55 +464,19 @@ void addTelephone(Page& page) {
 void saveEmail(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t key = page.pathNumber(1);
-  const std::int32_t email = page.pathNumber(2);
   const queries::PersonRecord row = existingPerson(connection, key);
-  const std::vector<queries::Email> emails = queries::emails(connection, personKind(), key);
-  const auto stored = std::find_if(emails.begin(), emails.end(), [email](const queries::Email& e) {
-    return e.ref == email && e.ended.empty();
-  });
-  if (stored == emails.end()) {
-    throw notFound("The person has no current e-mail address " + number(email) + ".",
-                   "/people/" + number(key), "The person's page");
-  }
-  const std::string action = "/people/" + number(key) + "/emails/" + number(email);
-  if (page.posted("end")) {
-    if (!page.posted("confirmed")) {
-      askToEnd(page, "End the e-mail address",
-               "End the e-mail address " + stored->address + " of " + ownerName(row) +
-                   "? It stays on the person's page as an ended address.",
-               action, "the address", key);
-      return;
-    }
-    queries::endPersonEmail(connection, key, email);
-    page.flash("The e-mail address is ended.");
-    page.redirect("/people/" + number(key));
-    return;
-  }
-  const FormErrors errors = emailErrors(page, "Email" + number(email));
-  if (!errors.empty()) {
+  saveOwnerEmail(page, personKind(), key, ownerName(row), [&](const FormErrors& errors) {
     showPerson(page, key, row, row.details, errors, 422);
-    return;
-  }
-  queries::updatePersonEmail(connection, key, email, page.form("Email"),
-                             page.number(page.form("EmailType"), stored->type),
-                             page.posted("main"));
-  page.flash("The e-mail address is saved.");
-  page.redirect("/people/" + number(key));
+  });
 }
 
 void addEmail(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t key = page.pathNumber(1);
   const queries::PersonRecord row = existingPerson(connection, key);
-  const FormErrors errors = emailErrors(page, "Email");
-  if (!errors.empty()) {
+  addOwnerEmail(page, personKind(), key, [&](const FormErrors& errors) {
     showPerson(page, key, row, row.details, errors, 422);
-    return;
-  }
-  queries::addEmail(connection, personKind(), key, page.form("Email"),
-                    page.number(page.form("EmailType")), page.posted("main"));
-  page.flash("The e-mail address is added.");
-  page.redirect("/people/" + number(key));
+  });
 }
 
 void newPerson(Page& page) {

@@ -74,13 +74,23 @@ std::optional<Telephone> personTelephone(const std::string& connection, std::int
   return std::move(found.front());
 }
 
+namespace {
+
+// The condition on the addresses of an owner, bound to the owner: an organisation's own are those
+// of none of its people.
+std::string ownedEmails(const OwnerKind& kind, std::string_view prefix) {
+  const std::string p(prefix);
+  return &kind == &personKind() ? p + "individual_ref = ?"
+                                : p + "organisation_ref = ? AND " + p + "individual_ref IS NULL";
+}
+
+}  // namespace
+
 std::vector<Email> emails(const std::string& connection, const OwnerKind& kind,
                           std::int32_t owner) {
   if (&kind == &contactKind()) return {};
   const records::Dialect dialect(connection);
-  const char* owned = &kind == &personKind()
-                          ? "e.individual_ref = ?"
-                          : "e.organisation_ref = ? AND e.individual_ref IS NULL";
+  const std::string owned = ownedEmails(kind, "e.");
   const records::Rows rows = records::query(
       connection,
       "SELECT e.email_ref AS ref, e.type AS type, e.email_address AS address, "
@@ -88,7 +98,7 @@ std::vector<Email> emails(const std::string& connection, const OwnerKind& kind,
       "NULL AND e.valid_to <= " +
           dialect.now() + " THEN " + dialect.date("e.valid_to") +
           " ELSE '' END AS ended FROM email e LEFT JOIN lookup k ON k.lookup_ref = e.type WHERE " +
-          std::string(owned) + " ORDER BY e.email_ref",
+          owned + " ORDER BY e.email_ref",
       {owner});
   std::vector<Email> result;
   for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -114,7 +124,7 @@ void makeMain(const std::string& connection, const OwnerKind& kind, std::int32_t
   records::execute(connection,
                    "UPDATE email SET main_email = CASE WHEN email_ref = ? THEN 'Y' ELSE 'N' END "
                    "WHERE " +
-                       std::string(kind.ownerKey) + " = ?",
+                       ownedEmails(kind, ""),
                    {email, owner});
 }
 
@@ -134,21 +144,23 @@ void addEmail(const std::string& connection, const OwnerKind& kind, std::int32_t
   makeMain(connection, kind, owner, whole(added, 0, "ref"));
 }
 
-void updatePersonEmail(const std::string& connection, std::int32_t person, std::int32_t email,
-                       const std::string& address, std::int32_t type, bool main) {
+void updateEmail(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
+                 std::int32_t email, const std::string& address, std::int32_t type, bool main) {
   records::execute(
       connection,
       "UPDATE email SET email_address = ?, type = ?, main_email = ? WHERE email_ref = "
-      "? AND individual_ref = ?",
-      {address, type > 0 ? Variant(type) : Variant::null(), main ? "Y" : "N", email, person});
-  if (main) makeMain(connection, personKind(), person, email);
+      "? AND " +
+          ownedEmails(kind, ""),
+      {address, type > 0 ? Variant(type) : Variant::null(), main ? "Y" : "N", email, owner});
+  if (main) makeMain(connection, kind, owner, email);
 }
 
-void endPersonEmail(const std::string& connection, std::int32_t person, std::int32_t email) {
+void endEmail(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
+              std::int32_t email) {
   records::execute(connection,
                    "UPDATE email SET valid_to = " + records::Dialect(connection).now() +
-                       ", main_email = 'N' WHERE email_ref = ? AND individual_ref = ?",
-                   {email, person});
+                       ", main_email = 'N' WHERE email_ref = ? AND " + ownedEmails(kind, ""),
+                   {email, owner});
 }
 
 }  // namespace orvane::web::queries

@@ -49,12 +49,13 @@ std::vector<Email> emails(const std::string& connection, const OwnerKind& kind, 
 void addEmail(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
               const std::string& address, std::int32_t type, bool main = false);
 
-// Changes one address of a person: its text, its type and whether it is the main one (the
-// person's others then lose the flag).
-void updatePersonEmail(const std::string& connection, std::int32_t person, std::int32_t email,
-                       const std::string& address, std::int32_t type, bool main);
+// Changes one address of a person or an organisation: its text, its type and whether it is the
+// main one (the owner's others then lose the flag).
+void updateEmail(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
+                 std::int32_t email, const std::string& address, std::int32_t type, bool main);
 
-// Ends one address of a person now; it stops being the main one.
-void endPersonEmail(const std::string& connection, std::int32_t person, std::int32_t email);
+// Ends one address of a person or an organisation now; it stops being the main one.
+void endEmail(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
+              std::int32_t email);
 
 }  // namespace orvane::web::queries

@@ -62,3 +62,15 @@ test('an address is ended after a confirmation and listed with its end date', as
   const history = page.locator('h3:has-text("Ended e-mail addresses") + table');
   assert.match(await history.textContent(), /margaret@example\.org.*\d{2} \w{3} \d{4}/s);
 });
+
+test('an organisation gets an address of its own on its page', async () => {
+  const { page, url } = site;
+  await page.goto(url + '/organisations');
+  await Promise.all([page.waitForNavigation(), page.locator('table a[href^="/organisations/"]').first().click()]);
+  await newAddress(page).locator('input[name=Email]').fill('office@example.org');
+  const added = await submit(page, newAddress(page).getByRole('button', { name: 'Add address' }));
+  assert.equal(added.status(), 200);
+  assert.match(await page.textContent('body'), /The e-mail address is added\./);
+  assert.equal(await page.locator('form.email input[value="office@example.org"]').count(), 1);
+  await checkPage(page, 'organisation-emails');
+});
