@@ -12,8 +12,8 @@ namespace {
 
 // The library's rows of one address inside a form; `field` names the form's message.
 Markup emailForm(Page& page, const std::string& action, const std::string& field,
-                 std::string address, bool main, std::int32_t type, const std::string& typeList,
-                 const FormErrors& errors, const Markup& buttons) {
+                 const std::string& address, bool main, std::int32_t type,
+                 const std::string& typeList, const FormErrors& errors, const Markup& buttons) {
   LibraryObject library("Orvane.address");
   Arguments arguments{address, main, false, type, typeList, false, false, "", ""};
   return renderTemplate(
@@ -40,10 +40,11 @@ Markup emailForms(Page& page, const std::string& base, const std::vector<queries
     }
     const std::string ref = std::to_string(email.ref);
     const std::string field = "Email" + ref;
+    const std::string action = std::string(base).append("/emails/").append(ref);
     // A form that could not be stored shows what was typed, so that nothing is lost.
     const bool typed = errors.has(field);
     forms += emailForm(
-        page, base + "/emails/" + ref, field, typed ? page.form("Email") : email.address,
+        page, action, field, typed ? page.form("Email") : email.address,
         typed ? page.posted("main") : email.main,
         typed ? page.number(page.form("EmailType"), email.type) : email.type, typeList, errors,
         element("button", {{"type", "submit"}}, Markup::text("Save address")) +
