@@ -58,7 +58,9 @@ TEST_P(ReportsDocumentsTools, APageInstanceIsCreatedEditedAndRenderedWithValidCh
       visitor.post(editor, {{"value1", "York St John's"}, {"value2", "2024-06-01"}});
   ASSERT_TRUE(saved);
   ASSERT_EQ(saved->status, 303) << saved->body;
-  EXPECT_NE(bodyOf(visitor.get("/reports/1")).find("Town: York St John&#39;s"), std::string::npos);
+  EXPECT_NE(
+      bodyOf(visitor.get("/reports/1")).find("Town (empty for every town): York St John&#39;s"),
+      std::string::npos);
 
   const std::string url = renderLink(bodyOf(visitor.get(editor + "/link")));
   ASSERT_EQ(url.rfind("/reports/render?", 0), 0u) << url;
@@ -239,9 +241,12 @@ TEST_P(ReportsDocumentsTools, AVerifiedLinkShowsTheReportAndItsCsv) {
       << everyTown;
   EXPECT_EQ(everyTown.find("<td>Deceased</td>"), std::string::npos) << everyTown;
 
-  // A stored value of the wrong kind cannot run the report, and the page says which one.
-  visitor.get("/reports/1/pages/2");
-  ASSERT_EQ(visitor.post("/reports/1/pages/2", {{"value3", "seventy"}})->status, 303);
+  // A stored value of the wrong kind, which the form refuses but a database may already hold,
+  // cannot run the report, and the page says which one.
+  exec(
+      "UPDATE report_parameter SET parameter_value = 'seventy' WHERE report_parameter_ref IN "
+      "(SELECT report_parameter_ref FROM report_page_instance_parameter "
+      "WHERE report_page_instance_ref = 2 AND report_parameter_definition_ref = 3)");
   const httplib::Result wrongKind =
       visitor.get(renderLink(bodyOf(visitor.get("/reports/1/pages/2/link"))));
   ASSERT_TRUE(wrongKind);
@@ -249,6 +254,111 @@ TEST_P(ReportsDocumentsTools, AVerifiedLinkShowsTheReportAndItsCsv) {
   EXPECT_NE(wrongKind->body.find("&quot;status&quot; is no whole number"), std::string::npos)
       << wrongKind->body;
 }
+
+class ReportParameters : public ReportsDocumentsTools {
+ protected:
+  // The stored text of a parameter of the page instance "Leeds members since 2020" (report 1).
+  std::string stored(int definition) {
+    return row(
+        "SELECT p.parameter_value FROM report_parameter p JOIN report_page_instance_parameter x "
+        "ON x.report_parameter_ref = p.report_parameter_ref WHERE x.report_page_instance_ref = 2 "
+        "AND x.report_parameter_definition_ref = " +
+        std::to_string(definition));
+  }
+};
+
+TEST_P(ReportParameters, EachIsEditedWithTheBoxItsTypeNeedsAndNamedByItsPrompt) {
+  Visitor visitor(port());
+  const std::string form = bodyOf(visitor.get("/reports/1/pages/2"));
+  for (const char* expected : {
+           "<label for=\"value3\">Membership status</label>",
+           "<input type=\"number\" id=\"value3\" name=\"value3\" value=\"70\">",
+           "<input type=\"date\" id=\"value2\" name=\"value2\" value=\"2020-01-01\">",
+           "<input type=\"hidden\" name=\"value4\" value=\"False\"><input type=\"checkbox\" "
+           "id=\"value4\" name=\"value4\" value=\"True\">",
+           "<input type=\"text\" id=\"value1\" name=\"value1\" value=\"Leeds\">",
+       }) {
+    EXPECT_NE(form.find(expected), std::string::npos) << expected << "\n" << form;
+  }
+  // The town of "All active members" is stored as the empty marker, shown as an empty box.
+  const std::string every = bodyOf(visitor.get("/reports/1/pages/1"));
+  EXPECT_NE(every.find("<input type=\"text\" id=\"value1\" name=\"value1\" value=\"\"><span "
+                       "class=\"hint\"> empty</span>"),
+            std::string::npos)
+      << every;
+  EXPECT_EQ(every.find("[/NULL]"), std::string::npos) << every;
+  const std::string list = bodyOf(visitor.get("/reports/1"));
+  EXPECT_NE(list.find("<li>Town (empty for every town): empty</li>"), std::string::npos) << list;
+  EXPECT_NE(list.find("<li>Include lapsed members: no</li>"), std::string::npos) << list;
+}
+
+TEST_P(ReportParameters, AValueIsWrittenBackInItsStoredFormOrRefusedWithTheFormKept) {
+  const struct {
+    const char* what;
+    httplib::Params posted;
+    int definition;
+    const char* storedText;  // nullptr: refused with `message`
+    const char* message;
+  } cases[] = {
+      {"a number", {{"value3", "65"}}, 3, "65", nullptr},
+      {"a negative decimal", {{"value3", "-1.5"}}, 3, "-1.5", nullptr},
+      {"an empty number", {{"value3", ""}}, 3, "[/NULL]", nullptr},
+      {"a word for a number", {{"value3", "seventy"}}, 3, nullptr, "Membership status is a number"},
+      {"an exponent", {{"value3", "7e2"}}, 3, nullptr, "Membership status is a number"},
+      {"a date", {{"value2", "2021-03-04"}}, 2, "2021-03-04", nullptr},
+      {"an empty date", {{"value2", ""}}, 2, "[/NULL]", nullptr},
+      {"a date that does not exist",
+       {{"value2", "2021-02-30"}},
+       2,
+       nullptr,
+       "Members who joined on or after is a date that exists"},
+      {"a date day first",
+       {{"value2", "04-03-2021"}},
+       2,
+       nullptr,
+       "Members who joined on or after is a date that exists"},
+      {"a ticked box", {{"value4", "False"}, {"value4", "True"}}, 4, "True", nullptr},
+      {"an unticked box", {{"value4", "False"}}, 4, "False", nullptr},
+      {"a Boolean in words", {{"value4", "maybe"}}, 4, nullptr, "Include lapsed members is ticked"},
+      {"a text", {{"value1", "Bradford"}}, 1, "Bradford", nullptr},
+      {"an empty text", {{"value1", ""}}, 1, "[/NULL]", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Visitor visitor(port());
+    visitor.get("/reports/1/pages/2");
+    // Each bad value comes with a good town, which must be kept in its box and not stored.
+    httplib::Params posted = c.posted;
+    if (!c.storedText) posted.emplace("value1", "Wakefield");
+    const std::string before = stored(c.definition);
+    const std::string town = stored(1);
+    const httplib::Result answer = visitor.post("/reports/1/pages/2", posted);
+    ASSERT_TRUE(answer);
+    if (c.storedText) {
+      EXPECT_EQ(answer->status, 303) << answer->body;
+      EXPECT_EQ(stored(c.definition), c.storedText);
+      continue;
+    }
+    EXPECT_EQ(answer->status, 422);
+    EXPECT_EQ(stored(c.definition), before);
+    EXPECT_EQ(stored(1), town);
+    const std::string& page = answer->body;
+    EXPECT_NE(page.find("The form cannot be saved yet"), std::string::npos) << page;
+    const std::string field = "value" + std::to_string(c.definition);
+    EXPECT_NE(page.find("<a href=\"#" + field + "\">" + c.message), std::string::npos) << page;
+    EXPECT_NE(page.find("<p class=\"field-error\" id=\"error-" + field + "\">" + c.message),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("aria-describedby=\"error-" + field + "\""), std::string::npos) << page;
+    EXPECT_NE(page.find("value=\"Wakefield\""), std::string::npos) << page;
+    if (c.definition != 4) {
+      EXPECT_NE(page.find("value=\"" + c.posted.begin()->second + "\""), std::string::npos) << page;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ReportParameters, testing::ValuesIn(orvane::test::backends()),
+                         orvane::test::backendName);
 
 TEST(ReportCsv, FieldsAreQuotedOnlyWhereTheyMustBe) {
   const orvane::web::pages::ReportResult result{

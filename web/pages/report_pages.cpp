@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -6,6 +7,7 @@
 
 #include "orvane/report_enums.hpp"
 #include "web/late_bound.hpp"
+#include "web/pages/form_errors.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
 #include "web/pages/render_link.hpp"
@@ -101,6 +103,190 @@ std::optional<ReportResult> linkedReport(const Page& page, const CheckedLink& ch
   return runReport(page.options().connectionString, passNames, values);
 }
 
+// The value a report parameter's box stands for when it is empty; render links send it empty.
+constexpr std::string_view kEmptyValue = "[/NULL]";
+
+// How a parameter is edited and checked, from its own type or, while that is unknown, its
+// definition's.
+enum class ValueKind { Number, Date, Boolean, Text };
+
+ValueKind valueKind(LibraryObject& parameter) {
+  std::int32_t type = parameter.get("ParameterDataType").toLong();
+  if (type != rpdtNumber && type != rpdtCurrency && type != rpdtDate && type != rpdtBoolean &&
+      type != rpdtText)
+    type = parameter.get("ParameterDefValueType").toLong();
+  switch (type) {
+    case rpdtNumber:
+    case rpdtCurrency:
+      return ValueKind::Number;
+    case rpdtDate:
+      return ValueKind::Date;
+    case rpdtBoolean:
+      return ValueKind::Boolean;
+    default:
+      return ValueKind::Text;
+  }
+}
+
+std::string fieldName(LibraryObject& parameter) {
+  return "value" + parameter.get("ParameterDefinitionRef").toString();
+}
+
+// The words a person knows the parameter by: its prompt, else its definition's, else its name.
+std::string parameterLabel(LibraryObject& parameter) {
+  for (const char* property : {"ParameterPrompt", "ParameterDefPrompt", "ParameterName"}) {
+    std::string text = parameter.get(property).toString();
+    if (!text.empty()) return text;
+  }
+  return parameter.get("ParameterDefPassName").toString();
+}
+
+bool isTrueText(const std::string& text) {
+  return text == "True" || text == "true" || text == "1" || text == "-1";
+}
+
+// A number as the report reads one: an optional sign, digits and at most one decimal point.
+bool isParameterNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  bool digit = false;
+  bool point = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+// A date in the stored form yyyy-mm-dd (what a date box posts) that exists on the calendar.
+bool isStoredDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  const std::string dayFirst = std::string(text.substr(8, 2)) + "-" +
+                               std::string(text.substr(5, 2)) + "-" +
+                               std::string(text.substr(0, 4));
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return c == '-' || (c >= '0' && c <= '9'); }) &&
+         isFormDate(dayFirst);
+}
+
+// The stored text of a typed value ("[/NULL]" for an empty box); nothing, with a message in
+// `errors`, for a value of the wrong kind.
+std::optional<std::string> storedParameterText(ValueKind kind, const std::string& value,
+                                               const std::string& label, const std::string& field,
+                                               FormErrors& errors) {
+  const auto refuse = [&](const std::string& message) {
+    errors.add(field, label + " " + message);
+    return std::nullopt;
+  };
+  if (value.size() > 255) return refuse("has at most 255 characters.");
+  switch (kind) {
+    case ValueKind::Boolean:
+      if (value != "True" && value != "False") return refuse("is ticked or not.");
+      return value;
+    case ValueKind::Number:
+      if (value.empty()) return std::string(kEmptyValue);
+      if (!isParameterNumber(value)) return refuse("is a number, such as 70, or empty.");
+      return value;
+    case ValueKind::Date:
+      if (value.empty()) return std::string(kEmptyValue);
+      if (!isStoredDate(value)) return refuse("is a date that exists, or empty.");
+      return value;
+    case ValueKind::Text:
+      return value.empty() ? std::string(kEmptyValue) : value;
+  }
+  return value;
+}
+
+// A stored value in words for the report's page list: "empty", "yes" or "no" where the stored
+// text is a marker.
+std::string shownValue(LibraryObject& parameter) {
+  const std::string value = parameter.get("ParameterValue").toString();
+  if (value == kEmptyValue || value.empty()) return "empty";
+  if (valueKind(parameter) == ValueKind::Boolean) return isTrueText(value) ? "yes" : "no";
+  return value;
+}
+
+// An input of that type; a box with a message names it as its description.
+Markup parameterInput(const std::string& type, const std::string& field, const std::string& value,
+                      bool invalid) {
+  if (invalid) {
+    return voidElement("input", {{"type", type},
+                                 {"id", field},
+                                 {"name", field},
+                                 {"value", value},
+                                 {"aria-invalid", "true"},
+                                 {"aria-describedby", "error-" + field}});
+  }
+  return voidElement("input", {{"type", type}, {"id", field}, {"name", field}, {"value", value}});
+}
+
+// The box for one parameter with the value to show (stored text, or what a person typed); an
+// empty value is an empty box, labelled "empty" beside it.
+Markup parameterControl(ValueKind kind, const std::string& field, const std::string& value,
+                        bool invalid) {
+  const std::string shown = value == kEmptyValue ? std::string() : value;
+  switch (kind) {
+    case ValueKind::Boolean:
+      // An unticked box posts nothing, so a hidden "False" comes first.
+      return voidElement("input", {{"type", "hidden"}, {"name", field}, {"value", "False"}}) +
+             (isTrueText(value) ? voidElement("input", {{"type", "checkbox"},
+                                                        {"id", field},
+                                                        {"name", field},
+                                                        {"value", "True"},
+                                                        {"checked", "checked"}})
+                                : parameterInput("checkbox", field, "True", invalid));
+    case ValueKind::Number:
+    case ValueKind::Date: {
+      // A typed value the browser would not show in a number or date box stays in a text box.
+      const bool fits = shown.empty() || (kind == ValueKind::Number ? isParameterNumber(shown)
+                                                                    : isStoredDate(shown));
+      const std::string type = !fits ? "text" : kind == ValueKind::Number ? "number" : "date";
+      Markup box = parameterInput(type, field, shown, invalid);
+      if (shown.empty()) box += element("span", {{"class", "hint"}}, Markup::text(" empty"));
+      return box;
+    }
+    case ValueKind::Text:
+      break;
+  }
+  Markup box = parameterInput("text", field, shown, invalid);
+  if (shown.empty()) box += element("span", {{"class", "hint"}}, Markup::text(" empty"));
+  return box;
+}
+
+// The parameter form with the values given (stored ones, or those a person typed).
+void showParameters(Page& page, std::int16_t reference, LibraryObject& report,
+                    LibraryObject& instance, const std::map<std::string, std::string>& typed,
+                    const FormErrors& errors, int status) {
+  Markup rows;
+  for (LibraryObject& parameter : parameters(instance)) {
+    const std::string field = fieldName(parameter);
+    const auto value = typed.find(field);
+    const Markup control =
+        parameterControl(
+            valueKind(parameter), field,
+            value == typed.end() ? parameter.get("ParameterValue").toString() : value->second,
+            errors.has(field)) +
+        errors.beside(field);
+    // One child in the cell, so that the message stays under its box where cells stack on a phone.
+    rows += element("tr", element("td", element("label", {{"for", field}},
+                                                Markup::text(parameterLabel(parameter)))) +
+                              element("td", element("div", control)) +
+                              element("td", parameter.get("ParameterDefPassName").toString()));
+  }
+  page.show(instance.get("PageName").toString() + " – " + report.get("ReportName").toString(),
+            renderTemplate("report_parameters",
+                           {{"errors", errors.summary()},
+                            {"action", Markup::text(page.path())},
+                            {"token", page.tokenField()},
+                            {"rows", rows},
+                            {"back", Markup::text("/reports/" + std::to_string(reference))}}),
+            status);
+}
+
 Markup resultTable(const ReportResult& result) {
   Markup head;
   for (const std::string& column : result.columns)
@@ -144,8 +330,7 @@ void report(Page& page) {
     const std::int32_t instanceRef = instance.get("ReportPageInstanceRef").toLong();
     Markup values;
     for (LibraryObject& parameter : parameters(instance)) {
-      values += element("li", parameter.get("ParameterName").toString() + ": " +
-                                  parameter.get("ParameterValue").toString());
+      values += element("li", parameterLabel(parameter) + ": " + shownValue(parameter));
     }
     rows.push_back({Markup::text(instance.get("PageName").toString()),
                     Markup::text(instance.get("PageReportRef").toString()),
@@ -187,42 +372,37 @@ void pageParameters(Page& page) {
   const std::int16_t reference = reportNumber(page);
   LibraryObject report = loadReport(reference);
   LibraryObject instance = requirePage(report, page.pathNumber(2));
-  Markup rows;
-  for (LibraryObject& parameter : parameters(instance)) {
-    const std::string field = "value" + parameter.get("ParameterDefinitionRef").toString();
-    const std::string prompt = parameter.get("ParameterPrompt").toString();
-    rows += element(
-        "tr",
-        element("td",
-                element("label", {{"for", field}},
-                        Markup::text(prompt.empty() ? parameter.get("ParameterName").toString()
-                                                    : prompt))) +
-            element("td",
-                    voidElement("input", {{"id", field},
-                                          {"name", field},
-                                          {"value", parameter.get("ParameterValue").toString()}})) +
-            element("td", parameter.get("ParameterDefPassName").toString()));
-  }
-  page.show(instance.get("PageName").toString() + " – " + report.get("ReportName").toString(),
-            renderTemplate("report_parameters",
-                           {{"action", Markup::text(page.path())},
-                            {"token", page.tokenField()},
-                            {"rows", rows},
-                            {"back", Markup::text("/reports/" + std::to_string(reference))}}));
+  showParameters(page, reference, report, instance, {}, {}, 200);
 }
 
 void savePageParameters(Page& page) {
   const std::int16_t reference = reportNumber(page);
   LibraryObject report = loadReport(reference);
   LibraryObject instance = requirePage(report, page.pathNumber(2));
-  for (LibraryObject& parameter : parameters(instance)) {
-    const std::string field = "value" + parameter.get("ParameterDefinitionRef").toString();
-    if (!page.posted(field)) continue;
-    const std::string value = page.form(field);
-    if (value.size() > 255) throw badRequest("A parameter value has at most 255 characters.");
-    if (value == parameter.get("ParameterValue").toString()) continue;
-    parameter.put("ParameterValue", value);
-    parameter.put("ParameterUserDefined", true);
+  // Every value is checked before the first is put, so a refused form changes nothing.
+  FormErrors errors;
+  std::map<std::string, std::string> typed;
+  std::vector<std::pair<LibraryObject*, std::string>> changes;
+  std::vector<LibraryObject> list = parameters(instance);
+  for (LibraryObject& parameter : list) {
+    const std::string field = fieldName(parameter);
+    const std::vector<std::string> values = page.formValues(field);
+    if (values.empty()) continue;
+    // A ticked box posts its "True" after the hidden "False".
+    const std::string& value = values.back();
+    typed[field] = value;
+    std::optional<std::string> stored =
+        storedParameterText(valueKind(parameter), value, parameterLabel(parameter), field, errors);
+    if (stored && *stored != parameter.get("ParameterValue").toString())
+      changes.emplace_back(&parameter, std::move(*stored));
+  }
+  if (!errors.empty()) {
+    showParameters(page, reference, report, instance, typed, errors, 422);
+    return;
+  }
+  for (auto& [parameter, value] : changes) {
+    parameter->put("ParameterValue", value);
+    parameter->put("ParameterUserDefined", true);
   }
   instance.call("SavePageInstance");
   page.flash("The parameters are saved.");
