@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -143,7 +144,130 @@ std::pair<std::string, std::string> leadingWords(std::string_view sql) {
   return {words[0], words[1]};
 }
 
+// A byte that may go on a bare name or number in SQLite: ASCII letters, digits, "_", "$" and every
+// byte of a character past ASCII.
+bool continuesName(char c) {
+  return isWordChar(c) || c == '$' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool isComparison(std::string_view op) {
+  for (std::string_view known : {"=", "==", "<>", "!=", "<", ">", "<=", ">="}) {
+    if (op == known) return true;
+  }
+  return false;
+}
+
+// Whether only blanks and comments follow pos.
+bool onlyBlanksFrom(std::string_view text, std::size_t pos) {
+  while (pos < text.size()) {
+    if (const std::size_t next = pastComment(text, pos); next != pos) {
+      pos = next;
+    } else if (isBlank(text[pos])) {
+      ++pos;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// How far a select (or a parenthesis in it) has got, as far as its numbers may be taken out. A
+// number among the columns would rename an unnamed column; one after GROUP BY, ORDER BY or a
+// compound operator may have to match a column's expression as written.
+enum class Clause { Columns, Conditions, Closed };
+
+// The clause after a word at this level of a select.
+Clause clauseAfter(std::string_view word, std::string_view previousWord, Clause clause) {
+  if (clause == Clause::Closed) return clause;
+  if (sameIdentifier(word, "SELECT")) return Clause::Columns;
+  // "IS [NOT] DISTINCT FROM" compares; it starts no FROM clause.
+  if (sameIdentifier(word, "FROM") && !sameIdentifier(previousWord, "DISTINCT")) {
+    return Clause::Conditions;
+  }
+  for (std::string_view closing :
+       {"GROUP", "ORDER", "LIMIT", "WINDOW", "UNION", "INTERSECT", "EXCEPT"}) {
+    if (sameIdentifier(word, closing)) return Clause::Closed;
+  }
+  return clause;
+}
+
 }  // namespace
+
+std::optional<ComparedNumbers> comparedNumbers(std::string_view statement) {
+  if (leadingWords(statement).first != "select") return std::nullopt;
+  constexpr std::size_t kLongestNumber = 18;  // any number of 18 digits fits 64 bits
+  ComparedNumbers taken;
+  // One clause per open parenthesis; inside one opened among the columns nothing is taken out.
+  std::vector<Clause> clauses{Clause::Columns};
+  std::size_t copied = 0;
+  bool afterComparison = false;
+  std::string_view previousWord;
+  std::size_t pos = 0;
+  while (pos < statement.size()) {
+    if (const std::size_t next = pastComment(statement, pos); next != pos) {
+      pos = next;
+      continue;
+    }
+    const char c = statement[pos];
+    if (isBlank(c)) {
+      ++pos;
+      continue;
+    }
+    const std::size_t start = pos;
+    bool comparison = false;
+    std::string_view word;
+    if (c == '\'' || c == '"' || c == '`' || c == '[') {
+      pos = pastQuoted(statement, pos, c == '[' ? ']' : c);
+      if (pos == std::string_view::npos) return std::nullopt;
+    } else if (c == '?' || c == ':' || c == '@' || c == '$' || c == '#') {
+      return std::nullopt;  // markers of its own: the numbering would shift
+    } else if (c == ';') {
+      if (!onlyBlanksFrom(statement, pos + 1)) return std::nullopt;
+      break;
+    } else if (c == '(') {
+      const Clause outer = clauses.back();
+      clauses.push_back(outer == Clause::Conditions ? Clause::Conditions : Clause::Closed);
+      ++pos;
+    } else if (c == ')') {
+      if (clauses.size() == 1) return std::nullopt;
+      clauses.pop_back();
+      ++pos;
+    } else if (c >= '0' && c <= '9') {
+      while (pos < statement.size() && statement[pos] >= '0' && statement[pos] <= '9') ++pos;
+      const bool whole = pos == statement.size() ||
+                         (!continuesName(statement[pos]) && statement[pos] != '.');
+      if (!whole) {
+        while (pos < statement.size() && (continuesName(statement[pos]) || statement[pos] == '.')) {
+          ++pos;
+        }
+      } else if (afterComparison && clauses.back() == Clause::Conditions &&
+                 pos - start <= kLongestNumber) {
+        std::int64_t value = 0;
+        std::from_chars(statement.data() + start, statement.data() + pos, value);
+        taken.shape.append(statement.substr(copied, start - copied)).push_back('?');
+        taken.numbers.push_back(value);
+        copied = pos;
+      }
+    } else if (continuesName(c)) {
+      while (pos < statement.size() && continuesName(statement[pos])) ++pos;
+      word = statement.substr(start, pos - start);
+      clauses.back() = clauseAfter(word, previousWord, clauses.back());
+    } else if (c == '=' || c == '<' || c == '>' || c == '!') {
+      while (pos < statement.size() && std::string_view("=<>!").find(statement[pos]) !=
+                                           std::string_view::npos) {
+        ++pos;
+      }
+      comparison = isComparison(statement.substr(start, pos - start));
+    } else {
+      ++pos;
+    }
+    afterComparison = comparison;
+    previousWord = word;
+  }
+  if (taken.numbers.empty()) return std::nullopt;
+  taken.shape.append(statement.substr(copied));
+  return taken;
+}
 
 std::optional<InsertTarget> insertTarget(std::string_view statement) {
   std::size_t pos = 0;
