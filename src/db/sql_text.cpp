@@ -1,6 +1,7 @@
 #include "db/sql_text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -194,24 +195,35 @@ Clause clauseAfter(std::string_view word, std::string_view previousWord, Clause 
 }  // namespace
 
 std::optional<ComparedNumbers> comparedNumbers(std::string_view statement) {
-  if (leadingWords(statement).first != "select") return std::nullopt;
+  std::size_t first = 0;
+  skipBlanks(statement, first);
+  if (!startsWithIdentifier(statement.substr(first), "SELECT") ||
+      (first + 6 < statement.size() && continuesName(statement[first + 6]))) {
+    return std::nullopt;
+  }
   constexpr std::size_t kLongestNumber = 18;  // any number of 18 digits fits 64 bits
+  // Deeper texts are left as written.
+  constexpr std::size_t kDeepestParenthesis = 32;
   ComparedNumbers taken;
-  // One clause per open parenthesis; inside one opened among the columns nothing is taken out.
-  std::vector<Clause> clauses{Clause::Columns};
+  // The clause of each open parenthesis, the statement's own first; inside one opened among the
+  // columns nothing is taken out.
+  std::array<Clause, kDeepestParenthesis + 1> clauses{Clause::Columns};
+  std::size_t depth = 0;
   std::size_t copied = 0;
   bool afterComparison = false;
   std::string_view previousWord;
-  std::size_t pos = 0;
+  std::size_t pos = first;
   while (pos < statement.size()) {
-    if (const std::size_t next = pastComment(statement, pos); next != pos) {
-      pos = next;
-      continue;
-    }
     const char c = statement[pos];
     if (isBlank(c)) {
       ++pos;
       continue;
+    }
+    if (c == '-' || c == '/') {
+      if (const std::size_t next = pastComment(statement, pos); next != pos) {
+        pos = next;
+        continue;
+      }
     }
     const std::size_t start = pos;
     bool comparison = false;
@@ -225,23 +237,25 @@ std::optional<ComparedNumbers> comparedNumbers(std::string_view statement) {
       if (!onlyBlanksFrom(statement, pos + 1)) return std::nullopt;
       break;
     } else if (c == '(') {
-      const Clause outer = clauses.back();
-      clauses.push_back(outer == Clause::Conditions ? Clause::Conditions : Clause::Closed);
+      if (depth == kDeepestParenthesis) return std::nullopt;
+      const Clause outer = clauses[depth++];
+      clauses[depth] = outer == Clause::Conditions ? Clause::Conditions : Clause::Closed;
       ++pos;
     } else if (c == ')') {
-      if (clauses.size() == 1) return std::nullopt;
-      clauses.pop_back();
+      if (depth == 0) return std::nullopt;
+      --depth;
       ++pos;
     } else if (c >= '0' && c <= '9') {
       while (pos < statement.size() && statement[pos] >= '0' && statement[pos] <= '9') ++pos;
-      const bool whole = pos == statement.size() ||
-                         (!continuesName(statement[pos]) && statement[pos] != '.');
+      const bool whole =
+          pos == statement.size() || (!continuesName(statement[pos]) && statement[pos] != '.');
       if (!whole) {
         while (pos < statement.size() && (continuesName(statement[pos]) || statement[pos] == '.')) {
           ++pos;
         }
-      } else if (afterComparison && clauses.back() == Clause::Conditions &&
+      } else if (afterComparison && clauses[depth] == Clause::Conditions &&
                  pos - start <= kLongestNumber) {
+        if (taken.numbers.empty()) taken.shape.reserve(statement.size());
         std::int64_t value = 0;
         std::from_chars(statement.data() + start, statement.data() + pos, value);
         taken.shape.append(statement.substr(copied, start - copied)).push_back('?');
@@ -251,10 +265,10 @@ std::optional<ComparedNumbers> comparedNumbers(std::string_view statement) {
     } else if (continuesName(c)) {
       while (pos < statement.size() && continuesName(statement[pos])) ++pos;
       word = statement.substr(start, pos - start);
-      clauses.back() = clauseAfter(word, previousWord, clauses.back());
+      clauses[depth] = clauseAfter(word, previousWord, clauses[depth]);
     } else if (c == '=' || c == '<' || c == '>' || c == '!') {
-      while (pos < statement.size() && std::string_view("=<>!").find(statement[pos]) !=
-                                           std::string_view::npos) {
+      while (pos < statement.size() &&
+             std::string_view("=<>!").find(statement[pos]) != std::string_view::npos) {
         ++pos;
       }
       comparison = isComparison(statement.substr(start, pos - start));
