@@ -152,7 +152,8 @@ bool continuesName(char c) {
 }
 
 bool isComparison(std::string_view op) {
-  for (std::string_view known : {"=", "==", "<>", "!=", "<", ">", "<=", ">="}) {
+  using namespace std::string_view_literals;
+  for (std::string_view known : {"="sv, "=="sv, "<>"sv, "!="sv, "<"sv, ">"sv, "<="sv, ">="sv}) {
     if (op == known) return true;
   }
   return false;
@@ -179,14 +180,15 @@ enum class Clause { Columns, Conditions, Closed };
 
 // The clause after a word at this level of a select.
 Clause clauseAfter(std::string_view word, std::string_view previousWord, Clause clause) {
+  using namespace std::string_view_literals;
   if (clause == Clause::Closed) return clause;
-  if (sameIdentifier(word, "SELECT")) return Clause::Columns;
+  if (sameIdentifier(word, "SELECT"sv)) return Clause::Columns;
   // "IS [NOT] DISTINCT FROM" compares; it starts no FROM clause.
-  if (sameIdentifier(word, "FROM") && !sameIdentifier(previousWord, "DISTINCT")) {
+  if (sameIdentifier(word, "FROM"sv) && !sameIdentifier(previousWord, "DISTINCT"sv)) {
     return Clause::Conditions;
   }
   for (std::string_view closing :
-       {"GROUP", "ORDER", "LIMIT", "WINDOW", "UNION", "INTERSECT", "EXCEPT"}) {
+       {"GROUP"sv, "ORDER"sv, "LIMIT"sv, "WINDOW"sv, "UNION"sv, "INTERSECT"sv, "EXCEPT"sv}) {
     if (sameIdentifier(word, closing)) return Clause::Closed;
   }
   return clause;
