@@ -220,7 +220,9 @@ Markup messageList(const std::vector<std::string>& messages) {
   if (messages.empty()) return {};
   Markup items;
   for (const std::string& message : messages) items += element("li", message);
-  return element("ul", {{"class", "form-errors"}, {"role", "alert"}}, items);
+  // The alert is the list's container: on the list itself the role would take away its list
+  // semantics, and a screen reader would no longer count its items.
+  return element("div", {{"role", "alert"}}, element("ul", {{"class", "form-errors"}}, items));
 }
 
 void addressForm(Page& page) {
