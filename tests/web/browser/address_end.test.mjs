@@ -2,7 +2,7 @@
 // "No" leads back with nothing changed, "Yes" lists it as ended. Done at desktop and phone width.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { atViewport, checkPage, phone, startSite } from './harness.mjs';
+import { atViewport, checkPage, phone, startSite, submit } from './harness.mjs';
 
 let site;
 
@@ -11,11 +11,6 @@ before(async () => {
 });
 
 after(() => site?.stop());
-
-async function submit(page, button) {
-  const [response] = await Promise.all([page.waitForNavigation(), button.click()]);
-  return response;
-}
 
 const currentTable = (page) => page.locator('section.addresses h3:text-is("Current") + table');
 const endedTable = (page) => page.locator('section.addresses h3:text-is("Ended") + table');

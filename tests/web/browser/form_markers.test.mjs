@@ -3,7 +3,7 @@
 // one is shown, and only there.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { checkPage, startSite } from './harness.mjs';
+import { checkPage, startSite, submit } from './harness.mjs';
 
 let site;
 
@@ -12,11 +12,6 @@ before(async () => {
 });
 
 after(() => site?.stop());
-
-async function submit(page, button) {
-  const [response] = await Promise.all([page.waitForNavigation(), button.click()]);
-  return response;
-}
 
 // The ids of the controls in the starred rows of the first form table under `scope`.
 function starredControls(page, scope) {
