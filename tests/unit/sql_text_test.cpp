@@ -171,12 +171,13 @@ TEST(ComparedNumbers, TakesOutOnlyNumbersWhoseTextNothingReads) {
       {"SELECTED FROM t WHERE b = 6", std::nullopt, {}},
       {"SELECT a FROM t WHERE b = c", std::nullopt, {}},
   };
+  // One result for every case in turn, as a connection reuses it.
+  db::ComparedNumbers taken;
   for (const Case& c : cases) {
-    const std::optional<db::ComparedNumbers> taken = db::comparedNumbers(c.statement);
-    ASSERT_EQ(taken.has_value(), c.shape.has_value()) << c.statement;
-    if (!taken) continue;
-    EXPECT_EQ(taken->shape, *c.shape);
-    EXPECT_EQ(taken->numbers, c.numbers) << c.statement;
+    ASSERT_EQ(db::takeComparedNumbers(c.statement, taken), c.shape.has_value()) << c.statement;
+    if (!c.shape) continue;
+    EXPECT_EQ(taken.shape, *c.shape);
+    EXPECT_EQ(taken.numbers, c.numbers) << c.statement;
   }
 }
 
