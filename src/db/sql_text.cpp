@@ -224,13 +224,32 @@ Clause clauseAfter(std::string_view word, std::string_view previousWord, Clause 
   return clause;
 }
 
+// Whether a digit follows a comparison anywhere in the text, quotes and comments aside: most
+// queries compare no number, and this tells them apart at a fraction of a full scan.
+bool mayCompareANumber(std::string_view text) {
+  // Each comparison holds one of these; searched for one at a time, as memchr does fastest.
+  for (const char sign : {'=', '<', '>'}) {
+    for (std::size_t pos = text.find(sign); pos != std::string_view::npos;
+         pos = text.find(sign, pos + 1)) {
+      std::size_t next = pos + 1;
+      while (next < text.size() &&
+             (startOf(text[next]) == Starts::Blank || startOf(text[next]) == Starts::Operator)) {
+        ++next;
+      }
+      if (next < text.size() && startOf(text[next]) == Starts::Digit) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool takeComparedNumbers(std::string_view statement, ComparedNumbers& taken) {
   std::size_t first = 0;
   skipBlanks(statement, first);
   if (!startsWithIdentifier(statement.substr(first), "SELECT") ||
-      (first + 6 < statement.size() && goesOnName(statement[first + 6]))) {
+      (first + 6 < statement.size() && goesOnName(statement[first + 6])) ||
+      !mayCompareANumber(statement)) {
     return false;
   }
   constexpr std::size_t kLongestNumber = 18;  // any number of 18 digits fits 64 bits

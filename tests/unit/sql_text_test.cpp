@@ -157,6 +157,9 @@ TEST(ComparedNumbers, TakesOutOnlyNumbersWhoseTextNothingReads) {
        "SELECT a FROM t -- b = 5\n WHERE /* c = 6 */ d = ?;  ",
        {7}},
       {"SELECT a FROM t WHERE é = 5", "SELECT a FROM t WHERE é = ?", {5}},
+      {"SELECT a FROM t WHERE b =\n\t5 OR c > 6",
+       "SELECT a FROM t WHERE b =\n\t? OR c > ?",
+       {5, 6}},
       // Markers of its own, a second statement, an unbalanced text or another kind of statement.
       {"SELECT a FROM t WHERE b = ? AND c = 5", std::nullopt, {}},
       {"SELECT a FROM t WHERE b = :b AND c = 5", std::nullopt, {}},
