@@ -4,6 +4,7 @@
 
 #include "core/string_helpers.hpp"
 #include "frame/thread_state.hpp"
+#include "orvane/checked.hpp"
 #include "orvane/error.hpp"
 
 namespace orvane::general {
@@ -27,7 +28,7 @@ std::string firstValueText(const std::string& statement, const std::string& conn
 }  // namespace
 
 void applyConnectionString(const std::string& connectionString) {
-  if (!connectionString.empty()) frame::state().CurrentConnectionString = connectionString;
+  boundary::applyConnectionString(connectionString);
 }
 
 void ExecuteSql(const std::string& statement, const std::string& connectionString) {
