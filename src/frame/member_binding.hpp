@@ -237,6 +237,12 @@ class ClassBuilder {
     return addChecked(std::move(name), MemberInfo::Kind::Method, field, names);
   }
 
+  // A read-only property computed by a checked public member without parameters.
+  template <class B, class F, F W>
+  ClassBuilder& readOnlyProperty(std::string name, boundary::CheckedMember<F, W> B::*field) {
+    return addChecked(std::move(name), MemberInfo::Kind::Property, field, ParameterNames<0, 0>{});
+  }
+
   // A read-only property computed by a checked public member of index arguments.
   template <class B, class F, F W, std::size_t NR, std::size_t NO, std::size_t NC>
   ClassBuilder& readOnlyProperty(std::string name, boundary::CheckedMember<F, W> B::*field,

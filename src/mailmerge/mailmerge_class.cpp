@@ -15,15 +15,15 @@ const ClassInfo& MailMerge::classInfo() const {
         .method("ClearMergeList", &MailMerge::ClearMergeList)
         .method("ClearSqlList", &MailMerge::ClearSqlList)
         .method("GetMergeFields", &MailMerge::GetMergeFields,
-                required("group").optional("clear", "connectionString"))
+                required("group").optional("clear", frame::connection("connectionString")))
         .method("GetEmailAddresses", &MailMerge::GetEmailAddresses,
-                required("emailRefs").optional("connectionString"))
+                required("emailRefs").optional(frame::connection("connectionString")))
         .method("CheckEmailAddress", &MailMerge::CheckEmailAddress, required("emailAddress"))
         .method("GetIndividualRef", &MailMerge::GetIndividualRef, required("emailRef"))
         .method("GetEmailAddress", &MailMerge::GetEmailAddress, required("emailRef"))
         .method("BuildEmailText", &MailMerge::BuildEmailText,
                 required("emailBody", "emailRef", "group")
-                    .optional("ReturnIfMergeValuesFalse", "connectionString"));
+                    .optional("ReturnIfMergeValuesFalse", frame::connection("connectionString")));
   });
 }
 
