@@ -85,4 +85,10 @@ void forEachRow(std::string_view statement, const std::function<void(const Rows&
   for (; !rows->eof(); rows->next()) visit(*rows);
 }
 
+void forEachRow(std::string_view statement, const std::string& connectionString,
+                const std::function<void(const Rows&)>& visit) {
+  general::applyConnectionString(connectionString);
+  forEachRow(statement, visit);
+}
+
 }  // namespace orvane::db

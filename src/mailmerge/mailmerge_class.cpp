@@ -15,7 +15,7 @@ const ClassInfo& MailMerge::classInfo() const {
         .method("ClearMergeList", &MailMerge::ClearMergeList)
         .method("ClearSqlList", &MailMerge::ClearSqlList)
         .method("GetMergeFields", &MailMerge::GetMergeFields,
-                required("group").optional("clear", frame::connection("connectionString")))
+                required("group").optional("clear", "connectionString"))
         .method("GetEmailAddresses", &MailMerge::GetEmailAddresses,
                 required("emailRefs").optional(frame::connection("connectionString")))
         .method("CheckEmailAddress", &MailMerge::CheckEmailAddress, required("emailAddress"))

@@ -22,8 +22,8 @@ std::string groupStatement(std::string_view valueColumn, std::int32_t group) {
 
 // A merge field and its value as texts; a Null in either fails with 94.
 template <class Add>
-void forEachField(const std::string& statement, Add&& add) {
-  db::forEachRow(statement, [&](const db::Rows& rows) {
+void forEachField(const std::string& statement, const std::string& connectionString, Add&& add) {
+  db::forEachRow(statement, connectionString, [&](const db::Rows& rows) {
     add(Variant(rows.field(0).toString()), Variant(rows.field(1).toString()));
   });
 }
@@ -56,7 +56,7 @@ void MailMerge::clearMergeListWork() { mergeFields_.clear(); }
 void MailMerge::clearSqlListWork() { mergeSql_.clear(); }
 
 void MailMerge::getMergeFieldsWork(std::int32_t& group, bool& clear,
-                                   std::string& /*connectionString*/) {
+                                   std::string& connectionString) {
   std::string statement;
   mailmerge::trapWithStatement(*this, statement, [&] {
     if (clear) {
@@ -65,8 +65,9 @@ void MailMerge::getMergeFieldsWork(std::int32_t& group, bool& clear,
     }
     if (!clearMergeObj) return;
     statement = mailmerge::groupStatement("merge_description", group);
-    // A field the list holds already fails: the page either clears or stops reloading.
-    mailmerge::forEachField(statement, [&](Variant field, Variant description) {
+    // A field the list holds already fails: the page either clears or stops reloading. The
+    // connection string is taken only here: a frozen list leaves the thread's one alone.
+    mailmerge::forEachField(statement, connectionString, [&](Variant field, Variant description) {
       mergeFields_.add(std::move(field), std::move(description));
     });
   });
@@ -78,7 +79,7 @@ void MailMerge::GetMergeSql(std::int32_t group) {
     if (!clearSqlMergeObj) return;
     statement = mailmerge::groupStatement("merge_sql", group);
     // A field already in the list keeps its statement: one given by hand, or by an earlier group.
-    mailmerge::forEachField(statement, [&](Variant field, Variant sql) {
+    mailmerge::forEachField(statement, "", [&](Variant field, Variant sql) {
       if (!mergeSql_.contains(field)) mergeSql_.add(std::move(field), std::move(sql));
     });
   });
