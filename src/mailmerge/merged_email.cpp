@@ -127,6 +127,8 @@ std::string MailMerge::buildEmailTextWork(std::string& emailBody, std::int32_t& 
                                           Optional<bool>& ReturnIfMergeValuesFalse,
                                           std::string& /*connectionString*/) {
   const bool suppressWithoutValue = ReturnIfMergeValuesFalse.valueOr(true);
+  // The recipient's look-ups share one connection, each statement still on its own.
+  const db::CallConnection connection(db::CallReads::EachAlone);
   std::string merged;
   frame::trapped(
       [&] {
