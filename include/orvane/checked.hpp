@@ -63,55 +63,47 @@ decltype(auto) checkedCall([[maybe_unused]] std::size_t connection, Work&& work,
   }
 }
 
+// A public member of a library class: called like the member function `Work` of its object
+// (Owner, const when the member function is), with exactly its parameters, behind the library's
+// boundary (checkedCall), with the connection string argument that the class's binding marks.
+template <class Owner, auto Work, class R, class... A>
+class CheckedCallable {
+ public:
+  // Bound to the object that holds it.
+  explicit CheckedCallable(Owner* owner) : owner_(owner) {}
+  // Never copied with another object's pointer: the object that holds it is not copied either.
+  CheckedCallable(const CheckedCallable&) = delete;
+  CheckedCallable& operator=(const CheckedCallable&) = delete;
+
+  // Runs the member on its object.
+  R operator()(A... arguments) const {
+    // The binding is looked up once for every object of the class: the member sits at the same
+    // place in each.
+    static const std::size_t connection = connectionParameter(*owner_, this);
+    return checkedCall(
+        connection, [&]() -> R { return (owner_->*Work)(std::forward<A>(arguments)...); },
+        arguments...);
+  }
+
+ private:
+  Owner* owner_;
+};
+
 template <class F, F Work>
 class CheckedMember;
 
-// A public member of a library class: called like the member function `Work` it stands for, with
-// exactly its parameters, behind the library's boundary (checkedCall), with the connection string
-// argument that the class's binding marks.
+// The checked member standing for a member function of C.
 template <class C, class R, class... A, R (C::*Work)(A...)>
-class CheckedMember<R (C::*)(A...), Work> {
+class CheckedMember<R (C::*)(A...), Work> : public CheckedCallable<C, Work, R, A...> {
  public:
-  using Owner = C;
-  // Bound to the object that holds it.
-  explicit CheckedMember(C* owner) : owner_(owner) {}
-  // Never copied with another object's pointer: the object that holds it is not copied either.
-  CheckedMember(const CheckedMember&) = delete;
-  CheckedMember& operator=(const CheckedMember&) = delete;
-
-  // Runs the member on its object.
-  R operator()(A... arguments) const {
-    static const std::size_t connection = connectionParameter(*owner_, this);
-    return checkedCall(
-        connection, [&]() -> R { return (owner_->*Work)(std::forward<A>(arguments)...); },
-        arguments...);
-  }
-
- private:
-  C* owner_;
+  using CheckedCallable<C, Work, R, A...>::CheckedCallable;
 };
 
-// As above for a member function that leaves its object as it is.
+// The checked member standing for a member function of C that leaves its object as it is.
 template <class C, class R, class... A, R (C::*Work)(A...) const>
-class CheckedMember<R (C::*)(A...) const, Work> {
+class CheckedMember<R (C::*)(A...) const, Work> : public CheckedCallable<const C, Work, R, A...> {
  public:
-  using Owner = C;
-  // Bound to the object that holds it.
-  explicit CheckedMember(const C* owner) : owner_(owner) {}
-  // Never copied with another object's pointer: the object that holds it is not copied either.
-  CheckedMember(const CheckedMember&) = delete;
-  CheckedMember& operator=(const CheckedMember&) = delete;
-
-  // Runs the member on its object.
-  R operator()(A... arguments) const {
-    static const std::size_t connection = connectionParameter(*owner_, this);
-    return checkedCall(
-        connection, [&]() -> R { return (owner_->*Work)(std::forward<A>(arguments)...); },
-        arguments...);
-  }
-
- private:
-  const C* owner_;
+  using CheckedCallable<const C, Work, R, A...>::CheckedCallable;
 };
 
 }  // namespace orvane::boundary

@@ -377,20 +377,23 @@ class ClassBuilder {
     return *this;
   }
 
+  // A checked public member: the late-bound call runs the member itself.
   template <class B, class F, F W, std::size_t NR, std::size_t NO, std::size_t NC>
   ClassBuilder& addChecked(std::string name, MemberInfo::Kind kind,
                            boundary::CheckedMember<F, W> B::*field,
                            ParameterNames<NR, NO, NC> names) {
     static_assert(std::is_base_of_v<B, C>);
-    addCheckedAs(std::move(name), kind, field, names, W);
+    // The member's parameters and result, read from the callable it is.
+    const boundary::CheckedMember<F, W>* signature = nullptr;
+    addChecked(std::move(name), kind, field, names, signature);
     return *this;
   }
 
-  template <class B, class F, F W, std::size_t NR, std::size_t NO, std::size_t NC, class O, class R,
-            class... A>
-  void addCheckedAs(std::string name, MemberInfo::Kind kind,
-                    boundary::CheckedMember<F, W> B::*field, ParameterNames<NR, NO, NC> names,
-                    R (O::*)(A...)) {
+  template <class B, class M, std::size_t NR, std::size_t NO, std::size_t NC, class O, auto W,
+            class R, class... A>
+  void addChecked(std::string name, MemberInfo::Kind kind, M B::*field,
+                  ParameterNames<NR, NO, NC> names,
+                  const boundary::CheckedCallable<O, W, R, A...>*) {
     MemberInfo member = describe<R, A...>(
         std::move(name), kind, names,
         [field](Object& o, auto&... locals) { return (static_cast<C&>(o).*field)(locals...); });
@@ -398,14 +401,6 @@ class ClassBuilder {
       return &(static_cast<const C&>(o).*field);
     };
     info_.add(std::move(member));
-  }
-
-  template <class B, class F, F W, std::size_t NR, std::size_t NO, std::size_t NC, class O, class R,
-            class... A>
-  void addCheckedAs(std::string name, MemberInfo::Kind kind,
-                    boundary::CheckedMember<F, W> B::*field, ParameterNames<NR, NO, NC> names,
-                    R (O::*)(A...) const) {
-    addCheckedAs(std::move(name), kind, field, names, static_cast<R (O::*)(A...)>(nullptr));
   }
 
   ClassInfo info_;
