@@ -211,6 +211,10 @@ TEST_P(EmailPages, AContactsAddressesAreItsOwnAndNoOtherOwnersPagesShowThem) {
               404);
   }
   EXPECT_EQ(visitor.post(path + "/emails/6003", {{"Email", "x@example.org"}})->status, 404);
+  // The mail merge offers a contact's address under the contact's person.
+  const std::string merge = bodyOf(visitor.get("/mailmerge"));
+  EXPECT_NE(merge.find("Neil &lt;finance@brackenridge.example.com&gt;"), std::string::npos)
+      << merge;
   EXPECT_EQ(visitor.post("/contacts/999999/emails", {{"Email", "x@example.org"}})->status, 404);
 
   // A malformed address on a page of several e-mail forms: the typed text stays in its own form,
