@@ -204,11 +204,14 @@ TEST_P(EmailPages, AContactsAddressesAreItsOwnAndNoOtherOwnersPagesShowThem) {
   const std::string page = bodyOf(visitor.get(path));
   EXPECT_NE(page.find("action=\"" + path + "/emails/" + declan + "\""), std::string::npos) << page;
   EXPECT_EQ(page.find("d.oneil@brackenridge.example.com"), std::string::npos);
-  for (const std::string& other : {std::string("/people/2"), std::string("/organisations/504")}) {
-    SCOPED_TRACE(other);
-    EXPECT_EQ(bodyOf(visitor.get(other)).find("finance@brackenridge"), std::string::npos);
-    EXPECT_EQ(visitor.post(other + "/emails/" + finance, {{"Email", "x@example.org"}})->status,
-              404);
+  const struct {
+    std::string page, address;
+  } others[] = {{"/people/2", "/people/2/emails/" + finance},
+                {"/organisations/504", "/organisations/504/emails/" + finance}};
+  for (const auto& other : others) {
+    SCOPED_TRACE(other.page);
+    EXPECT_EQ(bodyOf(visitor.get(other.page)).find("finance@brackenridge"), std::string::npos);
+    EXPECT_EQ(visitor.post(other.address, {{"Email", "x@example.org"}})->status, 404);
   }
   EXPECT_EQ(visitor.post(path + "/emails/6003", {{"Email", "x@example.org"}})->status, 404);
   // The mail merge offers a contact's address under the contact's person.
@@ -220,7 +223,8 @@ TEST_P(EmailPages, AContactsAddressesAreItsOwnAndNoOtherOwnersPagesShowThem) {
   // A malformed address on a page of several e-mail forms: the typed text stays in its own form,
   // and the summary leads to that form.
   const long before = count("email");
-  for (const std::string& target : {path + "/emails", path + "/emails/" + declan}) {
+  const std::string targets[] = {path + "/emails", path + "/emails/" + declan};
+  for (const std::string& target : targets) {
     SCOPED_TRACE(target);
     const httplib::Result refused = visitor.post(target, {{"Email", "declan at brackenridge"}});
     ASSERT_TRUE(refused);
