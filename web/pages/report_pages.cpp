@@ -237,7 +237,7 @@ std::optional<std::string> storedParameterText(ValueKind kind, const std::string
 // A stored value in words for the report's page list: "empty", "yes" or "no" where the stored
 // text is a marker.
 std::string shownValue(LibraryObject& parameter) {
-  const std::string value = parameter.get("ParameterValue").toString();
+  std::string value = parameter.get("ParameterValue").toString();
   if (value == kEmptyValue || value.empty()) return "empty";
   if (valueKind(parameter) == ValueKind::Boolean) return isTrueText(value) ? "yes" : "no";
   return value;
