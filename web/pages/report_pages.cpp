@@ -530,8 +530,11 @@ void reportPage(Page& page) {
   Markup shown;
   if (checked.valid) {
     if (const std::optional<ReportResult> result = linkedReport(page, checked)) {
-      shown = resultTable(*result) +
-              element("p", link("/reports/render.csv?" + page.rawQuery(), "Download as CSV"));
+      // The report comes first: it is what the link was opened for; its checks follow.
+      shown = element(
+          "section", {{"class", "card"}},
+          resultTable(*result) +
+              element("p", link("/reports/render.csv?" + page.rawQuery(), "Download as CSV")));
     } else {
       shown = element("p", "The reference site has no report of its own for these parameters.");
     }
