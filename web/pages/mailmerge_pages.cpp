@@ -113,7 +113,8 @@ Markup nextRecipientsForm(Page& page, std::int32_t group, const std::set<std::in
   }
   const std::string label = "Merge the next recipients (" + std::to_string(chosen.size() - from) +
                             " of " + std::to_string(chosen.size()) + " left)";
-  return element("form", {{"method", "post"}, {"action", "/mailmerge"}, {"class", "next-page"}},
+  return element("form",
+                 {{"method", "post"}, {"action", "/mailmerge#merged"}, {"class", "next-page"}},
                  fields + element("button", {{"type", "submit"}}, Markup::text(label)));
 }
 
@@ -179,7 +180,9 @@ void mergeMail(Page& page) {
   if (from + shown < chosen.size()) {
     results += nextRecipientsForm(page, group, chosen, body, from + shown);
   }
-  showMailMerge(page, group, chosen, body, results);
+  // The form posts to "#merged", so the answer opens at the merged texts rather than at the top
+  // of a long form.
+  showMailMerge(page, group, chosen, body, element("div", {{"id", "merged"}}, results));
 }
 
 }  // namespace orvane::web::pages
