@@ -1,5 +1,7 @@
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "frame/trap.hpp"
 #include "orvane/address.hpp"
 #include "orvane/error.hpp"
+#include "site/read_cache.hpp"
 #include "site/site_settings.hpp"
 
 namespace orvane {
@@ -49,10 +52,12 @@ struct LookupRow {
 
 // The list's rows, read to the end before any label is looked up.
 std::vector<LookupRow> readLookupRows(const std::string& statement) {
+  const std::shared_ptr<const general::KeptList> list = general::keptList(statement);
   std::vector<LookupRow> found;
-  general::forKeptRows(statement, [&found](const std::vector<Variant>& row) {
-    found.push_back({row[0].toLong(), row[1]});
-  });
+  found.reserve(list->rows());
+  for (std::size_t i = 0; i < list->rows(); ++i) {
+    found.push_back({list->value(i, 0).toLong(), list->value(i, 1)});
+  }
   return found;
 }
 

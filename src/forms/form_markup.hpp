@@ -50,6 +50,8 @@ class Markup {
   }
   // Appends value HTML-encoded.
   Markup& encoded(std::string_view value);
+  // Appends the site's text of a label (GetWebText), written as the site stores it.
+  Markup& label(std::string_view area, std::string_view key, std::string_view defaultText);
 
   // The text built so far.
   const std::string& text() const { return text_; }
@@ -65,10 +67,10 @@ class Markup {
 };
 
 // The label text of `key` in area "General", or `defaultText` when the site has none.
-std::string caption(const std::string& key, const std::string& defaultText);
+std::string caption(std::string_view key, std::string_view defaultText);
 
 // The site's text for a lookup value (area "Lookup", the reference as key), else its description.
-std::string lookupCaption(std::int32_t lookupRef, const std::string& description);
+std::string lookupCaption(std::int32_t lookupRef, std::string_view description);
 
 // --- Markers ---
 

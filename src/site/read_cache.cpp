@@ -1,5 +1,7 @@
 #include "site/read_cache.hpp"
 
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "core/ascii_case.hpp"
@@ -13,32 +15,69 @@
 namespace orvane::general {
 namespace {
 
-// A value as the gateway's look-up gives it: trimmed text, or false for no value or a blank one.
-Variant lookedUp(const Variant& value) {
-  std::string text = value.isNull() ? std::string() : text::trim(value.toString());
-  if (text.empty()) return Variant(false);
-  return Variant(std::move(text));
+bool isAscii(std::string_view name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
 }
 
 // The key a name is kept under: texts that differ only in letter case share it. Most names are
 // ASCII, which folds by byte.
 std::string keyOf(std::string_view name) {
-  for (const char c : name) {
-    if (static_cast<unsigned char>(c) >= 0x80) return text::foldCase(name);
+  return isAscii(name) ? text::asciiLower(name) : text::foldCase(name);
+}
+
+// keyOf written into a buffer of the thread, for a look-up that needs no key of its own: a page
+// looks up hundreds of labels and settings, and most keys are too long to be held without a
+// separate allocation.
+const std::string& lookupKeyOf(std::string_view name) {
+  thread_local std::string key;
+  if (!isAscii(name)) {
+    key = text::foldCase(name);
+    return key;
   }
-  return text::asciiLower(name);
+  key.assign(name);
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
+// The column's value as text, nullopt for a Null: viewed where the backend holds it as text,
+// else converted into `owned`.
+std::optional<std::string_view> textOf(const db::Rows& row, int index, std::string& owned) {
+  if (const std::optional<std::string_view> held = row.heldText(index)) return held;
+  const Variant value = row.field(index);
+  if (value.isNull()) return std::nullopt;
+  owned = value.toString();
+  return std::string_view(owned);
+}
+
+// A value as the gateway's look-up trims it: empty for a Null or a blank text.
+std::string_view trimmed(std::optional<std::string_view> text) {
+  return text ? text::trimAny(*text, " ") : std::string_view();
+}
+
+// A value as the gateway's look-up gives it: trimmed text, or false for no value or a blank one.
+Variant lookedUp(std::optional<std::string_view> text) {
+  const std::string_view kept = trimmed(text);
+  if (kept.empty()) return Variant(false);
+  return Variant(kept);
 }
 
 struct Kept {
   int openSpans = 0;
   std::string connectionString;
+  std::uint64_t generation = 1;
   bool settingsRead = false;
   // By case-folded name, as the databases compare setting names.
   std::unordered_map<std::string, Variant> settings;
   std::unordered_map<std::string, AreaLabels> areas;
-  std::unordered_map<std::string, std::vector<std::vector<Variant>>> lists;
+  std::unordered_map<std::string, std::shared_ptr<const KeptList>> lists;
 
   void forget() {
+    ++generation;
     settingsRead = false;
     settings.clear();
     areas.clear();
@@ -64,14 +103,42 @@ Kept* openKeeping() {
   return &state;
 }
 
-std::vector<std::vector<Variant>> readRows(const std::string& statement) {
-  std::vector<std::vector<Variant>> rows;
-  db::forEachRow(statement, [&rows](const db::Rows& row) {
-    std::vector<Variant>& values = rows.emplace_back();
-    values.reserve(static_cast<std::size_t>(row.fieldCount()));
-    for (int i = 0; i < row.fieldCount(); ++i) values.push_back(row.field(i));
+std::shared_ptr<const KeptList> readList(const std::string& statement) {
+  auto list = std::make_shared<KeptList>();
+  db::forEachRow(statement, [&list](const db::Rows& row) { list->add(row); });
+  return list;
+}
+
+void readSettings(Kept& state) {
+  std::string ownedName, ownedValue;
+  db::forEachRow("SELECT global_config, setting FROM web_config", [&](const db::Rows& row) {
+    const std::optional<std::string_view> name = textOf(row, 0, ownedName);
+    // A setting without a name fails as reading the Null as text fails.
+    const std::string key = name ? keyOf(*name) : keyOf(row.field(0).toString());
+    // The first row of a name answers, as a look-up of that name would.
+    if (state.settings.find(key) != state.settings.end()) return;
+    state.settings.emplace(key, lookedUp(textOf(row, 1, ownedValue)));
   });
-  return rows;
+  state.settingsRead = true;
+}
+
+AreaLabels readArea(std::string_view area) {
+  AreaLabels labels;
+  std::string ownedName, ownedText;
+  db::forEachRow("SELECT web_text_label, text_id, web_text FROM web_text WHERE web_text_area = " +
+                     SqlLiteral(area),
+                 [&](const db::Rows& row) {
+                   const std::optional<std::string_view> name = textOf(row, 0, ownedName);
+                   if (!name) return;
+                   const Variant textId = row.field(1);
+                   if (textId.isNull()) {
+                     labels.add(*name, std::nullopt, {});
+                     return;
+                   }
+                   labels.add(*name, textId.toLong(), trimmed(textOf(row, 2, ownedText)));
+                 });
+  labels.sort();
+  return labels;
 }
 
 void openSpan() { ++kept().openSpans; }
@@ -89,59 +156,117 @@ ReadSpan::~ReadSpan() { closeSpan(); }
 
 bool readSpanOpen() { return kept().openSpans > 0; }
 
+std::uint64_t keptGeneration() {
+  const Kept* state = openKeeping();
+  return state == nullptr ? 0 : state->generation;
+}
+
+void AreaLabels::add(std::string_view name, std::optional<std::int32_t> textId,
+                     std::string_view text) {
+  Row row{};
+  row.nameAt = static_cast<std::uint32_t>(chars_.size());
+  chars_ += lookupKeyOf(name);
+  row.nameSize = static_cast<std::uint32_t>(chars_.size() - row.nameAt);
+  row.hasTextId = textId.has_value();
+  row.textId = textId.value_or(0);
+  row.textAt = static_cast<std::uint32_t>(chars_.size());
+  chars_ += text;
+  row.textSize = static_cast<std::uint32_t>(text.size());
+  rows_.push_back(row);
+}
+
+void AreaLabels::sort() {
+  std::stable_sort(rows_.begin(), rows_.end(),
+                   [this](const Row& a, const Row& b) { return nameOf(a) < nameOf(b); });
+}
+
+std::pair<std::vector<AreaLabels::Row>::const_iterator,
+          std::vector<AreaLabels::Row>::const_iterator>
+AreaLabels::rowsOf(std::string_view key) const {
+  const auto first = std::lower_bound(
+      rows_.begin(), rows_.end(), key,
+      [this](const Row& row, std::string_view wanted) { return nameOf(row) < wanted; });
+  auto last = first;
+  while (last != rows_.end() && nameOf(*last) == key) ++last;
+  return {first, last};
+}
+
+bool AreaLabels::knows(std::string_view name) const {
+  const auto [first, last] = rowsOf(lookupKeyOf(name));
+  return first != last;
+}
+
+std::optional<std::string_view> AreaLabels::text(std::string_view name, std::int32_t textId) const {
+  const auto [first, last] = rowsOf(lookupKeyOf(name));
+  for (auto row = first; row != last; ++row) {
+    if (row->hasTextId && row->textId == textId) {
+      return std::string_view(chars_.data() + row->textAt, row->textSize);
+    }
+  }
+  return std::nullopt;
+}
+
+void AreaLabels::addKnown(std::string_view name) {
+  add(name, std::nullopt, {});
+  sort();
+}
+
+void KeptList::add(const db::Rows& row) {
+  const int columns = row.fieldCount();
+  columns_ = static_cast<std::size_t>(columns);
+  for (int i = 0; i < columns; ++i) {
+    if (const std::optional<std::string_view> held = row.heldText(i)) {
+      cells_.push_back({true, static_cast<std::uint32_t>(chars_.size()),
+                        static_cast<std::uint32_t>(held->size())});
+      chars_ += *held;
+    } else {
+      cells_.push_back({false, static_cast<std::uint32_t>(others_.size()), 0});
+      others_.push_back(row.field(i));
+    }
+  }
+}
+
+Variant KeptList::value(std::size_t row, std::size_t column) const {
+  const Cell& kept = cell(row, column);
+  if (kept.isText) return Variant(std::string_view(chars_.data() + kept.at, kept.size));
+  return others_[kept.at];
+}
+
+std::optional<std::string_view> KeptList::text(std::size_t row, std::size_t column) const {
+  const Cell& kept = cell(row, column);
+  if (!kept.isText) return std::nullopt;
+  return std::string_view(chars_.data() + kept.at, kept.size);
+}
+
 Variant keptSetting(const std::string& name) {
   Kept* state = openKeeping();
   if (state == nullptr) {
     return LookupValue("SELECT setting FROM web_config WHERE global_config = " + SqlLiteral(name),
                        "");
   }
-  if (!state->settingsRead) {
-    for (const std::vector<Variant>& row :
-         readRows("SELECT global_config, setting FROM web_config")) {
-      // The first row of a name answers, as a look-up of that name would.
-      state->settings.try_emplace(keyOf(row[0].toString()), lookedUp(row[1]));
-    }
-    state->settingsRead = true;
-  }
-  const auto found = state->settings.find(keyOf(name));
+  if (!state->settingsRead) readSettings(*state);
+  const auto found = state->settings.find(lookupKeyOf(name));
   return found == state->settings.end() ? Variant(false) : found->second;
 }
 
-AreaLabels* keptArea(const std::string& area) {
+AreaLabels* keptArea(std::string_view area) {
   Kept* state = openKeeping();
   if (state == nullptr) return nullptr;
-  const std::string key = keyOf(area);
-  if (const auto found = state->areas.find(key); found != state->areas.end()) {
+  if (const auto found = state->areas.find(lookupKeyOf(area)); found != state->areas.end()) {
     return &found->second;
   }
-  AreaLabels labels;
-  for (const std::vector<Variant>& row :
-       readRows("SELECT web_text_label, text_id, web_text FROM web_text WHERE web_text_area = " +
-                SqlLiteral(area))) {
-    if (row[0].isNull()) continue;
-    AreaLabels::Label& label = labels.labels[keyOf(row[0].toString())];
-    if (row[1].isNull()) continue;
-    const Variant text = lookedUp(row[2]);
-    label.texts.emplace_back(row[1].toLong(),
-                             text.getIf<bool>() != nullptr ? std::string() : text.toString());
-  }
-  return &state->areas.emplace(key, std::move(labels)).first->second;
+  AreaLabels labels = readArea(area);
+  return &state->areas.emplace(keyOf(area), std::move(labels)).first->second;
 }
 
-void forKeptRows(const std::string& statement,
-                 const std::function<void(const std::vector<Variant>&)>& visit) {
+std::shared_ptr<const KeptList> keptList(const std::string& statement) {
   Kept* state = openKeeping();
-  if (state == nullptr) {
-    for (const std::vector<Variant>& row : readRows(statement)) visit(row);
-    return;
-  }
+  if (state == nullptr) return readList(statement);
   auto found = state->lists.find(statement);
   if (found == state->lists.end())
-    found = state->lists.emplace(statement, readRows(statement)).first;
-  for (const std::vector<Variant>& row : found->second) visit(row);
+    found = state->lists.emplace(statement, readList(statement)).first;
+  return found->second;
 }
-
-std::string labelKey(std::string_view name) { return keyOf(name); }
 
 }  // namespace orvane::general
 

@@ -227,9 +227,18 @@ Variant SqliteConnection::callExecute(const ProcedureCall& call) {
   return result;
 }
 
+bool SqliteConnection::control(std::string_view statement) {
+  try {
+    BatchLease batch(cache_, statement);
+    return sqlite3_step(batch->statement(0)) == SQLITE_DONE;
+  } catch (const Error&) {
+    return false;
+  }
+}
+
 void SqliteConnection::beginCallReads() {
   if (callReads_ || !sqlite3_get_autocommit(db_)) return;
-  callReads_ = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  callReads_ = control("BEGIN");
 }
 
 void SqliteConnection::endCallReads() {
@@ -237,9 +246,7 @@ void SqliteConnection::endCallReads() {
   callReads_ = false;
   // Nothing was written under it, so ending it cannot lose work; a COMMIT that fails (a busy
   // database) is rolled back instead.
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
+  if (!control("COMMIT")) control("ROLLBACK");
 }
 
 void SqliteConnection::endCallReadsBefore(sqlite3_stmt* statement, std::string_view sql) {

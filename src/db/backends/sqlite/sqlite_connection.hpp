@@ -67,6 +67,9 @@ class SqliteConnection final : public Connection {
   // Runs every statement of the text but the last to its end, and the last to its first row.
   std::unique_ptr<Rows> run(std::string_view sql, const Binder& bind);
   std::string procedureBody(const std::string& name);
+  // Runs a statement that begins or ends the call's read transaction, prepared once like any
+  // other (a form begins and ends one per call); false when it fails.
+  bool control(std::string_view statement);
   // Ends the call's read transaction before a statement that writes or controls a transaction.
   void endCallReadsBefore(sqlite3_stmt* statement, std::string_view sql);
 

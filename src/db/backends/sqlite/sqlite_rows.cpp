@@ -62,4 +62,15 @@ Variant SqliteRows::field(int index) const {
   }
 }
 
+std::optional<std::string_view> SqliteRows::heldText(int index) const {
+  if (eof_ || index < 0 || index >= fieldCount() ||
+      sqlite3_column_type(statement_, index) != SQLITE_TEXT) {
+    return std::nullopt;
+  }
+  const unsigned char* text = sqlite3_column_text(statement_, index);
+  const int size = sqlite3_column_bytes(statement_, index);
+  if (text == nullptr || size == 0) return std::string_view();
+  return std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+}
+
 }  // namespace orvane::db::sqlite

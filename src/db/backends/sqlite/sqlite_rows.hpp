@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "db/backend.hpp"
 #include "db/backends/sqlite/statement_cache.hpp"
@@ -21,6 +23,8 @@ class SqliteRows final : public Rows {
   std::string fieldName(int index) const override;
   // INTEGER as Long when it fits 32 bits, else Double; REAL as Double; TEXT and BLOB as String.
   Variant field(int index) const override;
+  // The text of a TEXT value.
+  std::optional<std::string_view> heldText(int index) const override;
   using Rows::field;
 
  private:
