@@ -112,13 +112,6 @@ void countryRow(Markup& out, bool required, std::string& countryRef,
   const std::shared_ptr<const general::KeptList> countries = readCountries();
   const std::size_t count = countries->rows();
   if (count == 0) return;
-  // Every reference is converted before anything is written, as a list that fails does so
-  // before its first option.
-  std::vector<std::string> refs;
-  refs.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    refs.push_back(std::to_string(countries->value(i, 1).toLong()));
-  }
   const std::string label = forms::caption("Country", "Country");
   forms::rowHead(out, forms::FieldMark{.required = required}.marker(), label);
   out << "   <td class=\"Text\">     <select name=\"Cref\" id=\"Cref\" class=\"AnswerText\">";
@@ -126,16 +119,17 @@ void countryRow(Markup& out, bool required, std::string& countryRef,
     out << "<option value=\"-1\">";
     out.label("General", "NoCountryList", "[Not Specified]") << "</option>";
   }
+  general::LabelsOfArea lookupLabels("Lookup");
   std::string converted;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string& ref = refs[i];
+    const std::string ref = std::to_string(countries->value(i, 1).toLong());
     std::optional<std::string_view> description = countries->text(i, 0);
     if (!description) {
       converted = countries->value(i, 0).toString();
       description = converted;
     }
-    out << "<option value=\"" << ref << "\"" << (ref == countryRef ? " selected" : "") << ">";
-    out.label("Lookup", ref, *description).line("</option>");
+    out << "<option value=\"" << ref << (ref == countryRef ? "\" selected>" : "\">");
+    out.label(lookupLabels, ref, *description).line("</option>");
   }
   out.line("     </select>   </td>").line("  </tr>");
   if (required) validation.add("Cref", label);

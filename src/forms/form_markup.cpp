@@ -25,6 +25,12 @@ Markup& Markup::label(std::string_view area, std::string_view key, std::string_v
   return *this;
 }
 
+Markup& Markup::label(general::LabelsOfArea& labels, std::string_view key,
+                      std::string_view defaultText) {
+  labels.append(text_, key, defaultText);
+  return *this;
+}
+
 std::string caption(std::string_view key, std::string_view defaultText) {
   return general::webText("General", key, defaultText);
 }

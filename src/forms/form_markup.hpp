@@ -10,6 +10,10 @@ namespace orvane {
 class address;
 }
 
+namespace orvane::general {
+class LabelsOfArea;
+}
+
 // The kit every form of `address` is written with: one buffer per form, the cells and rows of the
 // field tables, text boxes, hidden inputs, the markers that masks choose, and the validation
 // list. Labels are written as the site stores them (a site may put markup into them); values from
@@ -52,6 +56,8 @@ class Markup {
   Markup& encoded(std::string_view value);
   // Appends the site's text of a label (GetWebText), written as the site stores it.
   Markup& label(std::string_view area, std::string_view key, std::string_view defaultText);
+  // Appends the text of a label of `labels`' area, as label() does.
+  Markup& label(general::LabelsOfArea& labels, std::string_view key, std::string_view defaultText);
 
   // The text built so far.
   const std::string& text() const { return text_; }

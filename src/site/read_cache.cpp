@@ -75,9 +75,13 @@ struct Kept {
   std::unordered_map<std::string, Variant> settings;
   std::unordered_map<std::string, AreaLabels> areas;
   std::unordered_map<std::string, std::shared_ptr<const KeptList>> lists;
+  // The area asked for last, by its name as asked: a form asks for one area label after label.
+  std::string lastAreaName;
+  AreaLabels* lastArea = nullptr;
 
   void forget() {
     ++generation;
+    lastArea = nullptr;
     settingsRead = false;
     settings.clear();
     areas.clear();
@@ -252,11 +256,12 @@ Variant keptSetting(const std::string& name) {
 AreaLabels* keptArea(std::string_view area) {
   Kept* state = openKeeping();
   if (state == nullptr) return nullptr;
-  if (const auto found = state->areas.find(lookupKeyOf(area)); found != state->areas.end()) {
-    return &found->second;
-  }
-  AreaLabels labels = readArea(area);
-  return &state->areas.emplace(keyOf(area), std::move(labels)).first->second;
+  if (state->lastArea != nullptr && state->lastAreaName == area) return state->lastArea;
+  auto found = state->areas.find(lookupKeyOf(area));
+  if (found == state->areas.end()) found = state->areas.emplace(keyOf(area), readArea(area)).first;
+  state->lastAreaName = area;
+  state->lastArea = &found->second;
+  return state->lastArea;
 }
 
 std::shared_ptr<const KeptList> keptList(const std::string& statement) {

@@ -60,6 +60,14 @@ void registerMissingLabel(std::string_view area, std::string_view label) {
   insertLabel(area, label);
 }
 
+// The label's trimmed text in the thread's text set among the labels a span keeps, nullopt when it
+// has none or a blank one.
+std::optional<std::string_view> keptText(const AreaLabels& labels, std::string_view label) {
+  const std::optional<std::string_view> text = labels.text(label, frame::state().CurrentTextID);
+  if (!text || text->empty()) return std::nullopt;
+  return text;
+}
+
 // The label's trimmed text in the thread's text set, nullopt when it has none or a blank one; in
 // label display mode a label the area lacks in every text set is registered, once. The text is
 // viewed where the span keeps it, else held in `owned`.
@@ -77,24 +85,19 @@ std::optional<std::string_view> storedLabel(std::string_view area, std::string_v
     owned = found.toString();
     return std::string_view(owned);
   }
-  const std::optional<std::string_view> text = labels->text(label, frame::state().CurrentTextID);
-  if (!text) {
-    if (registerMissing && !labels->knows(label)) {
-      insertLabel(area, label);
-      labels->addKnown(label);
-    }
-    return std::nullopt;
+  const std::optional<std::string_view> text = keptText(*labels, label);
+  if (!text && registerMissing && !labels->knows(label)) {
+    insertLabel(area, label);
+    labels->addKnown(label);
   }
-  if (text->empty()) return std::nullopt;
   return text;
 }
 
-// The label's text, "[/BLANK]" as empty text, or defaultText when it has none.
-std::string_view labelOrDefault(std::string_view area, std::string_view label,
-                                std::string_view defaultText, bool showNames, std::string& owned) {
-  const std::optional<std::string_view> found = storedLabel(area, label, showNames, owned);
-  if (!found) return defaultText;
-  return *found == "[/BLANK]" ? std::string_view() : *found;
+// The text shown for a label: its stored text, "[/BLANK]" as empty text, or defaultText when it
+// has none.
+std::string_view shownText(std::optional<std::string_view> stored, std::string_view defaultText) {
+  if (!stored) return defaultText;
+  return *stored == "[/BLANK]" ? std::string_view() : *stored;
 }
 
 // The label as label display mode shows it: its area and name first, and a note of each marker
@@ -140,7 +143,7 @@ void appendWebText(std::string& out, std::string_view area, std::string_view lab
                    std::string_view defaultText) {
   const bool showNames = labelDisplayMode();
   std::string owned;
-  const std::string_view text = labelOrDefault(area, label, defaultText, showNames, owned);
+  const std::string_view text = shownText(storedLabel(area, label, showNames, owned), defaultText);
   if (!showNames) {
     out += text;
     return;
@@ -152,6 +155,18 @@ std::string webText(std::string_view area, std::string_view label, std::string_v
   std::string text;
   appendWebText(text, area, label, defaultText);
   return text;
+}
+
+LabelsOfArea::LabelsOfArea(std::string_view area) : area_(area) {
+  if (!labelDisplayMode()) kept_ = keptArea(area);
+}
+
+void LabelsOfArea::append(std::string& out, std::string_view label, std::string_view defaultText) {
+  if (kept_ == nullptr) {
+    appendWebText(out, area_, label, defaultText);
+    return;
+  }
+  out += shownText(keptText(*kept_, label), defaultText);
 }
 
 Variant GetWebText(const std::string& area, const std::string& label,
