@@ -32,6 +32,7 @@ std::span<const Route> routes() {
       {"POST", "/contacts/(\\d+)/end", endContact},
       {"GET", "/(people|organisations|contacts)/(\\d+)/address", addressForm},
       {"POST", "/(people|organisations|contacts)/(\\d+)/address", saveAddress},
+      {"POST", "/(people|organisations|contacts)/(\\d+)/address/(\\d+)/end", endAddress},
       {"GET", "/postcodes", postcodeAddresses},
       {"GET", "/duplicates", duplicates},
       {"GET", "/mailmerge", mailMerge},

@@ -42,6 +42,8 @@ void endContact(Page& page);
 // The address form of a person, an organisation or a contact, and its saving.
 void addressForm(Page& page);
 void saveAddress(Page& page);
+// A current address of the owner ended, after a page that asks to confirm it.
+void endAddress(Page& page);
 // Addresses found by postcode, as JSON for the address finder.
 void postcodeAddresses(Page& page);
 
