@@ -30,6 +30,8 @@ std::span<const Route> routes() {
       {"POST", "/organisations/(\\d+)/emails/(\\d+)", saveOrganisationEmail},
       {"GET", "/contacts/(\\d+)", contact},
       {"POST", "/contacts/(\\d+)/end", endContact},
+      {"POST", "/contacts/(\\d+)/emails", addContactEmail},
+      {"POST", "/contacts/(\\d+)/emails/(\\d+)", saveContactEmail},
       {"GET", "/(people|organisations|contacts)/(\\d+)/address", addressForm},
       {"POST", "/(people|organisations|contacts)/(\\d+)/address", saveAddress},
       {"POST", "/(people|organisations|contacts)/(\\d+)/address/(\\d+)/end", endAddress},

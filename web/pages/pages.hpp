@@ -38,6 +38,9 @@ void addContact(Page& page);
 void contact(Page& page);
 // A contact ended, after a page that asks to confirm it.
 void endContact(Page& page);
+// A contact's e-mail address added; one saved, made main or ended.
+void addContactEmail(Page& page);
+void saveContactEmail(Page& page);
 
 // The address form of a person, an organisation or a contact, and its saving.
 void addressForm(Page& page);
