@@ -1,6 +1,5 @@
 #include "site/read_cache.hpp"
 
-#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -59,20 +58,14 @@ std::string_view trimmed(std::optional<std::string_view> text) {
   return text ? text::trimAny(*text, " ") : std::string_view();
 }
 
-// A value as the gateway's look-up gives it: trimmed text, or false for no value or a blank one.
-Variant lookedUp(std::optional<std::string_view> text) {
-  const std::string_view kept = trimmed(text);
-  if (kept.empty()) return Variant(false);
-  return Variant(kept);
-}
-
 struct Kept {
   int openSpans = 0;
   std::string connectionString;
   std::uint64_t generation = 1;
   bool settingsRead = false;
-  // By case-folded name, as the databases compare setting names.
-  std::unordered_map<std::string, Variant> settings;
+  // Each setting's trimmed value in set 0, by name without regard to letter case, as the
+  // databases compare setting names.
+  NamedTexts settings;
   std::unordered_map<std::string, AreaLabels> areas;
   std::unordered_map<std::string, std::shared_ptr<const KeptList>> lists;
   // The area asked for last, by its name as asked: a form asks for one area label after label.
@@ -83,7 +76,7 @@ struct Kept {
     ++generation;
     lastArea = nullptr;
     settingsRead = false;
-    settings.clear();
+    settings = NamedTexts();
     areas.clear();
     lists.clear();
   }
@@ -114,15 +107,16 @@ std::shared_ptr<const KeptList> readList(const std::string& statement) {
 }
 
 void readSettings(Kept& state) {
+  NamedTexts settings;
   std::string ownedName, ownedValue;
   db::forEachRow("SELECT global_config, setting FROM web_config", [&](const db::Rows& row) {
     const std::optional<std::string_view> name = textOf(row, 0, ownedName);
     // A setting without a name fails as reading the Null as text fails.
-    const std::string key = name ? keyOf(*name) : keyOf(row.field(0).toString());
-    // The first row of a name answers, as a look-up of that name would.
-    if (state.settings.find(key) != state.settings.end()) return;
-    state.settings.emplace(key, lookedUp(textOf(row, 1, ownedValue)));
+    if (!name) ownedName = row.field(0).toString();
+    settings.add(name ? *name : ownedName, 0, trimmed(textOf(row, 1, ownedValue)));
   });
+  settings.index();
+  state.settings = std::move(settings);
   state.settingsRead = true;
 }
 
@@ -141,7 +135,7 @@ AreaLabels readArea(std::string_view area) {
                    }
                    labels.add(*name, textId.toLong(), trimmed(textOf(row, 2, ownedText)));
                  });
-  labels.sort();
+  labels.index();
   return labels;
 }
 
@@ -165,54 +159,63 @@ std::uint64_t keptGeneration() {
   return state == nullptr ? 0 : state->generation;
 }
 
-void AreaLabels::add(std::string_view name, std::optional<std::int32_t> textId,
+void NamedTexts::add(std::string_view name, std::optional<std::int32_t> set,
                      std::string_view text) {
   Row row{};
   row.nameAt = static_cast<std::uint32_t>(chars_.size());
   chars_ += lookupKeyOf(name);
   row.nameSize = static_cast<std::uint32_t>(chars_.size() - row.nameAt);
-  row.hasTextId = textId.has_value();
-  row.textId = textId.value_or(0);
   row.textAt = static_cast<std::uint32_t>(chars_.size());
   chars_ += text;
   row.textSize = static_cast<std::uint32_t>(text.size());
+  row.hasSet = set.has_value();
+  row.set = set.value_or(0);
   rows_.push_back(row);
 }
 
-void AreaLabels::sort() {
-  std::stable_sort(rows_.begin(), rows_.end(),
-                   [this](const Row& a, const Row& b) { return nameOf(a) < nameOf(b); });
+std::size_t NamedTexts::slotOf(std::string_view key) const {
+  // FNV-1a: the keys are short names, and the index only needs them spread over its slots.
+  std::uint32_t hash = 2166136261u;
+  for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash & (slots_.size() - 1);
 }
 
-std::pair<std::vector<AreaLabels::Row>::const_iterator,
-          std::vector<AreaLabels::Row>::const_iterator>
-AreaLabels::rowsOf(std::string_view key) const {
-  const auto first = std::lower_bound(
-      rows_.begin(), rows_.end(), key,
-      [this](const Row& row, std::string_view wanted) { return nameOf(row) < wanted; });
-  auto last = first;
-  while (last != rows_.end() && nameOf(*last) == key) ++last;
-  return {first, last};
-}
-
-bool AreaLabels::knows(std::string_view name) const {
-  const auto [first, last] = rowsOf(lookupKeyOf(name));
-  return first != last;
-}
-
-std::optional<std::string_view> AreaLabels::text(std::string_view name, std::int32_t textId) const {
-  const auto [first, last] = rowsOf(lookupKeyOf(name));
-  for (auto row = first; row != last; ++row) {
-    if (row->hasTextId && row->textId == textId) {
-      return std::string_view(chars_.data() + row->textAt, row->textSize);
-    }
+void NamedTexts::index() {
+  std::size_t size = 8;
+  while (size < 2 * rows_.size()) size *= 2;
+  slots_.assign(size, 0);
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    std::uint32_t& slot = slots_[slotOf(nameOf(rows_[i]))];
+    rows_[i].earlier = slot;
+    slot = static_cast<std::uint32_t>(i + 1);
   }
-  return std::nullopt;
 }
 
-void AreaLabels::addKnown(std::string_view name) {
+bool NamedTexts::knows(std::string_view name) const {
+  if (slots_.empty()) return false;
+  const std::string& key = lookupKeyOf(name);
+  for (std::uint32_t at = slots_[slotOf(key)]; at != 0; at = rows_[at - 1].earlier) {
+    if (nameOf(rows_[at - 1]) == key) return true;
+  }
+  return false;
+}
+
+std::optional<std::string_view> NamedTexts::text(std::string_view name, std::int32_t set) const {
+  if (slots_.empty()) return std::nullopt;
+  const std::string& key = lookupKeyOf(name);
+  // The slot lists its rows last first, so the first row added is the last one met.
+  const Row* first = nullptr;
+  for (std::uint32_t at = slots_[slotOf(key)]; at != 0; at = rows_[at - 1].earlier) {
+    const Row& row = rows_[at - 1];
+    if (row.hasSet && row.set == set && nameOf(row) == key) first = &row;
+  }
+  if (first == nullptr) return std::nullopt;
+  return std::string_view(chars_.data() + first->textAt, first->textSize);
+}
+
+void NamedTexts::addKnown(std::string_view name) {
   add(name, std::nullopt, {});
-  sort();
+  index();
 }
 
 void KeptList::add(const db::Rows& row) {
@@ -249,8 +252,10 @@ Variant keptSetting(const std::string& name) {
                        "");
   }
   if (!state->settingsRead) readSettings(*state);
-  const auto found = state->settings.find(lookupKeyOf(name));
-  return found == state->settings.end() ? Variant(false) : found->second;
+  // The first row of a name answers, as a look-up of that name would; a blank one reads as false.
+  const std::optional<std::string_view> value = state->settings.text(name, 0);
+  if (!value || value->empty()) return Variant(false);
+  return Variant(*value);
 }
 
 AreaLabels* keptArea(std::string_view area) {

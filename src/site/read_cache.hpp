@@ -38,42 +38,46 @@ bool readSpanOpen();
 // worked out from kept values may be kept under it.
 std::uint64_t keptGeneration();
 
-// The labels of one area in every text set, names compared without regard to letter case. A
-// page looks up dozens of labels of an area it reads whole, so the rows are kept in one buffer,
-// sorted by name, rather than a table entry or two per label.
-class AreaLabels {
+// Texts by name, names compared without regard to letter case, each name with a text in one or
+// more sets: the labels of an area in every text set, or the settings (all in set 0). A page
+// looks up dozens of labels of an area it reads whole, so the rows are kept in one buffer with a
+// hash index rather than a table entry or two per label.
+class NamedTexts {
  public:
-  // Adds a row of the area: a label and its trimmed text in text set `textId`, or only the label
-  // when the row names no text set.
-  void add(std::string_view name, std::optional<std::int32_t> textId, std::string_view text);
-  // Makes the rows added ready for look-ups; rows of one label keep the order they came in.
-  void sort();
-  // Whether the area has a label of that name in any text set.
+  // Adds a row: a name and its text in set `set`, or only the name when the row names no set.
+  void add(std::string_view name, std::optional<std::int32_t> set, std::string_view text);
+  // Makes the rows added ready for look-ups.
+  void index();
+  // Whether a row has that name, in any set or none.
   bool knows(std::string_view name) const;
-  // The text of the label's first row in text set `textId` (empty when blank); nullopt when
-  // there is no such row.
-  std::optional<std::string_view> text(std::string_view name, std::int32_t textId) const;
-  // Registers a label the area lacked, with no text.
+  // The text of the first row added with that name in set `set`; nullopt when there is none.
+  std::optional<std::string_view> text(std::string_view name, std::int32_t set) const;
+  // Adds a name that was missing, with no text, ready for look-ups.
   void addKnown(std::string_view name);
 
  private:
   struct Row {
-    std::uint32_t nameAt, nameSize;
-    bool hasTextId;
-    std::int32_t textId;
-    std::uint32_t textAt, textSize;
+    std::uint32_t nameAt, nameSize, textAt, textSize;
+    std::int32_t set;
+    bool hasSet;
+    // The row added before it in the same slot of the index, counted from 1; 0 for none.
+    std::uint32_t earlier;
   };
   std::string_view nameOf(const Row& row) const {
     return {chars_.data() + row.nameAt, row.nameSize};
   }
-  // The rows of the label whose key is `key`, in the order they came.
-  std::pair<std::vector<Row>::const_iterator, std::vector<Row>::const_iterator> rowsOf(
-      std::string_view key) const;
+  // The slot of the index that holds rows of the key.
+  std::size_t slotOf(std::string_view key) const;
 
-  // Every label's name in a form that letter case does not change, and every text, back to back.
+  // Every name in a form that letter case does not change, and every text, back to back.
   std::string chars_;
   std::vector<Row> rows_;
+  // Per slot, the last row added whose key falls in it, counted from 1; 0 for none.
+  std::vector<std::uint32_t> slots_;
 };
+
+// The labels of one area in every text set (the text set is the set).
+using AreaLabels = NamedTexts;
 
 // The stored value of a setting as a look-up gives it (trimmed text, or false when absent or
 // blank). Within a span every setting is read in one statement, once; outside one each call reads
