@@ -192,6 +192,9 @@ std::unique_ptr<Rows> SqliteConnection::query(std::string_view sql) {
   // prepared anew for every record a merge or a list visits, and would push the texts of other
   // pages out of the cache; its shape is prepared once and the numbers are bound to it. A shape
   // that does not prepare runs as written, so that the failure is the driver's own for the text.
+  // A text that ran as written before (it compares no numbers, or its shape did not prepare) is
+  // not scanned again: a form runs the same few texts on every call.
+  if (cache_.holds(sql)) return run(sql, nullptr);
   if (const std::optional<ComparedNumbers> taken = comparedNumbers(sql)) {
     BatchLease shaped(cache_, taken->shape);
     if (prepares(*shaped)) {

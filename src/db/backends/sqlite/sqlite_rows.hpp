@@ -19,7 +19,7 @@ class SqliteRows final : public Rows {
 
   bool eof() const override { return eof_; }
   void next() override;
-  int fieldCount() const override;
+  int fieldCount() const override { return columns_; }
   std::string fieldName(int index) const override;
   // INTEGER as Long when it fits 32 bits, else Double; REAL as Double; TEXT and BLOB as String.
   Variant field(int index) const override;
@@ -30,6 +30,8 @@ class SqliteRows final : public Rows {
  private:
   BatchLease lease_;
   sqlite3_stmt* statement_;
+  // A statement's columns stay the same on every row; rows are read by position many times over.
+  int columns_;
   bool eof_;
 };
 
