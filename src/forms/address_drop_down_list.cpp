@@ -55,7 +55,7 @@ std::vector<LookupRow> readLookupRows(const std::string& statement) {
   std::vector<LookupRow> found;
   found.reserve(list->rows());
   for (std::size_t i = 0; i < list->rows(); ++i) {
-    found.push_back({list->value(i, 0).toLong(), list->value(i, 1)});
+    found.push_back({list->toLong(i, 0), list->value(i, 1)});
   }
   return found;
 }
@@ -69,7 +69,7 @@ Variant address::addressDropDownListWork(std::string& AddressTypes, std::int32_t
   const general::BuilderCall builderCall;
   const std::string listName = SelectID.valueOr("LocType");
   std::string statement;
-  forms::Markup markup;
+  forms::Markup markup(forms::Markup::kListReserve);
   bool started = false;
   const auto trace = [&] {
     return "Query:" + statement + "<br>Contains:" + ContainsLookupType +

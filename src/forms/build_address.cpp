@@ -121,7 +121,7 @@ void countryRow(Markup& out, bool required, std::string& countryRef,
   general::LabelsOfArea lookupLabels("Lookup");
   std::string converted;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string ref = std::to_string(countries->value(i, 1).toLong());
+    const std::string ref = std::to_string(countries->toLong(i, 1));
     std::optional<std::string_view> description = countries->text(i, 0);
     if (!description) {
       converted = countries->value(i, 0).toString();

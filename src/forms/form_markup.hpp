@@ -38,8 +38,12 @@ class Markup {
  public:
   // Room for the largest form a page builds; a larger one still grows as a string does.
   static constexpr std::size_t kReserve = 8192;
+  // Room for a list of a few options.
+  static constexpr std::size_t kListReserve = 1024;
 
-  Markup() { text_.reserve(kReserve); }
+  Markup() : Markup(kReserve) {}
+  // Room for `reserve` bytes, for a piece smaller than a form (a list of options).
+  explicit Markup(std::size_t reserve) { text_.reserve(reserve); }
 
   // Appends text as it stands.
   Markup& operator<<(std::string_view text) {

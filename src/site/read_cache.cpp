@@ -27,10 +27,19 @@ std::string keyOf(std::string_view name) {
   return isAscii(name) ? text::asciiLower(name) : text::foldCase(name);
 }
 
-// keyOf written into a buffer of the thread, for a look-up that needs no key of its own: a page
-// looks up hundreds of labels and settings, and most keys are too long to be held without a
-// separate allocation.
-const std::string& lookupKeyOf(std::string_view name) {
+// keyOf for a look-up that needs no key of its own: a page looks up hundreds of labels and
+// settings, and most keys are too long to be held without a separate allocation. A name that
+// folds to itself (a lookup reference, a name in lower case) is its own key; any other is folded
+// into a buffer of the thread, valid until the next call.
+std::string_view lookupKeyOf(std::string_view name) {
+  bool folded = true;
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80 || (c >= 'A' && c <= 'Z')) {
+      folded = false;
+      break;
+    }
+  }
+  if (folded) return name;
   thread_local std::string key;
   if (!isAscii(name)) {
     key = text::foldCase(name);
@@ -193,7 +202,7 @@ void NamedTexts::index() {
 
 bool NamedTexts::knows(std::string_view name) const {
   if (slots_.empty()) return false;
-  const std::string& key = lookupKeyOf(name);
+  const std::string_view key = lookupKeyOf(name);
   for (std::uint32_t at = slots_[slotOf(key)]; at != 0; at = rows_[at - 1].earlier) {
     if (nameOf(rows_[at - 1]) == key) return true;
   }
@@ -202,7 +211,7 @@ bool NamedTexts::knows(std::string_view name) const {
 
 std::optional<std::string_view> NamedTexts::text(std::string_view name, std::int32_t set) const {
   if (slots_.empty()) return std::nullopt;
-  const std::string& key = lookupKeyOf(name);
+  const std::string_view key = lookupKeyOf(name);
   // The slot lists its rows last first, so the first row added is the last one met.
   const Row* first = nullptr;
   for (std::uint32_t at = slots_[slotOf(key)]; at != 0; at = rows_[at - 1].earlier) {
@@ -239,6 +248,11 @@ Variant KeptList::value(std::size_t row, std::size_t column) const {
   return others_[kept.at];
 }
 
+std::int32_t KeptList::toLong(std::size_t row, std::size_t column) const {
+  const Cell& kept = cell(row, column);
+  return kept.isText ? value(row, column).toLong() : others_[kept.at].toLong();
+}
+
 std::optional<std::string_view> KeptList::text(std::size_t row, std::size_t column) const {
   const Cell& kept = cell(row, column);
   if (!kept.isText) return std::nullopt;
@@ -262,7 +276,7 @@ AreaLabels* keptArea(std::string_view area) {
   Kept* state = openKeeping();
   if (state == nullptr) return nullptr;
   if (state->lastArea != nullptr && state->lastAreaName == area) return state->lastArea;
-  auto found = state->areas.find(lookupKeyOf(area));
+  auto found = state->areas.find(keyOf(area));
   if (found == state->areas.end()) found = state->areas.emplace(keyOf(area), readArea(area)).first;
   state->lastAreaName = area;
   state->lastArea = &found->second;

@@ -97,6 +97,8 @@ class KeptList {
   std::size_t rows() const { return columns_ == 0 ? 0 : cells_.size() / columns_; }
   // The value of a column of a row (both counted from 0), as the row set's field() gave it.
   Variant value(std::size_t row, std::size_t column) const;
+  // value(row, column).toLong(), without a copy of a value that is no text.
+  std::int32_t toLong(std::size_t row, std::size_t column) const;
   // The value as text, without a copy, when it was read as text; nullopt otherwise (a number, a
   // Null), and value() then gives it.
   std::optional<std::string_view> text(std::size_t row, std::size_t column) const;
