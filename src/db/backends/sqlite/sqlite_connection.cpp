@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -195,10 +194,10 @@ std::unique_ptr<Rows> SqliteConnection::query(std::string_view sql) {
   // A text that ran as written before (it compares no numbers, or its shape did not prepare) is
   // not scanned again: a form runs the same few texts on every call.
   if (cache_.holds(sql)) return run(sql, nullptr);
-  if (const std::optional<ComparedNumbers> taken = comparedNumbers(sql)) {
-    BatchLease shaped(cache_, taken->shape);
+  if (takeComparedNumbers(sql, taken_)) {
+    BatchLease shaped(cache_, taken_.shape);
     if (prepares(*shaped)) {
-      return run(std::move(shaped), sql, [&numbers = taken->numbers](sqlite3_stmt* statement) {
+      return run(std::move(shaped), sql, [&numbers = taken_.numbers](sqlite3_stmt* statement) {
         for (std::size_t i = 0; i < numbers.size(); ++i) {
           sqlite3_bind_int64(statement, static_cast<int>(i + 1), numbers[i]);
         }
