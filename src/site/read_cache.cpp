@@ -27,30 +27,19 @@ std::string keyOf(std::string_view name) {
   return isAscii(name) ? text::asciiLower(name) : text::foldCase(name);
 }
 
-// keyOf for a look-up that needs no key of its own: a page looks up hundreds of labels and
-// settings, and most keys are too long to be held without a separate allocation. A name that
-// folds to itself (a lookup reference, a name in lower case) is its own key; any other is folded
-// into a buffer of the thread, valid until the next call.
-std::string_view lookupKeyOf(std::string_view name) {
-  bool folded = true;
-  for (const char c : name) {
-    if (static_cast<unsigned char>(c) >= 0x80 || (c >= 'A' && c <= 'Z')) {
-      folded = false;
-      break;
-    }
-  }
-  if (folded) return name;
-  thread_local std::string key;
-  if (!isAscii(name)) {
-    key = text::foldCase(name);
-    return key;
-  }
-  key.assign(name);
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
+// The names of NamedTexts are found through an FNV-1a hash of their folded form: they are short,
+// and the index only needs them spread over its slots.
+constexpr std::uint32_t kHashStart = 2166136261u;
+
+std::uint32_t hashStep(std::uint32_t hash, char c) {
+  return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
 }
+
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Room taken at a first row: an area of a few dozen labels then needs no growing.
+constexpr std::size_t kRowsAtFirst = 64;
+constexpr std::size_t kCharsAtFirst = 2048;
 
 // The column's value as text, nullopt for a Null: viewed where the backend holds it as text,
 // else converted into `owned`.
@@ -170,9 +159,25 @@ std::uint64_t keptGeneration() {
 
 void NamedTexts::add(std::string_view name, std::optional<std::int32_t> set,
                      std::string_view text) {
+  if (rows_.empty()) {
+    rows_.reserve(kRowsAtFirst);
+    chars_.reserve(kCharsAtFirst);
+  }
   Row row{};
   row.nameAt = static_cast<std::uint32_t>(chars_.size());
-  chars_ += lookupKeyOf(name);
+  row.hash = kHashStart;
+  if (isAscii(name)) {
+    // ASCII names, nearly all, are folded in place as they are hashed.
+    chars_ += name;
+    for (std::size_t i = row.nameAt; i < chars_.size(); ++i) {
+      chars_[i] = lowered(chars_[i]);
+      row.hash = hashStep(row.hash, chars_[i]);
+    }
+  } else {
+    const std::string folded = text::foldCase(name);
+    chars_ += folded;
+    for (const char c : folded) row.hash = hashStep(row.hash, c);
+  }
   row.nameSize = static_cast<std::uint32_t>(chars_.size() - row.nameAt);
   row.textAt = static_cast<std::uint32_t>(chars_.size());
   chars_ += text;
@@ -182,42 +187,53 @@ void NamedTexts::add(std::string_view name, std::optional<std::int32_t> set,
   rows_.push_back(row);
 }
 
-std::size_t NamedTexts::slotOf(std::string_view key) const {
-  // FNV-1a: the keys are short names, and the index only needs them spread over its slots.
-  std::uint32_t hash = 2166136261u;
-  for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash & (slots_.size() - 1);
-}
-
 void NamedTexts::index() {
   std::size_t size = 8;
   while (size < 2 * rows_.size()) size *= 2;
   slots_.assign(size, 0);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    std::uint32_t& slot = slots_[slotOf(nameOf(rows_[i]))];
+    std::uint32_t& slot = slots_[rows_[i].hash & (size - 1)];
     rows_[i].earlier = slot;
     slot = static_cast<std::uint32_t>(i + 1);
   }
 }
 
-bool NamedTexts::knows(std::string_view name) const {
-  if (slots_.empty()) return false;
-  const std::string_view key = lookupKeyOf(name);
-  for (std::uint32_t at = slots_[slotOf(key)]; at != 0; at = rows_[at - 1].earlier) {
-    if (nameOf(rows_[at - 1]) == key) return true;
+template <class Visit>
+void NamedTexts::eachRowNamed(std::string_view name, Visit&& visit) const {
+  if (slots_.empty()) return;
+  // An ASCII name is compared with the folded names letter by letter, without a folded copy.
+  const bool ascii = isAscii(name);
+  std::string folded;
+  if (!ascii) folded = text::foldCase(name);
+  const std::string_view key = ascii ? name : std::string_view(folded);
+  std::uint32_t hash = kHashStart;
+  for (const char c : key) hash = hashStep(hash, ascii ? lowered(c) : c);
+  const auto sameName = [&](std::string_view stored) {
+    if (stored.size() != key.size()) return false;
+    if (!ascii) return stored == key;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      if (lowered(key[i]) != stored[i]) return false;
+    }
+    return true;
+  };
+  for (std::uint32_t at = slots_[hash & (slots_.size() - 1)]; at != 0; at = rows_[at - 1].earlier) {
+    const Row& row = rows_[at - 1];
+    if (row.hash == hash && sameName(nameOf(row))) visit(row);
   }
-  return false;
+}
+
+bool NamedTexts::knows(std::string_view name) const {
+  bool known = false;
+  eachRowNamed(name, [&known](const Row&) { known = true; });
+  return known;
 }
 
 std::optional<std::string_view> NamedTexts::text(std::string_view name, std::int32_t set) const {
-  if (slots_.empty()) return std::nullopt;
-  const std::string_view key = lookupKeyOf(name);
-  // The slot lists its rows last first, so the first row added is the last one met.
+  // The rows come last added first, so the first row added is the last one met.
   const Row* first = nullptr;
-  for (std::uint32_t at = slots_[slotOf(key)]; at != 0; at = rows_[at - 1].earlier) {
-    const Row& row = rows_[at - 1];
-    if (row.hasSet && row.set == set && nameOf(row) == key) first = &row;
-  }
+  eachRowNamed(name, [&first, set](const Row& row) {
+    if (row.hasSet && row.set == set) first = &row;
+  });
   if (first == nullptr) return std::nullopt;
   return std::string_view(chars_.data() + first->textAt, first->textSize);
 }

@@ -58,6 +58,8 @@ class NamedTexts {
  private:
   struct Row {
     std::uint32_t nameAt, nameSize, textAt, textSize;
+    // The hash of the folded name, which chooses the row's slot in the index.
+    std::uint32_t hash;
     std::int32_t set;
     bool hasSet;
     // The row added before it in the same slot of the index, counted from 1; 0 for none.
@@ -66,8 +68,9 @@ class NamedTexts {
   std::string_view nameOf(const Row& row) const {
     return {chars_.data() + row.nameAt, row.nameSize};
   }
-  // The slot of the index that holds rows of the key.
-  std::size_t slotOf(std::string_view key) const;
+  // Calls visit(row) for every row of that name, letter case aside, the last added first.
+  template <class Visit>
+  void eachRowNamed(std::string_view name, Visit&& visit) const;
 
   // Every name in a form that letter case does not change, and every text, back to back.
   std::string chars_;
