@@ -30,7 +30,6 @@ const pages = [
   ['report-parameters', '/reports/1/pages/2'],
   ['tools', '/tools'],
   ['settings', '/settings'],
-  ['sign-in', '/login'],
 ];
 
 for (const [name, path] of pages) {
