@@ -83,6 +83,17 @@ struct OdbcConnection::BoundCall {
   SQLLEN returnIndicator = SQL_NULL_DATA;
 };
 
+// The numbers of a shape, at addresses that stay put while the statement runs. They are bound as
+// bigint: PostgreSQL compares one with an integer, smallint or numeric column as it compares the
+// number written in the text, and a number written in the text never met a text column there
+// (text = integer is refused), so no comparison changes its meaning.
+struct OdbcConnection::BoundNumbers {
+  explicit BoundNumbers(const std::vector<std::int64_t>& taken)
+      : values(taken.begin(), taken.end()), indicators(taken.size(), 0) {}
+  std::vector<SQLBIGINT> values;
+  std::vector<SQLLEN> indicators;
+};
+
 OdbcConnection::OdbcConnection(std::string_view connectionString)
     : odbcString_(toOdbc(connectionString, registeredFamily)),
       secrets_(secretsOf(connectionString)) {
@@ -206,10 +217,25 @@ void OdbcConnection::run(StatementLease& statement) {
   }
 }
 
-StatementLease OdbcConnection::runStatement(std::string_view sql) {
+// Runs the text, with the numbers bound to its markers when there are any.
+StatementLease OdbcConnection::runStatement(std::string_view sql, const BoundNumbers* numbers) {
+  const auto bindAndRun = [&](StatementLease& statement) {
+    if (numbers != nullptr) {
+      for (std::size_t i = 0; i < numbers->values.size(); ++i) {
+        if (!succeeded(SQLBindParameter(statement->get(), static_cast<SQLUSMALLINT>(i + 1),
+                                        SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                                        const_cast<SQLBIGINT*>(&numbers->values[i]), 0,
+                                        const_cast<SQLLEN*>(&numbers->indicators[i])))) {
+          statement.discard();
+          failOn(statement->handle(), err::StatementRejected);
+        }
+      }
+    }
+    run(statement);
+  };
   if (statements_.contains(sql)) {
     StatementLease statement = statementFor(sql, true);
-    run(statement);
+    bindAndRun(statement);
     return statement;
   }
   const bool keep =
@@ -217,8 +243,29 @@ StatementLease OdbcConnection::runStatement(std::string_view sql) {
   StatementLease statement = statementFor(sql, keep);
   // A text seen again is prepared at once, on the handle that keeps it.
   statement->ranBefore = keep;
-  run(statement);
+  bindAndRun(statement);
   return statement;
+}
+
+// A text that carries the numbers it looks for (a person's number, a record's) would be kept once
+// per person a page shows and push the texts of other pages out of the keeping; its shape is kept
+// once and the numbers are bound to it. A shape that fails runs as written, so that the failure is
+// the server's own for the text; that is safe only outside a transaction, where the failed
+// statement changed nothing and left nothing aborted, so inside one the text runs as written. A
+// text kept as written (its shape failed before) is not taken apart again. SQL Server's
+// statements run exactly as the classes write them.
+std::unique_ptr<Rows> OdbcConnection::queryWithNumbersBound(std::string_view sql) {
+  if (dialect_ == &postgresqlDialect() && !openTransaction_ && !statements_.contains(sql) &&
+      takeComparedNumbers(sql, taken_)) {
+    auto numbers = std::make_shared<const BoundNumbers>(taken_.numbers);
+    try {
+      return std::make_unique<OdbcRows>(runStatement(taken_.shape, numbers.get()), secrets_,
+                                        numbers);
+    } catch (const Error&) {
+      if (lost_) throw;
+    }
+  }
+  return std::make_unique<OdbcRows>(runStatement(sql), secrets_);
 }
 
 StatementLease OdbcConnection::runCall(const ProcedureCall& call, BoundCall& bound) {
@@ -319,9 +366,7 @@ auto OdbcConnection::guarded(Operation operation) {
 }
 
 std::unique_ptr<Rows> OdbcConnection::query(std::string_view sql) {
-  return guarded([&]() -> std::unique_ptr<Rows> {
-    return std::make_unique<OdbcRows>(runStatement(sql), secrets_);
-  });
+  return guarded([&]() -> std::unique_ptr<Rows> { return queryWithNumbersBound(sql); });
 }
 
 void OdbcConnection::execute(std::string_view sql) {
