@@ -40,3 +40,10 @@ CREATE TABLE IF NOT EXISTS web_mailmerge_group (
 -- page shows the current ones apart from the history; stored addresses start as neither.
 ALTER TABLE email ADD COLUMN IF NOT EXISTS main_email citext;
 ALTER TABLE email ADD COLUMN IF NOT EXISTS valid_to timestamp;
+
+-- step 005 contact email
+-- A contact (a person at an organisation) keeps e-mail addresses of its own. Its rows name only
+-- the contact: the person's and the organisation's columns stay empty, so that whatever reads a
+-- person's or an organisation's addresses by those columns finds none of a contact's.
+ALTER TABLE email ADD COLUMN IF NOT EXISTS contact_ref integer;
+CREATE INDEX IF NOT EXISTS ix_email_contact ON email (contact_ref);

@@ -45,3 +45,17 @@ GO
 IF OBJECT_ID(N'dbo.email', N'U') IS NOT NULL AND COL_LENGTH(N'dbo.email', N'valid_to') IS NULL
 ALTER TABLE dbo.email ADD valid_to datetime NULL;
 GO
+
+-- step 005 contact email
+-- A contact (a person at an organisation) keeps e-mail addresses of its own. Its rows name only
+-- the contact: the person's and the organisation's columns stay empty, so that whatever reads a
+-- person's or an organisation's addresses by those columns finds none of a contact's.
+IF OBJECT_ID(N'dbo.email', N'U') IS NOT NULL AND COL_LENGTH(N'dbo.email', N'contact_ref') IS NULL
+ALTER TABLE dbo.email ADD contact_ref int NULL;
+GO
+
+IF OBJECT_ID(N'dbo.email', N'U') IS NOT NULL
+AND NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_email_contact'
+                AND object_id = OBJECT_ID(N'dbo.email'))
+CREATE INDEX ix_email_contact ON dbo.email (contact_ref);
+GO

@@ -42,6 +42,7 @@ std::size_t poolSize() {
 // it has been made.
 struct HeldForCall {
   bool active = false;
+  CallReads reads = CallReads::OneTransaction;
   std::string connectionString;
   std::optional<PooledConnection> loan;
 };
@@ -55,8 +56,10 @@ PooledConnection lend(const std::string& connectionString);
 
 }  // namespace
 
-CallConnection::CallConnection() : outermost_(!heldForCall().active) {
+CallConnection::CallConnection(CallReads reads) : outermost_(!heldForCall().active) {
+  if (!outermost_) return;
   heldForCall().active = true;
+  heldForCall().reads = reads;
 }
 
 CallConnection::~CallConnection() {
@@ -94,7 +97,7 @@ PooledConnection borrow(const std::string& connectionString) {
   }
   call.loan.emplace(lend(connectionString));
   call.connectionString = connectionString;
-  (**call.loan).beginCallReads();
+  if (call.reads == CallReads::OneTransaction) (**call.loan).beginCallReads();
   return PooledConnection(**call.loan);
 }
 

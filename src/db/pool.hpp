@@ -48,14 +48,19 @@ class PooledConnection {
 // number fails with 5 naming ORVANE_POOL_SIZE.
 PooledConnection borrow(const std::string& connectionString);
 
+// How the reads of a CallConnection's span run: in one read transaction, so that a form reads one
+// state of the data, or each statement on its own, as without the span.
+enum class CallReads { OneTransaction, EachAlone };
+
 // While one lives on the calling thread, the loans for one connection string (that of the first
 // loan made in its span) share one connection, lent at that first loan and given back to the pool
 // when the outermost one ends: the many look-ups of one call (a form asks dozens) then cost one
 // loan, one reset and one check that the connection still reaches its database. A builder holds
-// one for the span of its call; the call still behaves as if it had a connection of its own.
+// one for the span of its call; the call still behaves as if it had a connection of its own. The
+// outermost one's `reads` holds for the whole span.
 class CallConnection {
  public:
-  CallConnection();
+  explicit CallConnection(CallReads reads = CallReads::OneTransaction);
   ~CallConnection();
   CallConnection(const CallConnection&) = delete;
   CallConnection& operator=(const CallConnection&) = delete;

@@ -1,7 +1,9 @@
 #include "db/sql_text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -143,7 +145,145 @@ std::pair<std::string, std::string> leadingWords(std::string_view sql) {
   return {words[0], words[1]};
 }
 
+// A byte that may go on a bare name or number in SQLite: ASCII letters, digits, "_", "$" and every
+// byte of a character past ASCII.
+bool continuesName(char c) {
+  return isWordChar(c) || c == '$' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool isComparison(std::string_view op) {
+  using namespace std::string_view_literals;
+  for (std::string_view known : {"="sv, "=="sv, "<>"sv, "!="sv, "<"sv, ">"sv, "<="sv, ">="sv}) {
+    if (op == known) return true;
+  }
+  return false;
+}
+
+// Whether only blanks and comments follow pos.
+bool onlyBlanksFrom(std::string_view text, std::size_t pos) {
+  while (pos < text.size()) {
+    if (const std::size_t next = pastComment(text, pos); next != pos) {
+      pos = next;
+    } else if (isBlank(text[pos])) {
+      ++pos;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// How far a select (or a parenthesis in it) has got, as far as its numbers may be taken out. A
+// number among the columns would rename an unnamed column; one after GROUP BY, ORDER BY or a
+// compound operator may have to match a column's expression as written.
+enum class Clause { Columns, Conditions, Closed };
+
+// The clause after a word at this level of a select.
+Clause clauseAfter(std::string_view word, std::string_view previousWord, Clause clause) {
+  using namespace std::string_view_literals;
+  if (clause == Clause::Closed) return clause;
+  if (sameIdentifier(word, "SELECT"sv)) return Clause::Columns;
+  // "IS [NOT] DISTINCT FROM" compares; it starts no FROM clause.
+  if (sameIdentifier(word, "FROM"sv) && !sameIdentifier(previousWord, "DISTINCT"sv)) {
+    return Clause::Conditions;
+  }
+  for (std::string_view closing :
+       {"GROUP"sv, "ORDER"sv, "LIMIT"sv, "WINDOW"sv, "UNION"sv, "INTERSECT"sv, "EXCEPT"sv}) {
+    if (sameIdentifier(word, closing)) return Clause::Closed;
+  }
+  return clause;
+}
+
 }  // namespace
+
+std::optional<ComparedNumbers> comparedNumbers(std::string_view statement) {
+  std::size_t first = 0;
+  skipBlanks(statement, first);
+  if (!startsWithIdentifier(statement.substr(first), "SELECT") ||
+      (first + 6 < statement.size() && continuesName(statement[first + 6]))) {
+    return std::nullopt;
+  }
+  constexpr std::size_t kLongestNumber = 18;  // any number of 18 digits fits 64 bits
+  // Deeper texts are left as written.
+  constexpr std::size_t kDeepestParenthesis = 32;
+  ComparedNumbers taken;
+  // The clause of each open parenthesis, the statement's own first; inside one opened among the
+  // columns nothing is taken out.
+  std::array<Clause, kDeepestParenthesis + 1> clauses{Clause::Columns};
+  std::size_t depth = 0;
+  std::size_t copied = 0;
+  bool afterComparison = false;
+  std::string_view previousWord;
+  std::size_t pos = first;
+  while (pos < statement.size()) {
+    const char c = statement[pos];
+    if (isBlank(c)) {
+      ++pos;
+      continue;
+    }
+    if (c == '-' || c == '/') {
+      if (const std::size_t next = pastComment(statement, pos); next != pos) {
+        pos = next;
+        continue;
+      }
+    }
+    const std::size_t start = pos;
+    bool comparison = false;
+    std::string_view word;
+    if (c == '\'' || c == '"' || c == '`' || c == '[') {
+      pos = pastQuoted(statement, pos, c == '[' ? ']' : c);
+      if (pos == std::string_view::npos) return std::nullopt;
+    } else if (c == '?' || c == ':' || c == '@' || c == '$' || c == '#') {
+      return std::nullopt;  // markers of its own: the numbering would shift
+    } else if (c == ';') {
+      if (!onlyBlanksFrom(statement, pos + 1)) return std::nullopt;
+      break;
+    } else if (c == '(') {
+      if (depth == kDeepestParenthesis) return std::nullopt;
+      const Clause outer = clauses[depth++];
+      clauses[depth] = outer == Clause::Conditions ? Clause::Conditions : Clause::Closed;
+      ++pos;
+    } else if (c == ')') {
+      if (depth == 0) return std::nullopt;
+      --depth;
+      ++pos;
+    } else if (c >= '0' && c <= '9') {
+      while (pos < statement.size() && statement[pos] >= '0' && statement[pos] <= '9') ++pos;
+      const bool whole =
+          pos == statement.size() || (!continuesName(statement[pos]) && statement[pos] != '.');
+      if (!whole) {
+        while (pos < statement.size() && (continuesName(statement[pos]) || statement[pos] == '.')) {
+          ++pos;
+        }
+      } else if (afterComparison && clauses[depth] == Clause::Conditions &&
+                 pos - start <= kLongestNumber) {
+        if (taken.numbers.empty()) taken.shape.reserve(statement.size());
+        std::int64_t value = 0;
+        std::from_chars(statement.data() + start, statement.data() + pos, value);
+        taken.shape.append(statement.substr(copied, start - copied)).push_back('?');
+        taken.numbers.push_back(value);
+        copied = pos;
+      }
+    } else if (continuesName(c)) {
+      while (pos < statement.size() && continuesName(statement[pos])) ++pos;
+      word = statement.substr(start, pos - start);
+      clauses[depth] = clauseAfter(word, previousWord, clauses[depth]);
+    } else if (c == '=' || c == '<' || c == '>' || c == '!') {
+      while (pos < statement.size() &&
+             std::string_view("=<>!").find(statement[pos]) != std::string_view::npos) {
+        ++pos;
+      }
+      comparison = isComparison(statement.substr(start, pos - start));
+    } else {
+      ++pos;
+    }
+    afterComparison = comparison;
+    previousWord = word;
+  }
+  if (taken.numbers.empty()) return std::nullopt;
+  taken.shape.append(statement.substr(copied));
+  return taken;
+}
 
 std::optional<InsertTarget> insertTarget(std::string_view statement) {
   std::size_t pos = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,6 +76,20 @@ std::vector<std::string> splitStatements(std::string_view script);
 // The positions of the "?" markers of a statement, in order: a "?" inside a quoted text or name,
 // a comment or a $tag$ dollar quote is no marker.
 std::vector<std::size_t> markerPositions(std::string_view statement);
+
+// A query with the whole numbers that its conditions compare taken out: `shape` is the text with
+// each such number written as a "?" marker, `numbers` are their values in the markers' order.
+struct ComparedNumbers {
+  std::string shape;
+  std::vector<std::int64_t> numbers;
+};
+
+// The compared numbers of one SELECT statement: each whole number (up to 18 digits) written right
+// after =, ==, <>, !=, <, >, <= or >= once its select has passed FROM, up to the select's GROUP
+// BY, ORDER BY, LIMIT, WINDOW or compound operator. What the columns are named, how ORDER BY and
+// GROUP BY read a number and what the statement does stay as they were. None for any other
+// statement, for one that holds markers or several statements, and for one with no such number.
+std::optional<ComparedNumbers> comparedNumbers(std::string_view statement);
 
 // The batches of a SQL Server script, each ended by a line holding only GO (letter case and
 // surrounding blanks aside). Blank batches are dropped.

@@ -31,9 +31,11 @@ class TextKeyedCache {
   // Keeps an entry, ready for the next use of its text, as the most recently used; dropped when
   // an entry of the same text is idle already.
   void give(std::unique_ptr<Entry> entry) {
-    if (byText_.contains(entry->text())) return;
+    // The key views the entry's own text, which stays in place while the entry is cached.
+    const auto [slot, fresh] = byText_.try_emplace(entry->text(), entries_.end());
+    if (!fresh) return;
     entries_.push_front(std::move(entry));
-    byText_.emplace(entries_.front()->text(), entries_.begin());
+    slot->second = entries_.begin();
     if (entries_.size() > capacity_) {
       byText_.erase(entries_.back()->text());
       entries_.pop_back();

@@ -137,6 +137,8 @@ std::string MailMerge::BuildEmailText(std::string& emailBody, std::int32_t& emai
       [&]() -> std::string {
         const bool suppressWithoutValue = ReturnIfMergeValuesFalse.valueOr(true);
         general::applyConnectionString(connectionString);
+        // The recipient's look-ups share one connection, each statement still on its own.
+        const db::CallConnection connection(db::CallReads::EachAlone);
         std::string merged;
         frame::trapped(
             [&] {

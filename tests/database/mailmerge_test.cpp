@@ -248,6 +248,41 @@ TEST_P(MailMergeTest, MergedTextForEachKindOfRecipientAndValue) {
   }
 }
 
+// A merge runs the same statements for recipient after recipient with other numbers in them: each
+// recipient gets its own values, a missing or empty one included, never those of the one before.
+TEST_P(MailMergeTest, RecipientsInTurnEachGetTheirOwnValues) {
+  exec("INSERT INTO individual (individual_ref, forenames, surname) VALUES (7, 'Ann', 'Abbott')");
+  exec("INSERT INTO individual (individual_ref, forenames, surname) VALUES (8, 'Bob', NULL)");
+  exec("INSERT INTO individual (individual_ref, forenames, surname) VALUES (9, '', 'Cole')");
+  for (int n : {7, 8, 9}) {
+    exec("INSERT INTO member (member_ref, individual_ref) VALUES (" + std::to_string(n * 10) +
+         ", " + std::to_string(n) + ")");
+    email(n, std::to_string(n), "NULL", "'p" + std::to_string(n) + "@example.com'");
+  }
+  const std::string person =
+      " FROM member m JOIN individual i ON i.individual_ref = "
+      "m.individual_ref WHERE m.member_ref = [/MEM]";
+  field(1, "[Forenames]", "F", "SELECT i.forenames" + person, {5});
+  field(2, "[Surname]", "S", "SELECT i.surname" + person, {5});
+  field(3, "[MemberNo]", "M", "SELECT m.member_ref FROM member m WHERE m.member_ref = [/MEM]", {5});
+  const struct {
+    std::int32_t emailRef;
+    const char* suppressed;  // the result when a missing value suppresses the text
+    const char* kept;        // the result when it does not
+  } cases[] = {
+      {7, "Ann Abbott #70", "Ann Abbott #70"},
+      {8, "", "Bob  #80"},
+      {9, "", " Cole #90"},
+      {99, "", "  #"},
+      {7, "Ann Abbott #70", "Ann Abbott #70"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.emailRef);
+    EXPECT_EQ(merged("[Forenames] [Surname] #[MemberNo]", c.emailRef, 5).first, c.suppressed);
+    EXPECT_EQ(merged("[Forenames] [Surname] #[MemberNo]", c.emailRef, 5, false).first, c.kept);
+  }
+}
+
 TEST_P(MailMergeTest, AFailingMergeStatementEndsTheMerge) {
   exec("INSERT INTO member (member_ref, individual_ref) VALUES (50, 7)");
   email(1, "7", "NULL", "'ann@example.com'");

@@ -149,6 +149,30 @@ TEST(EmbeddedSchema, HoldsTheSchemaOnceLoaded) {
   EXPECT_EQ(db::upgradeSchema(*connection, orvane::schema::files()), std::vector<std::string>{});
 }
 
+// A step that one backend's upgrade file lacks leaves its databases behind the others'. Only the
+// embedded database's own folding function has no step of its own there. The SQL Server file is
+// run batch by batch, so every step ends with its last batch's GO line.
+TEST(EmbeddedSchema, EveryBackendsUpgradeFileHasTheSameSteps) {
+  const auto names = [](const std::string& dialect) {
+    std::vector<std::string> found;
+    for (const db::UpgradeStep& step :
+         db::upgradeSteps(orvane::schema::files().at(dialect + "/upgrade.sql"))) {
+      found.push_back(step.name);
+    }
+    return found;
+  };
+  std::vector<std::string> everywhere = names("postgresql");
+  std::erase(everywhere, "002 search folding");
+  EXPECT_EQ(names("sqlite"), everywhere);
+  EXPECT_EQ(names("sqlserver"), everywhere);
+  for (const db::UpgradeStep& step :
+       db::upgradeSteps(orvane::schema::files().at("sqlserver/upgrade.sql"))) {
+    std::string script = step.script;
+    while (!script.empty() && (script.back() == '\n' || script.back() == ' ')) script.pop_back();
+    EXPECT_TRUE(script.ends_with("\nGO")) << step.name;
+  }
+}
+
 TEST(EmbeddedSchema, LoadsWithTheSampleIntoAFreshFile) {
   auto path = std::filesystem::temp_directory_path() /
               ("orvane_embedded_schema_" + std::to_string(::getpid()) + ".db");

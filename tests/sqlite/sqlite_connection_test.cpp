@@ -158,6 +158,64 @@ TEST_F(SqliteFile, PreparesEachTextOnceAndKeepsABoundedCache) {
   EXPECT_EQ(preparedStatements(), static_cast<int>(orvane::db::sqlite::kCachedStatements));
 }
 
+// A look-up by number runs once per record of a merge or a list: the texts that differ only in
+// the numbers they compare share one prepared statement, with the numbers bound, and read what
+// the texts as written read.
+TEST_F(SqliteFile, TextsThatDifferOnlyInComparedNumbersShareOnePreparedStatement) {
+  connection->execute(
+      "CREATE TABLE t (k INTEGER PRIMARY KEY, code TEXT, v TEXT);"
+      "INSERT INTO t VALUES (1, '5', 'b'); INSERT INTO t VALUES (2, '05', 'a');"
+      "INSERT INTO t VALUES (3, NULL, 'c')");
+  const int before = preparedStatements();
+  for (int round = 0; round < 2; ++round) {
+    for (int k = 1; k <= 40; ++k) {
+      auto rows = connection->query("SELECT v FROM t WHERE k = " + std::to_string(k));
+      const std::string expected = k <= 3 ? std::string(1, "bac"[k - 1]) : "";
+      EXPECT_EQ(rows->eof() ? "" : rows->field(0).toString(), expected) << k;
+    }
+  }
+  EXPECT_EQ(preparedStatements(), before + 1);
+
+  struct Case {
+    const char* sql;
+    const char* rows;  // the first column of each row, joined by spaces
+  };
+  const Case cases[] = {
+      // A TEXT column compares a number as its text, as the literal did.
+      {"SELECT k FROM t WHERE code = 5", "1"},
+      {"SELECT k FROM t WHERE code = 05", "1"},
+      {"SELECT k FROM t WHERE k >= 2 AND k < 3", "2"},
+      // The columns keep the names they are written with, and ORDER BY its positions.
+      {"SELECT v, k = 1 FROM t WHERE k > 0 ORDER BY 1 DESC", "c b a"},
+      {"SELECT k FROM t WHERE k IN (SELECT k FROM t WHERE v <> 0) AND k <> 2", "1 3"},
+  };
+  for (const Case& c : cases) {
+    std::string seen;
+    for (auto rows = connection->query(c.sql); !rows->eof(); rows->next()) {
+      seen += (seen.empty() ? "" : " ") + rows->field(0).toString();
+    }
+    EXPECT_EQ(seen, c.rows) << c.sql;
+  }
+  EXPECT_EQ(connection->query("SELECT v, k = 1 FROM t WHERE k > 0")->fieldName(1), "k = 1");
+  EXPECT_EQ(failureOf([&] { connection->query("SELECT v FROM nowhere WHERE k = 1"); }).description,
+            "no such table: nowhere");
+}
+
+TEST_F(SqliteFile, TextsOfOneShapeCanBeReadWhileTheRowsOfAnotherAreOpen) {
+  connection->execute(
+      "CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (1); INSERT INTO t VALUES (2);"
+      "INSERT INTO t VALUES (3)");
+  auto outer = connection->query("SELECT n FROM t WHERE n >= 2 ORDER BY n");
+  std::string seen;
+  for (; !outer->eof(); outer->next()) {
+    auto inner = connection->query("SELECT n FROM t WHERE n >= 3 ORDER BY n");
+    seen += outer->field(0).toString() + inner->field(0).toString() + " ";
+  }
+  EXPECT_EQ(seen, "23 33 ");
+  // Once back in the cache, the shape reads with the numbers of its next text alone.
+  EXPECT_EQ(connection->query("SELECT n FROM t WHERE n >= 1 ORDER BY n")->field(0), Variant(1));
+}
+
 TEST_F(SqliteFile, TheSameTextCanBeReadWhileItsRowsAreOpen) {
   connection->execute(
       "CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)");

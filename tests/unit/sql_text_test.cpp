@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +95,88 @@ TEST(SplitScript, EachDialectSendsTheUnitItsServerTakes) {
     EXPECT_EQ(dialect->splitScript(script),
               (std::vector<std::string>{"SELECT 1", "SELECT 2\nGO\nSELECT 3"}))
         << dialect->name();
+  }
+}
+
+// A number taken out becomes a bound value of one prepared shape; one left in place must be one
+// whose text matters: it names a column, ORDER BY or GROUP BY reads it as a column's position, a
+// compound's ORDER BY must match it as written, or it is no plain whole number.
+TEST(ComparedNumbers, TakesOutOnlyNumbersWhoseTextNothingReads) {
+  struct Case {
+    const char* statement;
+    std::optional<std::string> shape;
+    std::vector<std::int64_t> numbers;
+  };
+  const Case cases[] = {
+      {"SELECT IFNULL(individual_ref,0), IFNULL(organisation_ref,0) FROM email WHERE email_ref= "
+       "10001",
+       "SELECT IFNULL(individual_ref,0), IFNULL(organisation_ref,0) FROM email WHERE email_ref= ?",
+       {10001}},
+      {"select x from t where a=1 and b<>2 and c>=3 and d!=4 and e==5 and f<6 and g>7 and h<=08",
+       "select x from t where a=? and b<>? and c>=? and d!=? and e==? and f<? and g>? and h<=?",
+       {1, 2, 3, 4, 5, 6, 7, 8}},
+      {"SELECT a FROM t2 JOIN u ON u.k = t2.k AND u.x = 4 WHERE b2 = 3",
+       "SELECT a FROM t2 JOIN u ON u.k = t2.k AND u.x = ? WHERE b2 = ?",
+       {4, 3}},
+      // Among the columns, a number is part of an unnamed column's name.
+      {"SELECT a = 5 FROM t", std::nullopt, {}},
+      {"SELECT (SELECT max(a) FROM t WHERE b = 5), count(c = 1) FROM u WHERE c = 6",
+       "SELECT (SELECT max(a) FROM t WHERE b = 5), count(c = 1) FROM u WHERE c = ?",
+       {6}},
+      {"SELECT * FROM (SELECT a = 5 FROM t WHERE b = 6) s WHERE c = 7",
+       "SELECT * FROM (SELECT a = 5 FROM t WHERE b = ?) s WHERE c = ?",
+       {6, 7}},
+      {"SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE (d = 8))",
+       "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE (d = ?))",
+       {8}},
+      {"SELECT a IS NOT DISTINCT FROM b, c = 5 FROM t", std::nullopt, {}},
+      // From GROUP BY, ORDER BY, LIMIT or a compound operator on, nothing more.
+      {"SELECT a FROM t WHERE b = 1 ORDER BY a = 2, 1",
+       "SELECT a FROM t WHERE b = ? ORDER BY a = 2, 1",
+       {1}},
+      {"SELECT a, count(*) FROM t WHERE b = 1 GROUP BY a HAVING count(*) > 2",
+       "SELECT a, count(*) FROM t WHERE b = ? GROUP BY a HAVING count(*) > 2",
+       {1}},
+      {"SELECT a FROM t WHERE b = 1 UNION SELECT a FROM u WHERE b = 2",
+       "SELECT a FROM t WHERE b = ? UNION SELECT a FROM u WHERE b = 2",
+       {1}},
+      {"SELECT a FROM t WHERE b IN (SELECT c FROM u ORDER BY c = 3 LIMIT 1) AND d = 4",
+       "SELECT a FROM t WHERE b IN (SELECT c FROM u ORDER BY c = 3 LIMIT 1) AND d = ?",
+       {4}},
+      // Signed, decimal, hexadecimal, quoted and too long for 64 bits: left as written.
+      {"SELECT a FROM t WHERE b = -5 OR c = 5.0 OR d = 1e3 OR e = 0x1F OR f = '5' OR g = 5x OR "
+       "h = 1234567890123456789",
+       std::nullopt,
+       {}},
+      {"SELECT a FROM t WHERE [b = 5] = 6 AND \"c = 7\" = 8 AND `d = 9` = 1 AND e = 'x = 2' AND "
+       "f = 'it''s = 3'",
+       "SELECT a FROM t WHERE [b = 5] = ? AND \"c = 7\" = ? AND `d = 9` = ? AND e = 'x = 2' AND "
+       "f = 'it''s = 3'",
+       {6, 8, 1}},
+      {"SELECT a FROM t -- b = 5\n WHERE /* c = 6 */ d = 7;  ",
+       "SELECT a FROM t -- b = 5\n WHERE /* c = 6 */ d = ?;  ",
+       {7}},
+      {"SELECT a FROM t WHERE é = 5", "SELECT a FROM t WHERE é = ?", {5}},
+      // Markers of its own, a second statement, an unbalanced text or another kind of statement.
+      {"SELECT a FROM t WHERE b = ? AND c = 5", std::nullopt, {}},
+      {"SELECT a FROM t WHERE b = :b AND c = 5", std::nullopt, {}},
+      {"SELECT a FROM t WHERE b = @b AND c = 5", std::nullopt, {}},
+      {"SELECT a FROM t WHERE b = $b AND c = 5", std::nullopt, {}},
+      {"SELECT a FROM t WHERE b = 5; DELETE FROM t", std::nullopt, {}},
+      {"SELECT a FROM t WHERE b = 5)", std::nullopt, {}},
+      {"SELECT a FROM t WHERE b = 'never closed = 5", std::nullopt, {}},
+      {"UPDATE t SET a = 5 WHERE b = 6", std::nullopt, {}},
+      {"DELETE FROM t WHERE b = 6", std::nullopt, {}},
+      {"WITH x AS (SELECT 1 AS a) SELECT * FROM x WHERE a = 5", std::nullopt, {}},
+      {"SELECTED FROM t WHERE b = 6", std::nullopt, {}},
+      {"SELECT a FROM t WHERE b = c", std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    const std::optional<db::ComparedNumbers> taken = db::comparedNumbers(c.statement);
+    ASSERT_EQ(taken.has_value(), c.shape.has_value()) << c.statement;
+    if (!taken) continue;
+    EXPECT_EQ(taken->shape, *c.shape);
+    EXPECT_EQ(taken->numbers, c.numbers) << c.statement;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "served_site.hpp"
@@ -8,6 +9,30 @@ namespace {
 
 using orvane::test::bodyOf;
 using orvane::test::Visitor;
+
+// Whether every link of the page's error summary leads to exactly one element of the page, the
+// form whose box its message is about (the library's boxes all share the id "Email").
+testing::AssertionResult summaryLinksReachOneForm(const std::string& page) {
+  static const std::regex kLink("<li><a href=\"#([^\"]+)\">");
+  int links = 0;
+  for (auto link = std::sregex_iterator(page.begin(), page.end(), kLink);
+       link != std::sregex_iterator(); ++link) {
+    ++links;
+    const std::string id = (*link)[1].str();
+    const std::regex target("<[a-z]+ [^>]*\\bid=\"" + id + "\"");
+    const auto found = std::distance(std::sregex_iterator(page.begin(), page.end(), target),
+                                     std::sregex_iterator());
+    if (found != 1) return testing::AssertionFailure() << "#" << id << " names " << found;
+    if (page.find("class=\"email\" id=\"" + id + "\" data-box=\"Email\"") == std::string::npos) {
+      return testing::AssertionFailure() << "#" << id << " is no e-mail form";
+    }
+    if (page.find("id=\"error-" + id + "\"") == std::string::npos) {
+      return testing::AssertionFailure() << "no message beside #" << id;
+    }
+  }
+  if (links == 0) return testing::AssertionFailure() << "no summary link";
+  return testing::AssertionSuccess();
+}
 
 class EmailPages : public orvane::test::SiteTest {
  protected:
@@ -97,6 +122,7 @@ TEST_P(EmailPages, AnEmptyOrMalformedAddressKeepsTheFormAndWritesNothing) {
       EXPECT_NE(answer->body.find("value=\"" + c.typed + "\""), std::string::npos)
           << "the typed value is kept";
     }
+    EXPECT_TRUE(summaryLinksReachOneForm(answer->body));
   }
   EXPECT_EQ(count("email"), before);
   EXPECT_EQ(count("email", "email_ref = " + stored + " AND email_address = 'kept@example.org'"), 1);
@@ -146,6 +172,81 @@ TEST_P(EmailPages, AnOrganisationsOwnAddressesHaveOneMainAndEnd) {
   ASSERT_NE(history, std::string::npos) << page;
   EXPECT_NE(page.find("sales@example.org", history), std::string::npos);
   EXPECT_EQ(page.find("staff@example.org"), std::string::npos) << "a person's address stays off";
+}
+
+// Contact 712 is person 2 at organisation 504; the sample files a work address of the person
+// under the organisation (6003), which is the person's and stays off the contact's page.
+TEST_P(EmailPages, AContactsAddressesAreItsOwnAndNoOtherOwnersPagesShowThem) {
+  Visitor visitor(port());
+  const std::string path = "/contacts/712";
+  ASSERT_EQ(visitor.get(path)->status, 200);
+  for (const char* address :
+       {"declan@brackenridge.example.com", "finance@brackenridge.example.com"}) {
+    const httplib::Result added =
+        visitor.post(path + "/emails", {{"Email", address}, {"main", "Y"}});
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->status, 303) << added->body;
+  }
+  // The rows name the contact alone, so that what reads a person's or an organisation's addresses
+  // by their columns passes them by.
+  EXPECT_EQ(
+      count("email", "contact_ref = 712 AND individual_ref IS NULL AND organisation_ref IS NULL"),
+      2);
+  EXPECT_EQ(count("email", "contact_ref = 712 AND main_email = 'Y'"), 1);
+  const std::string finance =
+      scalar("SELECT email_ref FROM email WHERE email_address = 'finance@brackenridge.example.com'")
+          .toString();
+  EXPECT_EQ(count("email", "email_ref = " + finance + " AND main_email = 'Y'"), 1);
+  const std::string declan =
+      scalar("SELECT email_ref FROM email WHERE email_address = 'declan@brackenridge.example.com'")
+          .toString();
+
+  const std::string page = bodyOf(visitor.get(path));
+  EXPECT_NE(page.find("action=\"" + path + "/emails/" + declan + "\""), std::string::npos) << page;
+  EXPECT_EQ(page.find("d.oneil@brackenridge.example.com"), std::string::npos);
+  const struct {
+    std::string page, address;
+  } others[] = {{"/people/2", "/people/2/emails/" + finance},
+                {"/organisations/504", "/organisations/504/emails/" + finance}};
+  for (const auto& other : others) {
+    SCOPED_TRACE(other.page);
+    EXPECT_EQ(bodyOf(visitor.get(other.page)).find("finance@brackenridge"), std::string::npos);
+    EXPECT_EQ(visitor.post(other.address, {{"Email", "x@example.org"}})->status, 404);
+  }
+  EXPECT_EQ(visitor.post(path + "/emails/6003", {{"Email", "x@example.org"}})->status, 404);
+  // The mail merge offers a contact's address under the contact's person.
+  const std::string merge = bodyOf(visitor.get("/mailmerge"));
+  EXPECT_NE(merge.find("Neil &lt;finance@brackenridge.example.com&gt;"), std::string::npos)
+      << merge;
+  EXPECT_EQ(visitor.post("/contacts/999999/emails", {{"Email", "x@example.org"}})->status, 404);
+
+  // A malformed address on a page of several e-mail forms: the typed text stays in its own form,
+  // and the summary leads to that form.
+  const long before = count("email");
+  const std::string targets[] = {path + "/emails", path + "/emails/" + declan};
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    const httplib::Result refused = visitor.post(target, {{"Email", "declan at brackenridge"}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 422);
+    EXPECT_NE(refused->body.find("value=\"declan at brackenridge\""), std::string::npos);
+    EXPECT_TRUE(summaryLinksReachOneForm(refused->body));
+  }
+  EXPECT_EQ(count("email"), before);
+
+  const std::string end = path + "/emails/" + finance;
+  const httplib::Result asked = visitor.post(end, {{"end", "1"}});
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->status, 200);
+  EXPECT_NE(asked->body.find("Yes, end the address"), std::string::npos) << asked->body;
+  EXPECT_EQ(visitor.post(end, {{"end", "1"}, {"confirmed", "1"}})->status, 303);
+  EXPECT_EQ(
+      count("email", "email_ref = " + finance + " AND valid_to IS NOT NULL AND main_email = 'N'"),
+      1);
+  const std::string after = bodyOf(visitor.get(path));
+  const std::size_t history = after.find("Ended e-mail addresses");
+  ASSERT_NE(history, std::string::npos) << after;
+  EXPECT_NE(after.find("finance@brackenridge.example.com", history), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EmailPages, testing::ValuesIn(orvane::test::backends()),

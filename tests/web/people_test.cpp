@@ -122,8 +122,13 @@ TEST_P(PeoplePages, MissingOrWrongDetailsAreNamedAndNothingIsWritten) {
     const char* message;
   } cases[] = {
       {"no surname", newPerson({{"Surname", ""}}), "The surname is a mandatory field."},
+      {"no title in the quick capture", newPerson({{"Title", ""}}),
+       "The title is a mandatory field."},
+      {"no forenames in the quick capture", newPerson({{"Forename", ""}}),
+       "The forenames are a mandatory field."},
       {"no town", newPerson({{"Town", ""}}), "Town/City: is a mandatory field."},
-      {"no e-mail address", newPerson({{"Email", "not an address"}}), "is not an e-mail address."},
+      {"no e-mail address", newPerson({{"form", "details"}, {"Email", "not an address"}}),
+       "is not an e-mail address."},
   };
   Visitor visitor(port());
   ASSERT_TRUE(visitor.get("/people/new"));
@@ -134,8 +139,39 @@ TEST_P(PeoplePages, MissingOrWrongDetailsAreNamedAndNothingIsWritten) {
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 422);
     EXPECT_NE(refused->body.find(c.message), std::string::npos) << refused->body;
+    // What was typed comes back in its boxes.
+    EXPECT_NE(refused->body.find("value=\"16 Larkspur Close\""), std::string::npos);
+    if (c.form.find("Surname") != c.form.end()) {
+      EXPECT_NE(refused->body.find("value=\"Whitfield\""), std::string::npos);
+    }
   }
   EXPECT_EQ(count("individual"), people);
+}
+
+// The library stars every row of the quick capture, so it offers only the name, which it needs;
+// whatever else a post carries is not stored.
+TEST_P(PeoplePages, TheQuickCaptureAsksForTheNameAloneAndStoresNothingElse) {
+  Visitor visitor(port());
+  const std::string form = bodyOf(visitor.get("/people/new"));
+  for (const char* asked : {"id=\"Title\"", "id=\"Forename\"", "id=\"Surname\""}) {
+    EXPECT_NE(form.find(asked), std::string::npos) << asked;
+  }
+  for (const char* left : {"id=\"DOB\"", "id=\"Email\"", "id=\"Telephone\"", "id=\"NINumber\"",
+                           "id=\"salutation\"", "id=\"Honours\"", "name=\"Gender\""}) {
+    EXPECT_EQ(form.find(left), std::string::npos) << left;
+  }
+  const httplib::Result created =
+      visitor.post("/people/new", newPerson({{"confirmed", "1"},
+                                             {"Email", "margaret@example.org"},
+                                             {"Telephone", "496 0101"},
+                                             {"Honours", "OBE"}}));
+  ASSERT_TRUE(created);
+  ASSERT_EQ(created->status, 303) << created->body;
+  const std::string key = scalar("SELECT MAX(individual_ref) FROM individual").toString();
+  EXPECT_EQ(count("email", "individual_ref = " + key), 0);
+  EXPECT_EQ(count("telephone", "individual_ref = " + key), 0);
+  EXPECT_EQ(
+      count("individual", "individual_ref = " + key + " AND (honours IS NULL OR honours = '')"), 1);
 }
 
 TEST_P(PeoplePages, ANumberIsChangedEndedAndAdded) {

@@ -257,6 +257,19 @@ TEST_P(ReportsDocumentsTools, AVerifiedLinkShowsTheReportAndItsCsv) {
 
 class ReportParameters : public ReportsDocumentsTools {
  protected:
+  // Report 1 also gets a date-and-time and an amount, kinds the sample's reports do not have.
+  void SetUp() override {
+    ReportsDocumentsTools::SetUp();
+    for (const char* definition :
+         {"(7, 1, 'Renewal due', 'renewalDue', '2027-01-31 17:30:00', 2, 6, 'Renewal due by')",
+          "(8, 1, 'Minimum fee', 'minimumFee', '12.50', 5, 7, 'Fee at least')"}) {
+      exec(
+          "INSERT INTO report_parameter_definition (report_parameter_definition_ref, report_ref, "
+          "parameter_name, parameter_pass_name, parameter_default_value, parameter_value_type, "
+          "parameter_order, parameter_prompt) VALUES " +
+          std::string(definition));
+    }
+  }
   // The stored text of a parameter of the page instance "Leeds members since 2020" (report 1).
   std::string stored(int definition) {
     return row(
@@ -272,7 +285,10 @@ TEST_P(ReportParameters, EachIsEditedWithTheBoxItsTypeNeedsAndNamedByItsPrompt) 
   const std::string form = bodyOf(visitor.get("/reports/1/pages/2"));
   for (const char* expected : {
            "<label for=\"value3\">Membership status</label>",
-           "<input type=\"number\" id=\"value3\" name=\"value3\" value=\"70\">",
+           "<input type=\"number\" id=\"value3\" name=\"value3\" value=\"70\" step=\"any\">",
+           "<input type=\"number\" id=\"value8\" name=\"value8\" value=\"12.50\" step=\"0.01\">",
+           "<input type=\"datetime-local\" id=\"value7\" name=\"value7\" "
+           "value=\"2027-01-31T17:30\">",
            "<input type=\"date\" id=\"value2\" name=\"value2\" value=\"2020-01-01\">",
            "<input type=\"hidden\" name=\"value4\" value=\"False\"><input type=\"checkbox\" "
            "id=\"value4\" name=\"value4\" value=\"True\">",
@@ -320,6 +336,30 @@ TEST_P(ReportParameters, AValueIsWrittenBackInItsStoredFormOrRefusedWithTheFormK
       {"a ticked box", {{"value4", "False"}, {"value4", "True"}}, 4, "True", nullptr},
       {"an unticked box", {{"value4", "False"}}, 4, "False", nullptr},
       {"a Boolean in words", {{"value4", "maybe"}}, 4, nullptr, "Include lapsed members is ticked"},
+      {"a date and time", {{"value7", "2027-02-28T09:05"}}, 7, "2027-02-28 09:05:00", nullptr},
+      {"a date and time to the second",
+       {{"value7", "2027-02-28T09:05:30"}},
+       7,
+       "2027-02-28 09:05:30",
+       nullptr},
+      {"an empty date and time", {{"value7", ""}}, 7, "[/NULL]", nullptr},
+      {"an hour that does not exist",
+       {{"value7", "2027-02-28T24:00"}},
+       7,
+       nullptr,
+       "Renewal due by is a date and time that exist"},
+      {"a day that does not exist",
+       {{"value7", "2027-02-29T09:00"}},
+       7,
+       nullptr,
+       "Renewal due by is a date and time that exist"},
+      {"a date without its time",
+       {{"value7", "2027-02-28"}},
+       7,
+       nullptr,
+       "Renewal due by is a date and time that exist"},
+      {"an amount in pence", {{"value8", "19.99"}}, 8, "19.99", nullptr},
+      {"an amount in words", {{"value8", "ten pounds"}}, 8, nullptr, "Fee at least is an amount"},
       {"a text", {{"value1", "Bradford"}}, 1, "Bradford", nullptr},
       {"an empty text", {{"value1", ""}}, 1, "[/NULL]", nullptr},
   };
@@ -355,6 +395,26 @@ TEST_P(ReportParameters, AValueIsWrittenBackInItsStoredFormOrRefusedWithTheFormK
       EXPECT_NE(page.find("value=\"" + c.posted.begin()->second + "\""), std::string::npos) << page;
     }
   }
+}
+
+// A value another program stored in a form the boxes do not write comes back unchanged and is
+// kept, so that the page's other values can still be saved.
+TEST_P(ReportParameters, AValueSentBackAsStoredIsKeptWhateverItsKind) {
+  exec(
+      "UPDATE report_parameter SET parameter_value = '01/02/2020' WHERE report_parameter_ref IN "
+      "(SELECT report_parameter_ref FROM report_page_instance_parameter "
+      "WHERE report_page_instance_ref = 2 AND report_parameter_definition_ref = 2)");
+  Visitor visitor(port());
+  const std::string form = bodyOf(visitor.get("/reports/1/pages/2"));
+  EXPECT_NE(form.find("<input type=\"text\" id=\"value2\" name=\"value2\" value=\"01/02/2020\">"),
+            std::string::npos)
+      << form;
+  const httplib::Result saved =
+      visitor.post("/reports/1/pages/2", {{"value1", "Bradford"}, {"value2", "01/02/2020"}});
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->status, 303) << saved->body;
+  EXPECT_EQ(stored(1), "Bradford");
+  EXPECT_EQ(stored(2), "01/02/2020");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReportParameters, testing::ValuesIn(orvane::test::backends()),

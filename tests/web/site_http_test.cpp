@@ -166,6 +166,69 @@ TEST_P(WebSite, AChangedHomeAddressEndsTheOldLinkAndShowsBoth) {
   EXPECT_NE(page.find("The address is saved."), std::string::npos);
 }
 
+// Ending an address cannot be undone from the site, so it takes a confirmation; the link ends
+// and the location stays, since other owners' links may share it.
+TEST_P(WebSite, AnAddressIsEndedOnlyOnceItsEndingIsConfirmed) {
+  const struct {
+    const char* owner;
+    const char* link;
+    const char* table;
+    const char* key;
+    const char* line;
+  } cases[] = {
+      {"/people/1", "2002", "individual_loc", "ind_loc_ref", "14 Larkspur Close"},
+      {"/organisations/501", "3001", "organisation_loc", "org_loc_ref", ""},
+      {"/contacts/701", "4001", "contact_loc", "cont_loc_ref", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.owner);
+    Visitor visitor(port());
+    const std::string current = std::string(c.key) + " = " + c.link + " AND valid_to IS NULL";
+    const std::string end = std::string(c.owner) + "/address/" + c.link + "/end";
+    const std::string form = bodyOf(visitor.get(std::string(c.owner) + "/address?link=" + c.link));
+    EXPECT_NE(form.find("action=\"" + end + "\""), std::string::npos) << form;
+    EXPECT_NE(form.find("End this address"), std::string::npos);
+
+    const httplib::Result asked = visitor.post(end, {});
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->status, 200);
+    EXPECT_NE(asked->body.find("End the address " + std::string(c.line)), std::string::npos)
+        << asked->body;
+    EXPECT_NE(asked->body.find("Yes, end the address"), std::string::npos);
+    EXPECT_NE(asked->body.find("<a href=\"" + std::string(c.owner) + "\">No, keep the address</a>"),
+              std::string::npos);
+    EXPECT_EQ(count(c.table, current), 1);
+
+    const httplib::Result ended = visitor.post(end, {{"end", "1"}, {"confirmed", "1"}});
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->status, 303);
+    EXPECT_EQ(ended->get_header_value("Location"), c.owner);
+    EXPECT_EQ(count(c.table, current), 0);
+    EXPECT_EQ(count(c.table, std::string(c.key) + " = " + c.link), 1);
+    EXPECT_NE(bodyOf(visitor.get(c.owner)).find("The address is ended."), std::string::npos);
+    EXPECT_EQ(bodyOf(visitor.get(std::string(c.owner) + "/address?link=" + c.link))
+                  .find("End this address"),
+              std::string::npos);
+  }
+  // The organisation's location is still there for its contact's link, which shared it.
+  EXPECT_EQ(count("location", "location_ref = 1101"), 1);
+
+  Visitor visitor(port());
+  visitor.get("/people/1");
+  const httplib::Result again =
+      visitor.post("/people/1/address/2002/end", {{"end", "1"}, {"confirmed", "1"}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 303);
+  EXPECT_NE(bodyOf(visitor.get("/people/1")).find("The address had ended already."),
+            std::string::npos);
+  // Another person's link is not this person's to end.
+  const httplib::Result foreign =
+      visitor.post("/people/1/address/2003/end", {{"end", "1"}, {"confirmed", "1"}});
+  ASSERT_TRUE(foreign);
+  EXPECT_EQ(foreign->status, 404);
+  EXPECT_EQ(count("individual_loc", "ind_loc_ref = 2003 AND valid_to IS NULL"), 1);
+}
+
 TEST_P(WebSite, AnEmptyRequiredFieldShowsTheAmendmentsMessageAndWritesNothing) {
   Visitor visitor(port());
   ASSERT_TRUE(visitor.get("/people/1/address?link=2002"));

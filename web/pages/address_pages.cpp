@@ -1,4 +1,5 @@
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,18 +28,31 @@ struct AddressTarget {
   std::string ownerName;
   // The link being changed; 0 for a new address.
   std::int32_t link;
+  // The link's address in one line, and whether the link has ended.
+  std::string line;
+  bool ended = false;
 };
 
 AddressTarget target(Page& page, std::int32_t link) {
   const OwnerKind* kind = ownerKindOfPath(page.pathText(1));
   const std::int32_t owner = page.pathNumber(2);
   AddressTarget found{kind, owner, existingOwnerName(page.options().connectionString, *kind, owner),
-                      link};
-  if (link != 0 && !queries::addressLink(page.options().connectionString, *kind, owner, link)) {
+                      link, "",    false};
+  if (link == 0) return found;
+  const std::optional<queries::AddressLink> stored =
+      queries::addressLink(page.options().connectionString, *kind, owner, link);
+  if (!stored) {
     throw notFound("The " + std::string(kind->noun) + " has no address link number " +
-                   std::to_string(link) + ".");
+                       std::to_string(link) + ".",
+                   ownerPath(*kind, owner), "The " + std::string(kind->noun) + "'s page");
   }
+  found.line = addressLine(*stored);
+  found.ended = stored->ended;
   return found;
+}
+
+std::string endPath(const AddressTarget& where) {
+  return ownerPath(*where.kind, where.owner) + "/address/" + std::to_string(where.link) + "/end";
 }
 
 bool hasCurrentMainAddress(const std::vector<queries::AddressLink>& links) {
@@ -88,6 +102,14 @@ void showForm(Page& page, const AddressTarget& where, const AddressValues& value
       addressFields(page.options().connectionString, *where.kind, where.owner, where.link, values);
   const std::string back = ownerPath(*where.kind, where.owner);
   const std::string title = where.link == 0 ? "New address" : "Change address";
+  // A current address can be ended from its own page, after a page that asks to confirm it.
+  Markup end;
+  if (where.link != 0 && !where.ended) {
+    end = renderTemplate("end_contact", {{"action", Markup::text(endPath(where))},
+                                         {"token", page.tokenField()},
+                                         {"confirm", Markup()},
+                                         {"button", Markup::text("End this address")}});
+  }
   page.show(
       title + " – " + where.ownerName,
       renderTemplate(
@@ -100,7 +122,8 @@ void showForm(Page& page, const AddressTarget& where, const AddressValues& value
            {"token", page.tokenField()},
            {"fields", fields},
            {"choices", where.link == 0 ? Markup() : renderTemplate("save_choice", {})},
-           {"back", Markup::text(back)}}),
+           {"back", Markup::text(back)},
+           {"end", end}}),
       status);
 }
 
@@ -197,7 +220,9 @@ Markup messageList(const std::vector<std::string>& messages) {
   if (messages.empty()) return {};
   Markup items;
   for (const std::string& message : messages) items += element("li", message);
-  return element("ul", {{"class", "form-errors"}, {"role", "alert"}}, items);
+  // The alert is the list's container: on the list itself the role would take away its list
+  // semantics, and a screen reader would no longer count its items.
+  return element("div", {{"role", "alert"}}, element("ul", {{"class", "form-errors"}}, items));
 }
 
 void addressForm(Page& page) {
@@ -222,6 +247,32 @@ void saveAddress(Page& page) {
   page.flash(result == 0 && where.link != 0 ? "Nothing had changed; the address is as it was."
                                             : "The address is saved.");
   page.redirect(ownerPath(*where.kind, where.owner));
+}
+
+void endAddress(Page& page) {
+  const AddressTarget where = target(page, page.pathNumber(3));
+  const std::string back = ownerPath(*where.kind, where.owner);
+  if (where.ended) {
+    page.flash("The address had ended already.");
+    page.redirect(back);
+    return;
+  }
+  if (!page.posted("confirmed")) {
+    askToEnd(page, "End the address",
+             "End the address " + where.line + " of " + where.ownerName + "? It stays on the " +
+                 std::string(where.kind->noun) + "'s page as an ended address.",
+             endPath(where), "the address", back);
+    return;
+  }
+  // The link ends; the location stays, as other owners' links may share it.
+  Arguments links{std::int32_t{0}, std::int32_t{0}, std::int32_t{0}};
+  const std::size_t position = where.kind == &personKind()         ? 0
+                               : where.kind == &organisationKind() ? 1
+                                                                   : 2;
+  links[position] = where.link;
+  LibraryObject("Orvane.address").call("InvalidateLocation", links);
+  page.flash("The address is ended.");
+  page.redirect(back);
 }
 
 void postcodeAddresses(Page& page) {

@@ -10,7 +10,15 @@ namespace orvane::web::pages {
 
 namespace {
 
-// The library's rows of one address inside a form; `field` names the form's message.
+// The name of the message of the form for a new address.
+constexpr const char* kNewField = "email-new";
+
+// The name of the message of the form of a stored address.
+std::string storedField(std::int32_t email) { return "email-" + std::to_string(email); }
+
+// The library's rows of one address inside a form. Every such box is called "Email", so that
+// several forms on one page share its id: the form takes `field`, the name of its message, as its
+// own id, and the summary's link leads to the form (the site's script moves on to the box).
 Markup emailForm(Page& page, const std::string& action, const std::string& field,
                  const std::string& address, bool main, std::int32_t type,
                  const std::string& typeList, const FormErrors& errors, const Markup& buttons) {
@@ -19,6 +27,7 @@ Markup emailForm(Page& page, const std::string& action, const std::string& field
   return renderTemplate(
       "email_form",
       {{"action", Markup::text(action)},
+       {"field", Markup::text(field)},
        {"token", page.tokenField()},
        {"errors", errors.beside(field)},
        {"fields", element("table", {{"class", "form email"}},
@@ -38,9 +47,8 @@ Markup emailForms(Page& page, const std::string& base, const std::vector<queries
           {Markup::text(email.typeName), Markup::text(email.address), Markup::text(email.ended)});
       continue;
     }
-    const std::string ref = std::to_string(email.ref);
-    const std::string field = "Email" + ref;
-    const std::string action = std::string(base).append("/emails/").append(ref);
+    const std::string field = storedField(email.ref);
+    const std::string action = base + "/emails/" + std::to_string(email.ref);
     // A form that could not be stored shows what was typed, so that nothing is lost.
     const bool typed = errors.has(field);
     forms += emailForm(
@@ -56,9 +64,9 @@ Markup emailForms(Page& page, const std::string& base, const std::vector<queries
     forms +=
         element("h3", "Ended e-mail addresses") + table({"Type", "Address", "Ended"}, history, "");
   }
-  const bool typed = errors.has("Email");
+  const bool typed = errors.has(kNewField);
   forms += element("h3", "New e-mail address") +
-           emailForm(page, base + "/emails", "Email", typed ? page.form("Email") : "",
+           emailForm(page, base + "/emails", kNewField, typed ? page.form("Email") : "",
                      typed && page.posted("main"),
                      typed ? page.number(page.form("EmailType")) : firstOf(typeList), typeList,
                      errors, element("button", {{"type", "submit"}}, Markup::text("Add address")));
@@ -77,7 +85,7 @@ FormErrors emailErrors(const Page& page, const std::string& field) {
 }
 
 void addOwnerEmail(Page& page, const OwnerKind& kind, std::int32_t owner, const ShowAgain& again) {
-  const FormErrors errors = emailErrors(page, "Email");
+  const FormErrors errors = emailErrors(page, kNewField);
   if (!errors.empty()) {
     again(errors);
     return;
@@ -115,7 +123,7 @@ void saveOwnerEmail(Page& page, const OwnerKind& kind, std::int32_t owner, const
     page.redirect(back);
     return;
   }
-  const FormErrors errors = emailErrors(page, "Email" + std::to_string(email));
+  const FormErrors errors = emailErrors(page, storedField(email));
   if (!errors.empty()) {
     again(errors);
     return;

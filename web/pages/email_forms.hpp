@@ -16,7 +16,8 @@
 namespace orvane::web::pages {
 
 // The forms of the owner whose page is `base` ("/people/5"): they post to base + "/emails" and
-// base + "/emails/REF". A form whose address has a message shows what was typed in it.
+// base + "/emails/REF". A form whose address has a message shows what was typed in it; each form's
+// id names its message ("email-new", "email-REF"), since the library's boxes share theirs.
 Markup emailForms(Page& page, const std::string& base, const std::vector<queries::Email>& emails,
                   const std::string& typeList, const FormErrors& errors);
 
@@ -26,8 +27,8 @@ FormErrors emailErrors(const Page& page, const std::string& field);
 // Shows the owner's page again with the messages of a form that cannot be stored (status 422).
 using ShowAgain = std::function<void(const FormErrors&)>;
 
-// Adds the posted address to the owner (an existing person or organisation), then back to its
-// page; an empty or malformed one is shown again.
+// Adds the posted address to the owner (an existing person, organisation or contact), then back to
+// its page; an empty or malformed one is shown again.
 void addOwnerEmail(Page& page, const OwnerKind& kind, std::int32_t owner, const ShowAgain& again);
 
 // Saves, makes main or (after a confirmation) ends the current address that the path's second

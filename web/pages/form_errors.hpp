@@ -14,7 +14,8 @@ namespace orvane::web::pages {
 
 class FormErrors {
  public:
-  // A message about the control whose id is `field` (the library's fields' ids are their names).
+  // A message about the control whose id is `field` (the library's fields' ids are their names),
+  // or about the one box of the form whose id it is, where boxes of several forms share an id.
   void add(std::string field, std::string message);
   bool empty() const { return messages_.empty(); }
   // The summary for the top of the page: a heading and each message as a link to its field.

@@ -38,10 +38,15 @@ void addContact(Page& page);
 void contact(Page& page);
 // A contact ended, after a page that asks to confirm it.
 void endContact(Page& page);
+// A contact's e-mail address added; one saved, made main or ended.
+void addContactEmail(Page& page);
+void saveContactEmail(Page& page);
 
 // The address form of a person, an organisation or a contact, and its saving.
 void addressForm(Page& page);
 void saveAddress(Page& page);
+// A current address of the owner ended, after a page that asks to confirm it.
+void endAddress(Page& page);
 // Addresses found by postcode, as JSON for the address finder.
 void postcodeAddresses(Page& page);
 

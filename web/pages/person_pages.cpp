@@ -1,194 +1,25 @@
 #include <optional>
-#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "web/late_bound.hpp"
-#include "web/pages/address_form.hpp"
-#include "web/pages/duplicates.hpp"
 #include "web/pages/email_forms.hpp"
 #include "web/pages/form_errors.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
+#include "web/pages/person_forms.hpp"
 #include "web/queries/numbers.hpp"
 #include "web/queries/people.hpp"
 #include "web/site.hpp"
 
 // A person's page with the personal details form (BuildUser), the telephone and e-mail fragments
-// (BuildTelephone, BuildEmail) and the saving of numbers; and the creation of a person from the
-// quick capture (BuildGrabDetails) or the personal details form, after a duplicate search.
+// (BuildTelephone, BuildEmail), and the saving of each of them.
 namespace orvane::web::pages {
 
 namespace {
 
-// Rows of the personal details form: title, forenames, gender, date of birth, NI number,
-// salutation and honours on a person's page; with the numbers and e-mail for a new person.
-constexpr std::int16_t kShownDetails = 2 | 4 | 8 | 64 | 512 | 1024 | 2048;
-constexpr std::int16_t kNewPersonDetails = kShownDetails | 16 | 32 | 256;
-// The quick capture asks for title, forenames, gender, telephone, date of birth, e-mail, surname
-// and NI number, then salutation and honours.
-constexpr std::int16_t kQuickFields = 2 | 4 | 8 | 16 | 64 | 128 | 256 | 2048;
-constexpr std::int16_t kQuickSecondFields = 2 | 4;
-
 std::string number(std::int32_t value) { return std::to_string(value); }
-
-struct PersonValues {
-  std::string title, forenames, surname, dob, gender, email, telStd, telNo, telExt, faxStd, faxNo,
-      faxExt, ni, salutation, honours;
-  std::int32_t emailType = 0, telType = 0, faxType = 0;
-};
-
-struct TypeLists {
-  std::string email, telephone, fax, numbers;
-};
-
-TypeLists typeLists(const std::string& connection) {
-  return {lookupList(connection, "EMLT"), lookupList(connection, "TELT", queries::Codes::NotFax),
-          lookupList(connection, "TELT", queries::Codes::Fax), lookupList(connection, "TELT")};
-}
-
-// A date of birth as typed into the form (dd-mm-yyyy), in the day/month/year form the library
-// reads; any other text goes as typed, for the library to accept or refuse.
-std::string libraryDate(const std::string& typed) {
-  static const std::regex kTyped("^(\\d{1,2})-(\\d{1,2})-(\\d{4})$");
-  std::smatch parts;
-  if (typed.size() > 10 || !std::regex_match(typed, parts, kTyped)) return typed;
-  return parts[1].str() + "/" + parts[2].str() + "/" + parts[3].str();
-}
-
-Markup personalDetailsForm(const PersonValues& v, const TypeLists& lists, bool isUpdate) {
-  LibraryObject address("Orvane.address");
-  const std::int16_t shown = isUpdate ? kShownDetails : kNewPersonDetails;
-  // The site is the membership office's: a stored value can always be corrected, so no field is
-  // locked (a member's own page would lock what is filled).
-  const std::int16_t locked = 0;
-  Arguments arguments{shown,
-                      std::int16_t{0},
-                      isUpdate,
-                      "",
-                      v.title,
-                      v.forenames,
-                      v.surname,
-                      v.dob,
-                      v.gender,
-                      v.email,
-                      v.telStd,
-                      v.telNo,
-                      v.telExt,
-                      v.faxStd,
-                      v.faxNo,
-                      v.faxExt,
-                      locked,
-                      false,
-                      v.emailType,
-                      lists.email,
-                      v.telType,
-                      lists.telephone,
-                      v.faxType,
-                      lists.fax,
-                      v.ni,
-                      true,
-                      "",
-                      v.salutation,
-                      v.honours,
-                      std::int16_t{0},
-                      std::int16_t{0},
-                      std::int16_t{0}};
-  return Markup::fromLibrary(address.call("BuildUser", arguments).toString());
-}
-
-Markup quickCaptureForm(const PersonValues& v, const TypeLists& lists) {
-  LibraryObject address("Orvane.address");
-  Arguments arguments{kQuickFields,
-                      std::int16_t{0},
-                      v.title,
-                      v.forenames,
-                      v.surname,
-                      v.dob,
-                      v.gender,
-                      v.email,
-                      v.telStd,
-                      v.telNo,
-                      v.telExt,
-                      v.faxStd,
-                      v.faxNo,
-                      v.faxExt,
-                      v.ni,
-                      v.emailType,
-                      lists.email,
-                      v.telType,
-                      lists.telephone,
-                      v.faxType,
-                      lists.fax,
-                      "",
-                      v.salutation,
-                      v.honours,
-                      kQuickSecondFields,
-                      std::int16_t{0}};
-  return Markup::fromLibrary(address.call("BuildGrabDetails", arguments).toString());
-}
-
-PersonValues postedPerson(const Page& page) {
-  PersonValues v;
-  v.title = page.form("Title");
-  v.forenames = page.form("Forename");
-  v.surname = page.form("Surname");
-  v.dob = page.form("DOB");
-  v.gender = page.form("Gender");
-  v.email = page.form("Email");
-  v.telStd = page.form("TelephoneStd");
-  v.telNo = page.form("Telephone");
-  v.telExt = page.form("TelephoneExt");
-  v.faxStd = page.form("FaxStd");
-  v.faxNo = page.form("Fax");
-  v.faxExt = page.form("FaxExt");
-  v.ni = page.form("NINumber");
-  // The quick capture names its salutation box in lower case, the personal details form not.
-  v.salutation = page.posted("Salutation") ? page.form("Salutation") : page.form("salutation");
-  v.honours = page.form("Honours");
-  v.emailType = page.number(page.form("EmailType"));
-  v.telType = page.number(page.form("TelephoneType"));
-  v.faxType = page.number(page.form("FaxType"));
-  return v;
-}
-
-void showNewPerson(Page& page, bool quick, const PersonValues& person, const AddressValues& where,
-                   const std::vector<std::string>& messages, const std::vector<Record>& matches,
-                   int status) {
-  const std::string& connection = page.options().connectionString;
-  const TypeLists lists = typeLists(connection);
-  Markup duplicates;
-  Markup submit = element("button", {{"type", "submit"}}, Markup::text("Create the person"));
-  if (!matches.empty()) {
-    duplicates =
-        element("section", {{"class", "card duplicates"}, {"role", "alert"}},
-                element("h2", "Possible duplicates") +
-                    element("p",
-                            "These people may be the one you are creating. Open one of them, "
-                            "or create the person all the same.") +
-                    duplicateTable(matches, true));
-    submit = element("button", {{"type", "submit"}, {"name", "confirmed"}, {"value", "1"}},
-                     Markup::text("Create the person all the same"));
-  }
-  page.show(
-      "New person",
-      renderTemplate(
-          "new_person",
-          {{"intro", Markup::text(quick ? "The quick capture form asks for the essentials."
-                                        : "The personal details form asks for everything.")},
-           {"switch", quick ? link("/people/new?form=details", "Use the personal details form")
-                            : link("/people/new?form=quick", "Use the quick capture form")},
-           {"messages", messageList(messages)},
-           {"duplicates", duplicates},
-           {"token", page.tokenField()},
-           {"form", Markup::text(quick ? "quick" : "details")},
-           {"details",
-            quick ? quickCaptureForm(person, lists) : personalDetailsForm(person, lists, false)},
-           {"address", addressFields(connection, personKind(), 0, 0, where)},
-           {"submit", submit}}),
-      status);
-}
 
 // The person's telephone numbers as the library's fragments, each in a form that saves or ends
 // it, the ended ones, a form for a new number; then the e-mail addresses the same way.
@@ -241,10 +72,6 @@ Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists, const F
          emailForms(page, "/people/" + number(key), queries::emails(connection, personKind(), key),
                     lists.email, errors);
 }
-
-}  // namespace
-
-namespace {
 
 PersonValues detailsValues(const queries::PersonDetails& d) {
   PersonValues values;
@@ -477,91 +304,6 @@ void addEmail(Page& page) {
   addOwnerEmail(page, personKind(), key, [&](const FormErrors& errors) {
     showPerson(page, key, row, row.details, errors, 422);
   });
-}
-
-void newPerson(Page& page) {
-  AddressValues where;
-  where.type = firstOf(lookupList(page.options().connectionString, "ADDT"));
-  where.main = "Y";
-  const TypeLists lists = typeLists(page.options().connectionString);
-  PersonValues person;
-  person.emailType = firstOf(lists.email);
-  person.telType = firstOf(lists.telephone);
-  person.faxType = firstOf(lists.fax);
-  showNewPerson(page, page.query("form") != "details", person, where, {}, {}, 200);
-}
-
-void createPerson(Page& page) {
-  const std::string& connection = page.options().connectionString;
-  const bool quick = page.form("form") != "details";
-  const PersonValues person = postedPerson(page);
-  AddressValues where = postedAddress(page);
-  where.main = "Y";
-
-  std::vector<std::string> messages;
-  if (person.surname.empty()) messages.push_back("The surname is a mandatory field.");
-  if (!person.email.empty()) {
-    LibraryObject merge("Orvane.MailMerge");
-    if (!merge.call("CheckEmailAddress", {person.email}).toBoolean()) {
-      messages.push_back(person.email + " is not an e-mail address.");
-    }
-  }
-  const bool withAddress = anyAddress(where);
-  if (withAddress) {
-    const Amendment check = amendAddress(page, personKind(), 0, 0, where, 0, true);
-    messages.insert(messages.end(), check.messages.begin(), check.messages.end());
-  }
-  if (!messages.empty()) {
-    showNewPerson(page, quick, person, where, messages, {}, 422);
-    return;
-  }
-  if (!page.posted("confirmed")) {
-    const std::vector<Record> matches =
-        newPersonMatches(connection, person.surname, person.forenames, where.postcode, person.email,
-                         libraryDate(person.dob));
-    if (!matches.empty()) {
-      showNewPerson(page, quick, person, where, {}, matches, 200);
-      return;
-    }
-  }
-
-  LibraryObject address("Orvane.address");
-  Arguments arguments{person.title,
-                      person.forenames,
-                      person.surname,
-                      person.gender,
-                      libraryDate(person.dob),
-                      person.honours,
-                      queries::lookupByCode(connection, "INDS", "ACT"),
-                      "",
-                      "",
-                      "N",
-                      "N",
-                      queries::lookupByCode(connection, "INDT", "FULL"),
-                      person.ni,
-                      "",
-                      person.salutation};
-  const std::int32_t key = address.call("AddIndividual", arguments).toLong();
-  if (key == 0) throw PageError(500, "The database refused the new person; nothing was written.");
-
-  if (withAddress) amendAddress(page, personKind(), key, 0, where, 0, false);
-  const struct {
-    const std::string& std;
-    const std::string& number;
-    const std::string& extension;
-    std::int32_t type;
-  } numbers[] = {{person.telStd, person.telNo, person.telExt, person.telType},
-                 {person.faxStd, person.faxNo, person.faxExt, person.faxType}};
-  for (const auto& entry : numbers) {
-    if (entry.number.empty()) continue;
-    addTelephoneNumber(personKind(), key, entry.type, entry.std, entry.number, entry.extension,
-                       true);
-  }
-  if (!person.email.empty()) {
-    queries::addEmail(connection, personKind(), key, person.email, person.emailType);
-  }
-  page.flash("The person is created.");
-  page.redirect("/people/" + number(key));
 }
 
 }  // namespace orvane::web::pages

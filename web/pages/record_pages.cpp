@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "web/late_bound.hpp"
+#include "web/pages/email_forms.hpp"
+#include "web/pages/form_errors.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
+#include "web/queries/numbers.hpp"
 #include "web/queries/organisations.hpp"
 #include "web/queries/people.hpp"
 #include "web/site.hpp"
@@ -93,12 +96,12 @@ void organisations(Page& page) {
                        "No organisation matches the search.", pageNumber));
 }
 
-void contact(Page& page) {
+namespace {
+
+// The contact's page, with the messages of a form that cannot be stored (`errors`, status 422).
+void showContact(Page& page, std::int32_t key, const queries::ContactRecord& row,
+                 const FormErrors& errors, int status) {
   const std::string& connection = page.options().connectionString;
-  const std::int32_t key = page.pathNumber(1);
-  const std::optional<queries::ContactRecord> record = queries::contactRecord(connection, key);
-  if (!record) throw noSuchOwner(contactKind(), key);
-  const queries::ContactRecord& row = *record;
   const Markup facts = details({{"Name", row.name},
                                 {"Job title", row.jobTitle},
                                 {"Type", row.typeName},
@@ -119,19 +122,49 @@ void contact(Page& page) {
                                   {"confirm", Markup()},
                                   {"button", Markup::text("End this contact")}});
   showOwner(page, contactKind(), key, row.name + " at " + row.company, "Contact", facts + end,
-            numberTable(connection, contactKind(), key), "Person and organisation", related);
+            numberTable(connection, contactKind(), key, false) + element("h3", "E-mail addresses") +
+                emailForms(page, "/contacts/" + number(key),
+                           queries::emails(connection, contactKind(), key),
+                           lookupList(connection, "EMLT"), errors),
+            "Person and organisation", related, errors.summary(), status);
+}
+
+// The stored contact of the page's path; 404 when there is none.
+queries::ContactRecord existingContact(const Page& page) {
+  const std::int32_t key = page.pathNumber(1);
+  std::optional<queries::ContactRecord> record =
+      queries::contactRecord(page.options().connectionString, key);
+  if (!record) throw noSuchOwner(contactKind(), key);
+  return std::move(*record);
+}
+
+}  // namespace
+
+void contact(Page& page) { showContact(page, page.pathNumber(1), existingContact(page), {}, 200); }
+
+void addContactEmail(Page& page) {
+  const std::int32_t key = page.pathNumber(1);
+  const queries::ContactRecord row = existingContact(page);
+  addOwnerEmail(page, contactKind(), key,
+                [&](const FormErrors& errors) { showContact(page, key, row, errors, 422); });
+}
+
+void saveContactEmail(Page& page) {
+  const std::int32_t key = page.pathNumber(1);
+  const queries::ContactRecord row = existingContact(page);
+  saveOwnerEmail(page, contactKind(), key, row.name + " at " + row.company,
+                 [&](const FormErrors& errors) { showContact(page, key, row, errors, 422); });
 }
 
 void endContact(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t key = page.pathNumber(1);
-  const std::optional<queries::ContactRecord> record = queries::contactRecord(connection, key);
-  if (!record) throw noSuchOwner(contactKind(), key);
+  const queries::ContactRecord record = existingContact(page);
   if (!page.posted("confirmed")) {
     // Ending cannot be undone from the site, so the person confirms it on a page of its own.
     page.show("End the contact",
               element("p", {{"class", "lead"}},
-                      Markup::text("End " + record->name + " as a contact of " + record->company +
+                      Markup::text("End " + record.name + " as a contact of " + record.company +
                                    "? The contact stays in the organisation's list as a former "
                                    "one.")) +
                   renderTemplate(
@@ -146,7 +179,7 @@ void endContact(Page& page) {
   }
   page.flash(queries::endContact(connection, key) ? "The contact is ended."
                                                   : "The contact had ended already.");
-  page.redirect("/organisations/" + number(record->organisation));
+  page.redirect("/organisations/" + number(record.organisation));
 }
 
 }  // namespace orvane::web::pages

@@ -108,19 +108,22 @@ constexpr std::string_view kEmptyValue = "[/NULL]";
 
 // How a parameter is edited and checked, from its own type or, while that is unknown, its
 // definition's.
-enum class ValueKind { Number, Date, Boolean, Text };
+enum class ValueKind { Number, Currency, Date, DateTime, Boolean, Text };
 
 ValueKind valueKind(LibraryObject& parameter) {
   std::int32_t type = parameter.get("ParameterDataType").toLong();
-  if (type != rpdtNumber && type != rpdtCurrency && type != rpdtDate && type != rpdtBoolean &&
-      type != rpdtText)
+  if (type != rpdtNumber && type != rpdtCurrency && type != rpdtDate && type != rpdtDateTime &&
+      type != rpdtBoolean && type != rpdtText)
     type = parameter.get("ParameterDefValueType").toLong();
   switch (type) {
     case rpdtNumber:
-    case rpdtCurrency:
       return ValueKind::Number;
+    case rpdtCurrency:
+      return ValueKind::Currency;
     case rpdtDate:
       return ValueKind::Date;
+    case rpdtDateTime:
+      return ValueKind::DateTime;
     case rpdtBoolean:
       return ValueKind::Boolean;
     default:
@@ -173,6 +176,26 @@ bool isStoredDate(std::string_view text) {
          isFormDate(dayFirst);
 }
 
+bool isTwoDigits(std::string_view text, int highest) {
+  return text.size() == 2 && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9' &&
+         (text[0] - '0') * 10 + (text[1] - '0') <= highest;
+}
+
+// A date and time in the stored form "yyyy-mm-dd hh:mm:ss" for one as a date-and-time box posts
+// it ("yyyy-mm-ddThh:mm", seconds optional) or as stored (a space for the "T"); nothing for a
+// moment that does not exist.
+std::optional<std::string> storedDateTime(std::string_view text) {
+  if (text.size() != 16 && text.size() != 19) return std::nullopt;
+  if ((text[10] != 'T' && text[10] != ' ') || text[13] != ':') return std::nullopt;
+  const std::string_view seconds = text.size() == 19 ? text.substr(17, 2) : "00";
+  if (text.size() == 19 && text[16] != ':') return std::nullopt;
+  if (!isStoredDate(text.substr(0, 10)) || !isTwoDigits(text.substr(11, 2), 23) ||
+      !isTwoDigits(text.substr(14, 2), 59) || !isTwoDigits(seconds, 59))
+    return std::nullopt;
+  return std::string(text.substr(0, 10)) + " " + std::string(text.substr(11, 5)) + ":" +
+         std::string(seconds);
+}
+
 // The stored text of a typed value ("[/NULL]" for an empty box); nothing, with a message in
 // `errors`, for a value of the wrong kind.
 std::optional<std::string> storedParameterText(ValueKind kind, const std::string& value,
@@ -191,10 +214,20 @@ std::optional<std::string> storedParameterText(ValueKind kind, const std::string
       if (value.empty()) return std::string(kEmptyValue);
       if (!isParameterNumber(value)) return refuse("is a number, such as 70, or empty.");
       return value;
+    case ValueKind::Currency:
+      if (value.empty()) return std::string(kEmptyValue);
+      if (!isParameterNumber(value)) return refuse("is an amount, such as 12.50, or empty.");
+      return value;
     case ValueKind::Date:
       if (value.empty()) return std::string(kEmptyValue);
       if (!isStoredDate(value)) return refuse("is a date that exists, or empty.");
       return value;
+    case ValueKind::DateTime: {
+      if (value.empty()) return std::string(kEmptyValue);
+      std::optional<std::string> stored = storedDateTime(value);
+      if (!stored) return refuse("is a date and time that exist, or empty.");
+      return stored;
+    }
     case ValueKind::Text:
       return value.empty() ? std::string(kEmptyValue) : value;
   }
@@ -210,9 +243,19 @@ std::string shownValue(LibraryObject& parameter) {
   return value;
 }
 
-// An input of that type; a box with a message names it as its description.
+// An input of that type (with a step for number and time boxes, when not empty); a box with a
+// message names it as its description.
 Markup parameterInput(const std::string& type, const std::string& field, const std::string& value,
-                      bool invalid) {
+                      bool invalid, const std::string& step = {}) {
+  if (invalid && !step.empty()) {
+    return voidElement("input", {{"type", type},
+                                 {"id", field},
+                                 {"name", field},
+                                 {"value", value},
+                                 {"step", step},
+                                 {"aria-invalid", "true"},
+                                 {"aria-describedby", "error-" + field}});
+  }
   if (invalid) {
     return voidElement("input", {{"type", type},
                                  {"id", field},
@@ -221,7 +264,20 @@ Markup parameterInput(const std::string& type, const std::string& field, const s
                                  {"aria-invalid", "true"},
                                  {"aria-describedby", "error-" + field}});
   }
+  if (!step.empty()) {
+    return voidElement(
+        "input",
+        {{"type", type}, {"id", field}, {"name", field}, {"value", value}, {"step", step}});
+  }
   return voidElement("input", {{"type", type}, {"id", field}, {"name", field}, {"value", value}});
+}
+
+// The step of a number box: any decimals for a number; pence for an amount, unless the value
+// shown has more places than that, which the browser would otherwise refuse to send back.
+std::string numberStep(ValueKind kind, const std::string& shown) {
+  if (kind != ValueKind::Currency) return "any";
+  const std::size_t point = shown.find('.');
+  return point != std::string::npos && shown.size() - point - 1 > 2 ? "any" : "0.01";
 }
 
 // The box for one parameter with the value to show (stored text, or what a person typed); an
@@ -240,12 +296,33 @@ Markup parameterControl(ValueKind kind, const std::string& field, const std::str
                                                         {"checked", "checked"}})
                                 : parameterInput("checkbox", field, "True", invalid));
     case ValueKind::Number:
+    case ValueKind::Currency:
     case ValueKind::Date: {
+      const bool number = kind != ValueKind::Date;
       // A typed value the browser would not show in a number or date box stays in a text box.
-      const bool fits = shown.empty() || (kind == ValueKind::Number ? isParameterNumber(shown)
-                                                                    : isStoredDate(shown));
-      const std::string type = !fits ? "text" : kind == ValueKind::Number ? "number" : "date";
-      Markup box = parameterInput(type, field, shown, invalid);
+      const bool fits = shown.empty() || (number ? isParameterNumber(shown) : isStoredDate(shown));
+      const std::string type = !fits ? "text" : number ? "number" : "date";
+      Markup box = parameterInput(type, field, shown, invalid,
+                                  fits && number ? numberStep(kind, shown) : "");
+      if (shown.empty()) box += element("span", {{"class", "hint"}}, Markup::text(" empty"));
+      return box;
+    }
+    case ValueKind::DateTime: {
+      // The box shows "yyyy-mm-ddThh:mm[:ss]"; a value it cannot show stays in a text box.
+      const std::optional<std::string> moment =
+          shown.empty() ? std::optional<std::string>("") : storedDateTime(shown);
+      Markup box;
+      if (!moment) {
+        box = parameterInput("text", field, shown, invalid);
+      } else if (moment->empty()) {
+        box = parameterInput("datetime-local", field, "", invalid);
+      } else {
+        std::string local = *moment;
+        local[10] = 'T';
+        const bool wholeMinute = local.ends_with(":00");
+        if (wholeMinute) local.resize(16);
+        box = parameterInput("datetime-local", field, local, invalid, wholeMinute ? "" : "1");
+      }
       if (shown.empty()) box += element("span", {{"class", "hint"}}, Markup::text(" empty"));
       return box;
     }
@@ -391,10 +468,13 @@ void savePageParameters(Page& page) {
     // A ticked box posts its "True" after the hidden "False".
     const std::string& value = values.back();
     typed[field] = value;
+    // A value sent back as it is stored is kept, whatever its kind: another program may have
+    // stored it in a form the boxes do not write, and the form must still save the others.
+    const std::string was = parameter.get("ParameterValue").toString();
+    if (value == was || (value.empty() && was == kEmptyValue)) continue;
     std::optional<std::string> stored =
         storedParameterText(valueKind(parameter), value, parameterLabel(parameter), field, errors);
-    if (stored && *stored != parameter.get("ParameterValue").toString())
-      changes.emplace_back(&parameter, std::move(*stored));
+    if (stored && *stored != was) changes.emplace_back(&parameter, std::move(*stored));
   }
   if (!errors.empty()) {
     showParameters(page, reference, report, instance, typed, errors, 422);

@@ -77,18 +77,22 @@ std::optional<Telephone> personTelephone(const std::string& connection, std::int
 namespace {
 
 // The condition on the addresses of an owner, bound to the owner: an organisation's own are those
-// of none of its people.
+// of none of its people. A contact's rows name the contact alone, so neither of the others takes
+// them.
 std::string ownedEmails(const OwnerKind& kind, std::string_view prefix) {
   const std::string p(prefix);
-  return &kind == &personKind() ? p + "individual_ref = ?"
-                                : p + "organisation_ref = ? AND " + p + "individual_ref IS NULL";
+  if (&kind == &personKind()) return p + "individual_ref = ?";
+  if (&kind == &organisationKind()) {
+    return p + "organisation_ref = ? AND " + p + "individual_ref IS NULL AND " + p +
+           "contact_ref IS NULL";
+  }
+  return p + "contact_ref = ?";
 }
 
 }  // namespace
 
 std::vector<Email> emails(const std::string& connection, const OwnerKind& kind,
                           std::int32_t owner) {
-  if (&kind == &contactKind()) return {};
   const records::Dialect dialect(connection);
   const std::string owned = ownedEmails(kind, "e.");
   const records::Rows rows = records::query(

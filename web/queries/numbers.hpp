@@ -41,20 +41,21 @@ struct Email {
 };
 
 // The owner's e-mail addresses, current and ended, oldest first: a person's, an organisation's own
-// (none of a person's); a contact keeps none. When none is flagged main, the oldest current one is.
+// (none of a person's or a contact's), a contact's. When none is flagged main, the oldest current
+// one is.
 std::vector<Email> emails(const std::string& connection, const OwnerKind& kind, std::int32_t owner);
 
-// Stores an e-mail address of a person or an organisation, of that type (none when 0); a main one
-// takes the main flag from the owner's others, since an owner has one main address.
+// Stores an e-mail address of the owner, of that type (none when 0); a main one takes the main
+// flag from the owner's others, since an owner has one main address.
 void addEmail(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
               const std::string& address, std::int32_t type, bool main = false);
 
-// Changes one address of a person or an organisation: its text, its type and whether it is the
-// main one (the owner's others then lose the flag).
+// Changes one address of the owner: its text, its type and whether it is the main one (the
+// owner's others then lose the flag).
 void updateEmail(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
                  std::int32_t email, const std::string& address, std::int32_t type, bool main);
 
-// Ends one address of a person or an organisation now; it stops being the main one.
+// Ends one address of the owner now; it stops being the main one.
 void endEmail(const std::string& connection, const OwnerKind& kind, std::int32_t owner,
               std::int32_t email);
 

@@ -44,9 +44,10 @@ std::vector<Recipient> recipients(const std::string& connection, std::size_t cou
   const records::Rows rows = records::query(
       connection,
       "SELECT e.email_ref AS ref, e.email_address AS address, i.label_name AS person, "
-      "o.company_name AS company FROM email e LEFT JOIN individual i ON i.individual_ref = "
-      "e.individual_ref LEFT JOIN organisation o ON o.organisation_ref = e.organisation_ref "
-      "LEFT JOIN lookup k ON k.lookup_ref = e.type WHERE k.lookup_code IS NULL OR "
+      "o.company_name AS company FROM email e LEFT JOIN contact c ON c.contact_ref = "
+      "e.contact_ref LEFT JOIN individual i ON i.individual_ref = COALESCE(e.individual_ref, "
+      "c.individual_ref) LEFT JOIN organisation o ON o.organisation_ref = "
+      "COALESCE(e.organisation_ref, c.organisation_ref) LEFT JOIN lookup k ON k.lookup_ref = e.type WHERE k.lookup_code IS NULL OR "
       "k.lookup_code NOT LIKE 'WWW%' ORDER BY COALESCE(i.surname, o.company_name), e.email_ref" +
           dialect.page(0, static_cast<int>(count)));
   std::vector<Recipient> result;

@@ -31,7 +31,8 @@ struct Recipient {
   std::string address, person, company;
 };
 
-// Up to `count` e-mail addresses that are no web addresses, by the owner's surname or name.
+// Up to `count` e-mail addresses that are no web addresses, by the owner's surname or name; a
+// contact's with the contact's person and organisation.
 std::vector<Recipient> recipients(const std::string& connection, std::size_t count);
 
 // One address of the address file.

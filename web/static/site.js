@@ -143,3 +143,40 @@ document.addEventListener('DOMContentLoaded', () => {
   explainMarkers(main);
   labelListCells(main);
 });
+
+// A message beside a field describes that field's control, found in the message's own form by
+// the id the message names ("error-DOB"). Where several forms on a page each hold a library box of
+// the same id (every e-mail box is "Email"), the form itself carries the message's name as its id
+// and names its box in data-box; the summary's link then leads to the form, and from there the
+// focus goes on to the box.
+function formControl(form, field) {
+  if (form.id === field && form.dataset.box) return form.elements.namedItem(form.dataset.box);
+  return form.querySelector('#' + CSS.escape(field));
+}
+
+function tieMessagesToControls(root) {
+  for (const message of root.querySelectorAll('form .field-error[id^="error-"]')) {
+    const control = formControl(message.closest('form'), message.id.slice('error-'.length));
+    if (!control || !control.setAttribute) continue;
+    const described = (control.getAttribute('aria-describedby') || '').split(' ').filter(Boolean);
+    if (!described.includes(message.id)) described.push(message.id);
+    control.setAttribute('aria-describedby', described.join(' '));
+    control.setAttribute('aria-invalid', 'true');
+  }
+  for (const link of root.querySelectorAll('.error-summary a[href^="#"]')) {
+    const target = document.getElementById(decodeURIComponent(link.hash.slice(1)));
+    if (!target || target.tagName !== 'FORM' || !target.dataset.box) continue;
+    link.addEventListener('click', (event) => {
+      const control = formControl(target, target.id);
+      if (!control || !control.focus) return;
+      event.preventDefault();
+      history.replaceState(null, '', link.hash);
+      control.scrollIntoView({ block: 'center' });
+      control.focus();
+    });
+  }
+}
+
+document.addEventListener('DOMContentLoaded', () => {
+  tieMessagesToControls(document.querySelector('main') || document.body);
+});

@@ -86,6 +86,12 @@ export async function shoot(page, name) {
   await page.screenshot({ path: join(screenshots, name + '.png'), fullPage: true });
 }
 
+// Clicks a button that sends its form and resolves to the response of the page it leads to.
+export async function submit(page, button) {
+  const [response] = await Promise.all([page.waitForNavigation(), button.click()]);
+  return response;
+}
+
 // Runs `work` with the page at the viewport, then puts the viewport back.
 export async function atViewport(page, viewport, work) {
   const before = page.viewportSize();

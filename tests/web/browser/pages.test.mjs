@@ -100,7 +100,7 @@ test('the fragments\' controls are named by their captions, and the lock and sta
   assert.deepEqual(required.sort(), ['Add1', 'LocType', 'PostCode', 'Town']);
   assert.match(await page.textContent('.form-legend'), /Must be filled in/);
 
-  await page.goto(site.url + '/people/new');
+  await page.goto(site.url + '/people/new?form=details');
   assert.equal(await page.getByRole('radio', { name: 'Gender: Female' }).getAttribute('value'), 'F');
 });
 

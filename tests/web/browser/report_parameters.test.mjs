@@ -2,7 +2,8 @@
 // form; a value of the wrong kind keeps the form with what was typed.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { checkPage, startSite } from './harness.mjs';
+import { execFileSync } from 'node:child_process';
+import { atViewport, checkPage, phone, startSite } from './harness.mjs';
 
 let site;
 
@@ -64,4 +65,38 @@ test('a number the report cannot read keeps the form with every typed value', as
 
   await page.goto(url + '/reports/1');
   assert.doesNotMatch(await page.textContent('main'), /Wakefield/);
+});
+
+test('a date and time and an amount get their own boxes and are saved in their stored form', async () => {
+  const { page, url, database } = site;
+  // Kinds the sample's reports do not have: a date and time, and an amount.
+  execFileSync('sqlite3', [database,
+    "INSERT INTO report_parameter_definition (report_parameter_definition_ref, report_ref, parameter_name, " +
+    "parameter_pass_name, parameter_default_value, parameter_value_type, parameter_order, parameter_prompt) VALUES " +
+    "(7, 1, 'Renewal due', 'renewalDue', '2027-01-31 17:30:00', 2, 6, 'Renewal due by'), " +
+    "(8, 1, 'Minimum fee', 'minimumFee', '12.50', 5, 7, 'Fee at least')"]);
+  await page.goto(url + '/reports/1/pages/2');
+  assert.equal(await page.getAttribute('#value7', 'type'), 'datetime-local');
+  assert.equal(await page.inputValue('#value7'), '2027-01-31T17:30');
+  assert.equal(await page.getAttribute('#value8', 'type'), 'number');
+  assert.equal(await page.getAttribute('#value3', 'step'), 'any');
+  await checkPage(page, 'report-parameters-kinds');
+
+  await atViewport(page, phone, async () => {
+    await page.fill('#value7', '2027-03-01T10:15');
+    await page.fill('#value8', '19.99');
+    await page.fill('#value3', '70.5');
+    // The browser itself lets decimals through: the form is valid before it is sent.
+    assert.ok(await page.evaluate(() => document.querySelector('form.report-parameters').checkValidity()));
+    const saved = await save(page);
+    assert.equal(saved.status(), 200);
+  });
+  const list = await page.textContent('main');
+  assert.match(list, /Renewal due by: 2027-03-01 10:15:00/);
+  assert.match(list, /Fee at least: 19\.99/);
+  assert.match(list, /Membership status: 70\.5/);
+
+  await page.goto(url + '/reports/1/pages/2');
+  assert.equal(await page.inputValue('#value7'), '2027-03-01T10:15');
+  assert.equal(await page.inputValue('#value8'), '19.99');
 });

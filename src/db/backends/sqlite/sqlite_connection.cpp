@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -93,6 +94,16 @@ sqlite3* openFile(const std::string& path, FileMode mode) {
   return db;
 }
 
+// Whether the batch's first statement prepares.
+bool prepares(Batch& batch) {
+  try {
+    batch.statement(0);
+    return true;
+  } catch (const Error&) {
+    return false;
+  }
+}
+
 void stepToEnd(sqlite3_stmt* statement, int rc) {
   while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
   if (rc != SQLITE_DONE) throw statementError(sqlite3_db_handle(statement));
@@ -156,7 +167,11 @@ SqliteConnection::~SqliteConnection() {
 const Dialect& SqliteConnection::dialect() const { return sqliteDialect(); }
 
 std::unique_ptr<Rows> SqliteConnection::run(std::string_view sql, const Binder& bind) {
-  BatchLease batch(cache_, sql);
+  return run(BatchLease(cache_, sql), sql, bind);
+}
+
+std::unique_ptr<Rows> SqliteConnection::run(BatchLease batch, std::string_view sql,
+                                            const Binder& bind) {
   sqlite3_stmt* current = batch->statement(0);
   if (current == nullptr)
     return std::make_unique<SqliteRows>(std::move(batch), nullptr, SQLITE_DONE);
@@ -172,7 +187,23 @@ std::unique_ptr<Rows> SqliteConnection::run(std::string_view sql, const Binder& 
   }
 }
 
-std::unique_ptr<Rows> SqliteConnection::query(std::string_view sql) { return run(sql, nullptr); }
+std::unique_ptr<Rows> SqliteConnection::query(std::string_view sql) {
+  // A text that carries the numbers it looks for (a record's number, a member's) would be
+  // prepared anew for every record a merge or a list visits, and would push the texts of other
+  // pages out of the cache; its shape is prepared once and the numbers are bound to it. A shape
+  // that does not prepare runs as written, so that the failure is the driver's own for the text.
+  if (const std::optional<ComparedNumbers> taken = comparedNumbers(sql)) {
+    BatchLease shaped(cache_, taken->shape);
+    if (prepares(*shaped)) {
+      return run(std::move(shaped), sql, [&numbers = taken->numbers](sqlite3_stmt* statement) {
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+          sqlite3_bind_int64(statement, static_cast<int>(i + 1), numbers[i]);
+        }
+      });
+    }
+  }
+  return run(sql, nullptr);
+}
 
 void SqliteConnection::execute(std::string_view sql) {
   if (callReads_) endCallReads();

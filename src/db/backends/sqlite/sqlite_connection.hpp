@@ -66,6 +66,8 @@ class SqliteConnection final : public Connection {
   using Binder = std::function<void(sqlite3_stmt*)>;
   // Runs every statement of the text but the last to its end, and the last to its first row.
   std::unique_ptr<Rows> run(std::string_view sql, const Binder& bind);
+  // As above with the batch of the text (or of its shape) lent already; `sql` is the text itself.
+  std::unique_ptr<Rows> run(BatchLease batch, std::string_view sql, const Binder& bind);
   std::string procedureBody(const std::string& name);
   // Ends the call's read transaction before a statement that writes or controls a transaction.
   void endCallReadsBefore(sqlite3_stmt* statement, std::string_view sql);
