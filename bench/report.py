@@ -86,11 +86,15 @@ NOTES = {
     "HAProxy 2.6 with keep-alive to the processes (threads as many as cores); every request "
     "carries the cookie of one signed-in session, signed in through the balancer and stored in "
     "the database, so whichever process answers reads it; the setups asked in turn, three rounds "
-    "of 5 s, the median of the rounds' ratios",
+    "of 5 s, the median of the rounds' ratios; what limits it is the machine's cores (one "
+    "process with 16 connections keeps about 3.5 of them busy, so four need nearly all 15, and "
+    "other work on the machine comes off the four: README's performance section)",
     "pgbouncer_vs_direct": "as many other processes, their connection strings naming "
     "TransactionPooler=1 (psqlODBC prepares on the client, so the server parses and plans every "
     "statement), through as many PgBouncer 1.18 processes in transaction mode sharing one "
-    "loopback port (so_reuseport; a SCRAM sign-in), asked in turn with the direct ones",
+    "loopback port (so_reuseport; a SCRAM sign-in), asked in turn with the direct ones; a "
+    "request costs about three times the processor time of a direct one, most of it the server "
+    "planning statements that PgBouncer 1.18 in transaction mode lets no one keep prepared",
     "likely_duplicates_recall": "a fraction, not a ratio of timings: the planted set is made by "
     "bench/likely_duplicates_bench.cpp (typos, initials, capitals and accents, names swapped, a "
     "move with the same e-mail address, a missing date of birth; households and namesakes "
