@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "orvane/checked.hpp"
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
@@ -11,6 +12,10 @@ namespace orvane {
 // The payment card check a payment page runs before a payment goes anywhere. Created by
 // "Orvane.cccheck"; no state.
 class ORVANE_EXPORT cccheck : public Object {
+ private:
+  std::string fCheckCCWork(const std::string& ccnumber, const std::string& cctype,
+                           std::string& Exp_Month, std::string& Exp_Year);
+
  public:
   const ClassInfo& classInfo() const override;
   // The name it is created by, after "Orvane.", and that its progId gives.
@@ -20,8 +25,7 @@ class ORVANE_EXPORT cccheck : public Object {
   // card type (type "O" always passes), otherwise the names of the failed tests joined by ";", for
   // example "Wrong length;Wrong checksum". Characters other than 0-9 in ccnumber are ignored. An
   // expiry year (or, in the current year, a month) that is no 16-bit number fails with 13 or 6.
-  std::string fCheckCC(const std::string& ccnumber, const std::string& cctype,
-                       std::string& Exp_Month, std::string& Exp_Year);
+  Checked<&cccheck::fCheckCCWork> fCheckCC{this};
 };
 
 }  // namespace orvane

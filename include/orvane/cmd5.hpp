@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "orvane/checked.hpp"
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
@@ -10,6 +11,9 @@ namespace orvane {
 
 // MD5 digests of texts. Created by "Orvane.cMD5"; keeps no state between calls.
 class ORVANE_EXPORT cMD5 : public Object {
+ private:
+  std::string md5Work(std::string& sMessage);
+
  public:
   const ClassInfo& classInfo() const override;
   // The name it is created by, after "Orvane.", and that its progId gives.
@@ -17,7 +21,7 @@ class ORVANE_EXPORT cMD5 : public Object {
 
   // The MD5 digest of the text as 32 lower-case hexadecimal digits; each character contributes
   // the low byte of its UTF-16 code unit. sMessage is not changed.
-  std::string md5(std::string& sMessage);
+  Checked<&cMD5::md5Work> md5{this};
 };
 
 }  // namespace orvane

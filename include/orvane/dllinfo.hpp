@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "orvane/checked.hpp"
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
@@ -14,6 +15,10 @@ namespace orvane {
 // export). Nothing is reported as a failure: what cannot be found is empty text. Created by
 // "Orvane.dllInfo".
 class ORVANE_EXPORT dllInfo : public Object {
+ private:
+  std::string dllPathWork(std::string& sObject);
+  std::string versionInfoWork(std::string& sObject);
+
  public:
   const ClassInfo& classInfo() const override;
   // The name it is created by, after "Orvane.", and that its progId gives.
@@ -22,11 +27,11 @@ class ORVANE_EXPORT dllInfo : public Object {
   // The registered server file of sObject: its local-server entry when it has one, else its
   // in-process entry, as registered (a command line stays a command line); the path of the
   // loaded library for its own classes; empty text when none is registered.
-  std::string DllPath(std::string& sObject);
+  Checked<&dllInfo::dllPathWork> DllPath{this};
   // The "FileVersion" text of the version resource of DllPath's file, as stored there (such as
   // "5.1.0.12"); the library's version as four numbers for its own classes; empty text for a
   // file without a version resource or that is no Windows PE file.
-  std::string VersionInfo(std::string& sObject);
+  Checked<&dllInfo::versionInfoWork> VersionInfo{this};
 };
 
 }  // namespace orvane

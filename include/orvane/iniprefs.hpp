@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "orvane/checked.hpp"
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
@@ -14,6 +15,15 @@ namespace orvane {
 // ORVANE_INI_DIR. A file that cannot be read or written is not reported: reads give the default
 // and writes return normally. Created by "Orvane.InIPrefs".
 class ORVANE_EXPORT InIPrefs : public Object {
+ private:
+  void profileSaveItemWork(std::string& lpSectionName, std::string& lpKeyName, std::string& lpValue,
+                           std::string& inifile);
+  std::string profileGetItemWork(std::string& lpSectionName, std::string& lpKeyName,
+                                 std::string& defaultValue, std::string& inifile);
+  void profileDeleteItemWork(std::string& lpSectionName, std::string& lpKeyName,
+                             std::string& inifile);
+  void profileDeleteSectionWork(std::string& lpSectionName, std::string& inifile);
+
  public:
   const ClassInfo& classInfo() const override;
   // The name it is created by, after "Orvane.", and that its progId gives.
@@ -22,16 +32,14 @@ class ORVANE_EXPORT InIPrefs : public Object {
   // Creates or replaces the entry, creating the file when it is missing. A section, key or value
   // that would not read back as one entry (a line break anywhere, "=" in the key or a key
   // starting with "[", "]" in the section) fails with 5.
-  void ProfileSaveItem(std::string& lpSectionName, std::string& lpKeyName, std::string& lpValue,
-                       std::string& inifile);
+  Checked<&InIPrefs::profileSaveItemWork> ProfileSaveItem{this};
   // The entry's value (empty text when it is stored empty), or defaultValue when the section or
   // key is absent; either cut to its first 2047 characters.
-  std::string ProfileGetItem(std::string& lpSectionName, std::string& lpKeyName,
-                             std::string& defaultValue, std::string& inifile);
+  Checked<&InIPrefs::profileGetItemWork> ProfileGetItem{this};
   // Removes the entry; afterwards the key reads as the default.
-  void ProfileDeleteItem(std::string& lpSectionName, std::string& lpKeyName, std::string& inifile);
+  Checked<&InIPrefs::profileDeleteItemWork> ProfileDeleteItem{this};
   // Removes the section with all its entries.
-  void ProfileDeleteSection(std::string& lpSectionName, std::string& inifile);
+  Checked<&InIPrefs::profileDeleteSectionWork> ProfileDeleteSection{this};
 };
 
 }  // namespace orvane

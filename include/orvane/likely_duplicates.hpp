@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orvane/checked.hpp"
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
 #include "orvane/variant.hpp"
@@ -68,6 +69,13 @@ class ORVANE_EXPORT LikelyDuplicate : public Object {
 // The people of the database who are likely the same as one prospective person, for a page's
 // check before it creates one. Created by "Orvane.LikelyDuplicates".
 class ORVANE_EXPORT LikelyDuplicates : public Object {
+ private:
+  std::int32_t findWork(std::string& Surname, std::string& Forenames, std::string& Postcode,
+                        std::string& Email, Variant& DateOfBirth, std::int32_t& Limit,
+                        std::string& connectionString);
+  std::int32_t findPairsWork(std::int32_t& Threshold, std::string& connectionString);
+  ObjectRef itemWork(std::int32_t& i);
+
  public:
   static constexpr std::string_view className = "LikelyDuplicates";
   const ClassInfo& classInfo() const override;
@@ -76,17 +84,15 @@ class ORVANE_EXPORT LikelyDuplicates : public Object {
   // date, "yyyy-mm-dd" text or a regional date text, 13 for other text), keeps the first Limit of
   // them (all when Limit is 0 or less) and gives their number. A non-empty connectionString
   // replaces the thread's current one, which is used otherwise.
-  std::int32_t Find(std::string& Surname, std::string& Forenames, std::string& Postcode,
-                    std::string& Email, Variant& DateOfBirth, std::int32_t& Limit,
-                    std::string& connectionString);
+  Checked<&LikelyDuplicates::findWork> Find{this};
   // Finds every likely pair of people of the database (findLikelyPairs), for a page that lists
   // them, scoring at least Threshold (the ORVANE_MATCH_THRESHOLD setting when 0), and gives their
   // number. connectionString as for Find.
-  std::int32_t FindPairs(std::int32_t& Threshold, std::string& connectionString);
+  Checked<&LikelyDuplicates::findPairsWork> FindPairs{this};
   // The number of matches of the last Find or FindPairs (0 before any).
   std::int32_t Count();
   // The match (or pair) at 1-based position i, highest score first; 9 when there is none.
-  ObjectRef Item(std::int32_t& i);
+  Checked<&LikelyDuplicates::itemWork> Item{this};
 
  private:
   std::vector<LikelyPair> matches_;

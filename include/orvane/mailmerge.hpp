@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "orvane/checked.hpp"
 #include "orvane/export.hpp"
 #include "orvane/framed_object.hpp"
 #include "orvane/ordered_map.hpp"
@@ -13,6 +14,21 @@ namespace orvane {
 // Merge-field lists, recipients' e-mail addresses and merged e-mail text. Created by
 // "Orvane.MailMerge".
 class ORVANE_EXPORT MailMerge : public FramedObject {
+ private:
+  void addMergeFieldWork(Variant& Description, Variant& MergeField);
+  void addSqlFieldWork(Variant& sql, Variant& MergeField);
+  std::string returnMergeOptionsListWork();
+  void clearMergeListWork();
+  void clearSqlListWork();
+  void getMergeFieldsWork(std::int32_t& group, bool& clear, std::string& connectionString);
+  std::string getEmailAddressesWork(std::string& emailRefs, std::string& connectionString);
+  bool checkEmailAddressWork(std::string& emailAddress);
+  std::int32_t getIndividualRefWork(std::int32_t& emailRef);
+  std::string getEmailAddressWork(std::int32_t& emailRef);
+  std::string buildEmailTextWork(std::string& emailBody, std::int32_t& emailRef,
+                                 std::int32_t& group, Optional<bool>& ReturnIfMergeValuesFalse,
+                                 std::string& connectionString);
+
  public:
   const ClassInfo& classInfo() const override;
   // The name it is created by, after "Orvane.", and that its progId gives.
@@ -21,21 +37,21 @@ class ORVANE_EXPORT MailMerge : public FramedObject {
   // --- Merge field lists ---
 
   // Adds MergeField with its description to the merge-field list; 457 when it is there already.
-  void addMergeField(Variant& Description, Variant& MergeField);
+  Checked<&MailMerge::addMergeFieldWork> addMergeField{this};
   // Adds MergeField with the statement that yields its value to the merge-SQL list; 457 when it
   // is there already.
-  void addSqlField(Variant& sql, Variant& MergeField);
+  Checked<&MailMerge::addSqlFieldWork> addSqlField{this};
   // The merge-field list as HTML options, each labelled by the site's "MailMerge" label of the
   // field or else its description; empty text for an empty list.
-  std::string ReturnMergeOptionsList();
+  Checked<&MailMerge::returnMergeOptionsListWork> ReturnMergeOptionsList{this};
   // Empties the merge-field list; the switches stay as they are.
-  void ClearMergeList();
+  Checked<&MailMerge::clearMergeListWork> ClearMergeList{this};
   // Empties the merge-SQL list; the switches stay as they are.
-  void ClearSqlList();
+  Checked<&MailMerge::clearSqlListWork> ClearSqlList{this};
   // Adds the merge fields of a group, ordered by description, while clearMergeObj is true; with
   // `clear` the list is emptied first and clearMergeObj set true. A field already in the list
   // fails (trapped: LastError and LastSql), leaving the fields added before it.
-  void GetMergeFields(std::int32_t& group, bool& clear, std::string& connectionString);
+  Checked<&MailMerge::getMergeFieldsWork> GetMergeFields{this};
 
   // --- Recipients and merged text ---
 
@@ -43,21 +59,19 @@ class ORVANE_EXPORT MailMerge : public FramedObject {
   // HTML-encoded, ordered by surname or company. Empties the merge-field list first. A list
   // shorter than two characters gives empty text with "No email refs entered" in LastError; an
   // item that is no whole number fails with 13 before any statement runs.
-  std::string GetEmailAddresses(std::string& emailRefs, std::string& connectionString);
+  Checked<&MailMerge::getEmailAddressesWork> GetEmailAddresses{this};
   // Whether the address passes IsValidEmail.
-  bool CheckEmailAddress(std::string& emailAddress);
+  Checked<&MailMerge::checkEmailAddressWork> CheckEmailAddress{this};
   // The e-mail record's individual_ref; 0 when it has none or the record does not exist.
-  std::int32_t GetIndividualRef(std::int32_t& emailRef);
+  Checked<&MailMerge::getIndividualRefWork> GetIndividualRef{this};
   // The e-mail record's address when it passes IsValidEmail, otherwise (or when the record does
   // not exist) empty text.
-  std::string GetEmailAddress(std::int32_t& emailRef);
+  Checked<&MailMerge::getEmailAddressWork> GetEmailAddress{this};
   // emailBody with every merge field of the group that it holds replaced by the recipient's value
   // (the field's statement run once, "[/MEM]" in it standing for the member number). emailBody
   // is rewritten to the merged body. The result is that body, or empty text when a statement
   // found no value and ReturnIfMergeValuesFalse is true or omitted.
-  std::string BuildEmailText(std::string& emailBody, std::int32_t& emailRef, std::int32_t& group,
-                             Optional<bool>& ReturnIfMergeValuesFalse,
-                             std::string& connectionString);
+  Checked<&MailMerge::buildEmailTextWork> BuildEmailText{this};
 
   // While true, every merge re-reads the group's merge statements into the merge-SQL list.
   bool clearSqlMergeObj = true;

@@ -53,6 +53,11 @@ struct ORVANE_EXPORT MemberInfo {
   std::function<Variant(Object&, std::span<Variant* const>)> call;
   // Assigns a property; empty for methods and read-only properties.
   std::function<void(Object&, const Variant&)> put;
+  // The position of the argument that becomes the calling thread's connection string, or npos.
+  std::size_t connectionParameter = static_cast<std::size_t>(-1);
+  // For a member bound to a checked public member: where that member sits in an object, by which
+  // the typed call finds its binding; empty for others.
+  std::function<const void*(const Object&)> checkedMember;
 
   // The 0-based place of the parameter of that name in any letter case, or npos: the one rule by
   // which named arguments find their parameter.

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "orvane/checked.hpp"
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
@@ -10,6 +11,10 @@ namespace orvane {
 
 // Assembles the ODBC connection string of a SQL Server database. Created by "Orvane.OleDB".
 class ORVANE_EXPORT OleDB : public Object {
+ private:
+  Variant fAssembleStringWork(std::string& sServerName, std::string& sUserID,
+                              std::string& sPassword, std::string& sDatabase, bool& bEncrypt);
+
  public:
   const ClassInfo& classInfo() const override;
   // The name it is created by, after "Orvane.", and that its progId gives.
@@ -19,8 +24,7 @@ class ORVANE_EXPORT OleDB : public Object {
   // or with spaces at either end is written in braces ("}" doubled), so that no value can add
   // attributes. With bEncrypt true, sPassword is first deciphered with the library cipher key and
   // comes back deciphered; an empty password stays empty.
-  Variant fAssembleString(std::string& sServerName, std::string& sUserID, std::string& sPassword,
-                          std::string& sDatabase, bool& bEncrypt);
+  Checked<&OleDB::fAssembleStringWork> fAssembleString{this};
 };
 
 }  // namespace orvane

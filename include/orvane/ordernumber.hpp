@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "orvane/checked.hpp"
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
@@ -10,6 +11,9 @@ namespace orvane {
 
 // Order identifiers for web pages. Created by "Orvane.orderNumber"; no state.
 class ORVANE_EXPORT orderNumber : public Object {
+ private:
+  std::string getOrderIdWork();
+
  public:
   const ClassInfo& classInfo() const override;
   // The name it is created by, after "Orvane.", and that its progId gives.
@@ -18,7 +22,7 @@ class ORVANE_EXPORT orderNumber : public Object {
   // Five random upper-case hexadecimal digits followed by the local date and time of the setting
   // ORVANE_LOCALE without spaces, "/" and ":" ("B93C618122025215000" at 21:50:00 on 18 December
   // 2025 in en_GB). Not guaranteed unique: two calls repeat the digits once in 1,048,576.
-  std::string GetOrderId();
+  Checked<&orderNumber::getOrderIdWork> GetOrderId{this};
 };
 
 }  // namespace orvane

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "orvane/checked.hpp"
 #include "orvane/export.hpp"
 #include "orvane/keyed_list.hpp"
 #include "orvane/object.hpp"
@@ -20,6 +21,21 @@ namespace orvane {
 // page with one page's values, each signed with a checksum. Created by "Orvane.Report". A given
 // connection string becomes the thread's current one; an empty one leaves it as it is.
 class ORVANE_EXPORT Report : public Object {
+ private:
+  std::int16_t originalParameterCountWork();
+  std::shared_ptr<ReportOriginalParameter> originalParameterItemWork(Variant& vIndex);
+  std::shared_ptr<ReportPageInstance> currentPageInstanceWork();
+  void setupReportToRenderWork(std::int16_t& theReportRef, std::int16_t& theReportPageRef,
+                               std::string& strConnectionString);
+  std::string reportRenderURLWork(std::string& theGlobalHashKey,
+                                  std::int16_t& ReportPageInstanceRef);
+  std::shared_ptr<ReportPageInstance> pageInstanceItemWork(Variant& vIndex);
+  void loadReportWork(std::int16_t& theReportRef, std::string& theUserContext,
+                      std::string& theConnectionString);
+  void createNewPageInstanceWork(std::int16_t& theReportRef, std::string& thePageName,
+                                 std::string& theUserContext, std::string& theConnectionString);
+  void saveReportWork();
+
  public:
   const ClassInfo& classInfo() const override;
   // The name it is created by, after "Orvane.", and that its progId gives.
@@ -41,36 +57,33 @@ class ORVANE_EXPORT Report : public Object {
   // The user context, read as held.
   std::string ReportUserContext;
   // The number of parameter definitions; 91 on a report never loaded.
-  std::int16_t OriginalParameterCount();
+  Checked<&Report::originalParameterCountWork> OriginalParameterCount{this};
   // The definition at a 1-based position or under its reference as a text; 9 when there is none,
   // 91 on a report never loaded.
-  std::shared_ptr<ReportOriginalParameter> OriginalParameterItem(Variant& vIndex);
+  Checked<&Report::originalParameterItemWork> OriginalParameterItem{this};
   // The page instance under the current page reference; 9 when the list holds none.
-  std::shared_ptr<ReportPageInstance> CurrentPageInstance();
+  Checked<&Report::currentPageInstanceWork> CurrentPageInstance{this};
   // Loads the report (its user context "Unknown") and makes the page the current one, without
   // checking that the page belongs to the report.
-  void SetupReportToRender(std::int16_t& theReportRef, std::int16_t& theReportPageRef,
-                           std::string& strConnectionString);
+  Checked<&Report::setupReportToRenderWork> SetupReportToRender{this};
   // The report page's address, "?" and, for each parameter of the page (the given one, or the
   // current one for 0), its pass name, "=", its URL-encoded value and "&PCheckSum<i>=" with the
   // MD5 digest of the value followed by the key; then "&ParamCount=<n>". The key itself never
   // appears. With ORVANE_REPORT_SIGNATURE=hmac-sha256 the signed fields of
   // orvane/report_link.hpp follow. 9 when the list holds no such page.
-  std::string ReportRenderURL(std::string& theGlobalHashKey, std::int16_t& ReportPageInstanceRef);
+  Checked<&Report::reportRenderURLWork> ReportRenderURL{this};
   // The page instance at a 1-based position or under its reference as a text; 9 when none.
-  std::shared_ptr<ReportPageInstance> PageInstanceItem(Variant& vIndex);
+  Checked<&Report::pageInstanceItemWork> PageInstanceItem{this};
   // Clears the report, then loads its row, every page instance with its parameters, and every
   // definition. 3021 when the report does not exist: the report then holds the requested
   // reference and empty lists. A failing page keeps the pages loaded before it.
-  void LoadReport(std::int16_t& theReportRef, std::string& theUserContext,
-                  std::string& theConnectionString);
+  Checked<&Report::loadReportWork> LoadReport{this};
   // Loads the report, stores a new page numbered one past its highest, makes it the current page
   // (last in the list) and saves the whole report. A page number past 32767 fails with 6, a
   // missing highest number with 94, both before anything is written.
-  void CreateNewPageInstance(std::int16_t& theReportRef, std::string& thePageName,
-                             std::string& theUserContext, std::string& theConnectionString);
+  Checked<&Report::createNewPageInstanceWork> CreateNewPageInstance{this};
   // Writes the report's name and status, then saves every page instance in list order.
-  void SaveReport();
+  Checked<&Report::saveReportWork> SaveReport{this};
 
   // The page instances in list order.
   std::span<const std::shared_ptr<ReportPageInstance>> pageInstances() const {

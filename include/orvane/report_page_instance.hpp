@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "orvane/checked.hpp"
 #include "orvane/export.hpp"
 #include "orvane/keyed_list.hpp"
 #include "orvane/object.hpp"
@@ -17,6 +18,14 @@ namespace orvane {
 // and the temporary key/value parameters a page attaches at run time (never stored, kept through
 // loads and saves). Created by "Orvane.ReportPageInstance"; a Report holds its pages.
 class ORVANE_EXPORT ReportPageInstance : public Object {
+ private:
+  void savePageInstanceWork();
+  void loadPageInstanceWork(std::int16_t& thePageInstanceRef, std::string& theUserContext);
+  void addTempParameterWork(std::string& theKey, std::string& theValue);
+  std::shared_ptr<ReportPageInstanceTpParam> pageInstanceTempParameterItemWork(Variant& vIndex);
+  void removeTempParameterWork(Variant& vIndex);
+  bool checkInstanceTempParameterExistsWork(Variant& vntIndexKey);
+
  public:
   const ClassInfo& classInfo() const override;
   // The name it is created by, after "Orvane.", and that its progId gives.
@@ -41,19 +50,21 @@ class ORVANE_EXPORT ReportPageInstance : public Object {
 
   // Inserts the page when it has no reference yet (and takes the new one) or updates its row,
   // then saves its parameter set. A set that was never loaded is tied to this page.
-  void SavePageInstance();
+  Checked<&ReportPageInstance::savePageInstanceWork> SavePageInstance{this};
   // Loads the page's row and its parameter set. 3021 when the page does not exist: the reference
   // is then the new one while the other fields keep their values.
-  void LoadPageInstance(std::int16_t& thePageInstanceRef, std::string& theUserContext);
+  Checked<&ReportPageInstance::loadPageInstanceWork> LoadPageInstance{this};
   // Attaches a temporary parameter; one under the same key (in any letter case) is replaced and
   // the new one goes to the end.
-  void AddTempParameter(std::string& theKey, std::string& theValue);
+  Checked<&ReportPageInstance::addTempParameterWork> AddTempParameter{this};
   // The temporary parameter at a 1-based position or under a key; 9 when there is none.
-  std::shared_ptr<ReportPageInstanceTpParam> PageInstanceTempParameterItem(Variant& vIndex);
+  Checked<&ReportPageInstance::pageInstanceTempParameterItemWork> PageInstanceTempParameterItem{
+      this};
   // Removes the temporary parameter at a position or under a key; 9 when there is none.
-  void RemoveTempParameter(Variant& vIndex);
+  Checked<&ReportPageInstance::removeTempParameterWork> RemoveTempParameter{this};
   // Whether a temporary parameter answers to the key (or the position); never fails.
-  bool CheckInstanceTempParameterExists(Variant& vntIndexKey);
+  Checked<&ReportPageInstance::checkInstanceTempParameterExistsWork>
+      CheckInstanceTempParameterExists{this};
 
  private:
   std::int16_t pageInstanceRef_ = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "orvane/checked.hpp"
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
@@ -22,6 +23,16 @@ class Table;
 // document as .docx. Created by "Orvane.WordDoc". It keeps a connection string of its own and
 // leaves the thread's current one alone.
 class ORVANE_EXPORT WordDoc : public Object {
+ private:
+  bool setOptionsWork(std::string& templateName);
+  bool addBookmarkFieldWork(std::string& bookName, std::string& bookValue);
+  void addSqlBookMarkWork(std::string& sqlStatement);
+  bool clearOptionsWork(std::string& saveName, Optional<std::uint8_t>& protectDoc);
+  bool generateCPDDocumentWork(std::string& templateName, std::string& saveName,
+                               std::string& connectionString, Optional<std::uint8_t>& protectDoc);
+  Variant returnAddressWork(std::int32_t& LocationRef, std::string& AddressDeliminator,
+                            std::string& connectionString);
+
  public:
   WordDoc();
   ~WordDoc() override;
@@ -44,37 +55,35 @@ class ORVANE_EXPORT WordDoc : public Object {
 
   // Opens a new document based on the template file (a .dotx or .docx); true. Failures (a missing
   // file, one that is no word-processing file) reach the caller and leave the object as it was.
-  bool SetOptions(std::string& templateName);
+  Checked<&WordDoc::setOptionsWork> SetOptions{this};
 
   // Replaces the content of the bookmark of that name (compared without regard to letter case)
   // with the value: true, or false with nothing changed when the document has no such bookmark.
   // Error 5 when no document is open.
-  bool AddBookmarkField(std::string& bookName, std::string& bookValue);
+  Checked<&WordDoc::addBookmarkFieldWork> AddBookmarkField{this};
 
   // Queues a statement whose first row fills the bookmarks its columns name, when
   // GenerateCPDDocument runs. Eleven fit in the object's lifetime; the twelfth fails with 9 and
   // queues nothing.
-  void AddSqlBookMark(std::string& sqlStatement);
+  Checked<&WordDoc::addSqlBookMarkWork> AddSqlBookMark{this};
 
   // Protects the document when protectDoc is given (-1 none, 0 tracked changes, 1 comments,
   // 2 forms, 3 read only; a failure here reaches the caller), saves it as saveName and ends the
   // engine. A failed save writes an event-log entry titled "Word Error: " and the number and gives
   // false; the engine still ends.
-  bool ClearOptions(std::string& saveName, Optional<std::uint8_t>& protectDoc);
+  Checked<&WordDoc::clearOptionsWork> ClearOptions{this};
 
   // Opens the template, fills the queued SQL bookmarks, writes the statement of IndProgrammeRef
   // when it is above 0, then protects (when protectDoc is given), saves and ends the engine. True
   // when every step succeeded. Any failure is captured: ErrNo and ErrDesc take it and the result is
   // false at once, with the document neither protected nor saved (ClearOptions may still save it).
-  bool GenerateCPDDocument(std::string& templateName, std::string& saveName,
-                           std::string& connectionString, Optional<std::uint8_t>& protectDoc);
+  Checked<&WordDoc::generateCPDDocumentWork> GenerateCPDDocument{this};
 
   // The address block of the location: its filled parts in postal order, the delimiter after each
   // line but the last; building number, name and first address line share the first line. Empty
   // text when there is no such location. A non-empty connectionString becomes
   // DNSConnectionString first. Failures reach the caller.
-  Variant ReturnAddress(std::int32_t& LocationRef, std::string& AddressDeliminator,
-                        std::string& connectionString);
+  Checked<&WordDoc::returnAddressWork> ReturnAddress{this};
 
  private:
   void FillSqlBookmarks();

@@ -5,7 +5,7 @@
 
 #include "catalogue/class_list.hpp"
 #include "core/ascii_case.hpp"
-#include "frame/boundary.hpp"
+#include "orvane/checked.hpp"
 #include "orvane/error.hpp"
 
 namespace orvane {
@@ -37,7 +37,7 @@ ObjectRef (*factoryOf(std::string_view progId))() {
 }  // namespace
 
 ObjectRef create(std::string_view progId) {
-  return frame::entryPoint([&] {
+  return boundary::checkedCall(std::string::npos, [&] {
     if (const auto make = factoryOf(progId)) return make();
     Error error = err::standard(err::InvalidClassString);
     error.message = error.description + ": " + std::string(progId);
@@ -46,7 +46,7 @@ ObjectRef create(std::string_view progId) {
 }
 
 bool isLibraryClass(std::string_view progId) {
-  return frame::entryPoint([&] { return factoryOf(progId) != nullptr; });
+  return boundary::checkedCall(std::string::npos, [&] { return factoryOf(progId) != nullptr; });
 }
 
 }  // namespace orvane

@@ -7,7 +7,6 @@
 #include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
-#include "frame/boundary.hpp"
 #include "frame/thread_state.hpp"
 #include "frame/trap.hpp"
 
@@ -43,7 +42,6 @@ std::int32_t storeAddress(address& self, const OwnerKind& kind, InsertRequest& r
   std::string step;
   const auto body = [&] {
     AddressFields& f = request.fields;
-    general::applyConnectionString(request.connectionString);
     step = "1";
     completeLocation(self, f);
     const std::string location = locationInsert(f);
@@ -101,7 +99,6 @@ std::int32_t storeAddress(address& self, const OwnerKind& kind, InsertRequest& r
 }
 
 std::int32_t storeLink(address& self, const OwnerKind& kind, LinkRequest& request) {
-  general::applyConnectionString(request.connectionString);
   // The main flag taken from the owner's other links and the new link are stored together, and
   // the owner is held first so that two links made at the same moment take turns (see
   // insertAddress).
@@ -142,99 +139,92 @@ void reportRefusal(address& self, const Error& refused, const std::string& step)
 }
 
 std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& request) {
-  return request.fields.entryPoint([&] { return storeAddress(self, kind, request); },
-                                   request.connectionString);
+  return storeAddress(self, kind, request);
 }
 
 std::int32_t createLink(address& self, const OwnerKind& kind, LinkRequest& request) {
-  return frame::entryPoint([&] { return storeLink(self, kind, request); }, request.Main,
-                           request.Differentiator, request.connectionString);
+  return storeLink(self, kind, request);
 }
 
 }  // namespace orvane::contacts
 
 namespace orvane {
 
-std::int32_t address::InsertIndividualAddress(
+std::int32_t address::insertIndividualAddressWork(
     std::int32_t& individualRef, std::string& Display, std::string& Differentiator,
     std::string& Address1, std::string& Address2, std::string& Address3, std::string& Town,
     std::string& County, std::string& Postcode, std::string& Country, std::int32_t& CountryRef,
     std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
     std::uint8_t& EditLink, bool& IsInvoiceAddress, std::string& Comments,
-    std::string& connectionString) {
+    std::string& /*connectionString*/) {
   contacts::InsertRequest request{
       individualRef,
       {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
        CountryRef, AddressType, Region1, Region2, Main, Comments},
       EditLink,
-      IsInvoiceAddress,
-      connectionString};
+      IsInvoiceAddress};
   return contacts::insertAddress(*this, contacts::kIndividual, request);
 }
 
-std::int32_t address::InsertOrganisationAddress(
+std::int32_t address::insertOrganisationAddressWork(
     std::int32_t& organisationRef, std::string& Display, std::string& Differentiator,
     std::string& Address1, std::string& Address2, std::string& Address3, std::string& Town,
     std::string& County, std::string& Postcode, std::string& Country, std::int32_t& CountryRef,
     std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
     std::uint8_t& EditLink, bool& IsInvoiceAddress, std::string& Comments,
-    std::string& connectionString) {
+    std::string& /*connectionString*/) {
   contacts::InsertRequest request{
       organisationRef,
       {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
        CountryRef, AddressType, Region1, Region2, Main, Comments},
       EditLink,
-      IsInvoiceAddress,
-      connectionString};
+      IsInvoiceAddress};
   return contacts::insertAddress(*this, contacts::kOrganisation, request);
 }
 
-std::int32_t address::InsertContactAddress(
+std::int32_t address::insertContactAddressWork(
     std::int32_t& contactRef, std::string& Display, std::string& Differentiator,
     std::string& Address1, std::string& Address2, std::string& Address3, std::string& Town,
     std::string& County, std::string& Postcode, std::string& Country, std::int32_t& CountryRef,
     std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
-    std::uint8_t& EditLink, std::string& Comments, std::string& connectionString) {
+    std::uint8_t& EditLink, std::string& Comments, std::string& /*connectionString*/) {
   bool notAMember = false;
   contacts::InsertRequest request{
       contactRef,
       {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country,
        CountryRef, AddressType, Region1, Region2, Main, Comments},
       EditLink,
-      notAMember,
-      connectionString};
+      notAMember};
   return contacts::insertAddress(*this, contacts::kContact, request);
 }
 
-std::int32_t address::CreateIndividualLinkAddress(std::int32_t& individualRef,
-                                                  std::int32_t& LocationRef,
-                                                  std::int32_t& AddressType, std::string& Main,
-                                                  std::uint8_t& EditLink, bool& IsInvoiceAddress,
-                                                  std::string& Differentiator,
-                                                  std::string& connectionString) {
-  contacts::LinkRequest request{individualRef, LocationRef,      AddressType,    Main,
-                                EditLink,      IsInvoiceAddress, Differentiator, connectionString};
+std::int32_t address::createIndividualLinkAddressWork(
+    std::int32_t& individualRef, std::int32_t& LocationRef, std::int32_t& AddressType,
+    std::string& Main, std::uint8_t& EditLink, bool& IsInvoiceAddress, std::string& Differentiator,
+    std::string& /*connectionString*/) {
+  contacts::LinkRequest request{individualRef, LocationRef,      AddressType,   Main,
+                                EditLink,      IsInvoiceAddress, Differentiator};
   return contacts::createLink(*this, contacts::kIndividual, request);
 }
 
-std::int32_t address::CreateOrganisationLinkAddress(std::int32_t& organisationRef,
-                                                    std::int32_t& LocationRef,
-                                                    std::int32_t& AddressType, std::string& Main,
-                                                    std::uint8_t& EditLink, bool& IsInvoiceAddress,
-                                                    std::string& Differentiator,
-                                                    std::string& connectionString) {
-  contacts::LinkRequest request{organisationRef,  LocationRef,    AddressType,     Main, EditLink,
-                                IsInvoiceAddress, Differentiator, connectionString};
+std::int32_t address::createOrganisationLinkAddressWork(
+    std::int32_t& organisationRef, std::int32_t& LocationRef, std::int32_t& AddressType,
+    std::string& Main, std::uint8_t& EditLink, bool& IsInvoiceAddress, std::string& Differentiator,
+    std::string& /*connectionString*/) {
+  contacts::LinkRequest request{organisationRef, LocationRef,      AddressType,   Main,
+                                EditLink,        IsInvoiceAddress, Differentiator};
   return contacts::createLink(*this, contacts::kOrganisation, request);
 }
 
-std::int32_t address::CreateContactLinkAddress(std::int32_t& contactRef, std::int32_t& LocationRef,
-                                               std::int32_t& AddressType, std::string& Main,
-                                               std::uint8_t& EditLink, std::string& Differentiator,
-                                               std::string& connectionString) {
+std::int32_t address::createContactLinkAddressWork(std::int32_t& contactRef,
+                                                   std::int32_t& LocationRef,
+                                                   std::int32_t& AddressType, std::string& Main,
+                                                   std::uint8_t& EditLink,
+                                                   std::string& Differentiator,
+                                                   std::string& /*connectionString*/) {
   bool notAMember = false;
-  contacts::LinkRequest request{contactRef, LocationRef, AddressType,    Main,
-                                EditLink,   notAMember,  Differentiator, connectionString};
+  contacts::LinkRequest request{contactRef, LocationRef, AddressType,   Main,
+                                EditLink,   notAMember,  Differentiator};
   return contacts::createLink(*this, contacts::kContact, request);
 }
 

@@ -5,7 +5,6 @@
 #include "contacts/record_sql.hpp"
 #include "core/ascii_case.hpp"
 #include "db/gateway.hpp"
-#include "frame/boundary.hpp"
 #include "frame/trap.hpp"
 
 namespace orvane::contacts {
@@ -20,49 +19,42 @@ void endLink(const OwnerKind& kind, std::int32_t linkRef) {
 
 namespace orvane {
 
-Variant address::InvalidateLocation(std::int32_t& sfIndLocRef, std::int32_t& sfOrgLocRef,
-                                    std::int32_t& sfContLocRef) {
-  return frame::entryPoint([&]() -> Variant {
-    contacts::endLink(contacts::kIndividual, sfIndLocRef);
-    contacts::endLink(contacts::kOrganisation, sfOrgLocRef);
-    contacts::endLink(contacts::kContact, sfContLocRef);
-    return Variant();
-  });
+Variant address::invalidateLocationWork(std::int32_t& sfIndLocRef, std::int32_t& sfOrgLocRef,
+                                        std::int32_t& sfContLocRef) {
+  contacts::endLink(contacts::kIndividual, sfIndLocRef);
+  contacts::endLink(contacts::kOrganisation, sfOrgLocRef);
+  contacts::endLink(contacts::kContact, sfContLocRef);
+  return Variant();
 }
 
-bool address::ChangeLocationOwner(std::int32_t& LocationRef, std::int32_t& NewOwnerRef,
-                                  std::string& EntityType) {
-  return frame::entryPoint(
-      [&]() -> bool {
-        bool result = false;
-        std::string lastUpdate;
-        frame::trapped(
-            [&] {
-              const contacts::OwnerKind* kind =
-                  EntityType.empty()
-                      ? nullptr
-                      : contacts::kindOfLetter(text::asciiUpper(EntityType.substr(0, 1))[0]);
-              if (kind == nullptr) return;
-              if (contacts::countOf("SELECT count(*) FROM " + std::string(kind->linkTable) +
-                                    " WHERE " + contacts::linkIs(*kind, NewOwnerRef)) <= 0) {
-                return;
-              }
-              for (const contacts::OwnerKind* each :
-                   {&contacts::kContact, &contacts::kOrganisation, &contacts::kIndividual}) {
-                lastUpdate =
-                    contacts::updateSet(each->linkTable, {{"edit_link", "0"}},
-                                        "location_ref = " + contacts::decimal(LocationRef));
-                general::ExecuteSql(lastUpdate, "");
-              }
-              lastUpdate = contacts::linkUpdate(*kind, NewOwnerRef, {{"edit_link", "1"}});
-              general::ExecuteSql(lastUpdate, "");
-              result = true;
-            },
-            [&](const Error& failure) { LastError = frame::numberAndDescription(failure); });
-        LastSql = lastUpdate;
-        return result;
+bool address::changeLocationOwnerWork(std::int32_t& LocationRef, std::int32_t& NewOwnerRef,
+                                      std::string& EntityType) {
+  bool result = false;
+  std::string lastUpdate;
+  frame::trapped(
+      [&] {
+        const contacts::OwnerKind* kind =
+            EntityType.empty()
+                ? nullptr
+                : contacts::kindOfLetter(text::asciiUpper(EntityType.substr(0, 1))[0]);
+        if (kind == nullptr) return;
+        if (contacts::countOf("SELECT count(*) FROM " + std::string(kind->linkTable) + " WHERE " +
+                              contacts::linkIs(*kind, NewOwnerRef)) <= 0) {
+          return;
+        }
+        for (const contacts::OwnerKind* each :
+             {&contacts::kContact, &contacts::kOrganisation, &contacts::kIndividual}) {
+          lastUpdate = contacts::updateSet(each->linkTable, {{"edit_link", "0"}},
+                                           "location_ref = " + contacts::decimal(LocationRef));
+          general::ExecuteSql(lastUpdate, "");
+        }
+        lastUpdate = contacts::linkUpdate(*kind, NewOwnerRef, {{"edit_link", "1"}});
+        general::ExecuteSql(lastUpdate, "");
+        result = true;
       },
-      EntityType);
+      [&](const Error& failure) { LastError = frame::numberAndDescription(failure); });
+  LastSql = lastUpdate;
+  return result;
 }
 
 }  // namespace orvane

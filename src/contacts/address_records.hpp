@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "contacts/owner_kind.hpp"
-#include "frame/boundary.hpp"
 #include "orvane/address.hpp"
 #include "orvane/error.hpp"
 
@@ -32,14 +31,6 @@ struct AddressFields {
   std::int16_t& Region2;
   std::string& Main;
   std::string& Comments;
-
-  // frame::entryPoint for a public method that takes these arguments: the texts among them and
-  // `more` are checked before `body` runs.
-  template <class Body, class... More>
-  decltype(auto) entryPoint(Body&& body, const More&... more) const {
-    return frame::entryPoint(std::forward<Body>(body), Display, Differentiator, Address1, Address2,
-                             Address3, Town, County, Postcode, Country, Main, Comments, more...);
-  }
 };
 
 // A new location and its first link. IsInvoiceAddress is ignored for contacts.
@@ -48,7 +39,6 @@ struct InsertRequest {
   AddressFields fields;
   std::uint8_t& EditLink;
   bool& IsInvoiceAddress;
-  std::string& connectionString;
 };
 
 // One more link to an existing location. IsInvoiceAddress is ignored for contacts.
@@ -60,7 +50,6 @@ struct LinkRequest {
   std::uint8_t& EditLink;
   bool& IsInvoiceAddress;
   std::string& Differentiator;
-  std::string& connectionString;
 };
 
 // A location and one link to it rewritten in place. For a contact only linkRef is read and the
@@ -72,11 +61,7 @@ struct UpdateRequest {
   std::string& ValidFrom;
   std::string& ValidTo;
   bool& IsInvoiceAddress;
-  std::string& connectionString;
 };
-
-// The three families below are the boundary of the public methods that reach them
-// (frame::entryPoint): their text arguments are checked before anything runs.
 
 // Stores a new location linked to its owner, in one transaction that holds the owner first; the
 // location key. When the database refuses the location the result is 0, nothing is written and,

@@ -6,7 +6,6 @@
 #include "contacts/record_sql.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
-#include "frame/boundary.hpp"
 #include "frame/thread_state.hpp"
 #include "frame/trap.hpp"
 
@@ -75,7 +74,6 @@ std::int32_t rewriteFromLink(address& self, const OwnerKind& kind, UpdateRequest
   std::int32_t result = 0;
   frame::trapped(
       [&] {
-        general::applyConnectionString(request.connectionString);
         self.LastSql = linkColumn(kind, kind.ownerColumn, request.linkRef);
         const std::int32_t ownerRef = general::LookupValue(self.LastSql, "").toLong();
         self.LastSql = linkColumn(kind, "location_ref", request.linkRef);
@@ -97,33 +95,28 @@ std::int32_t rewriteFromLink(address& self, const OwnerKind& kind, UpdateRequest
 }  // namespace
 
 std::int32_t updateAddress(address& self, const OwnerKind& kind, UpdateRequest& request) {
-  return request.fields.entryPoint(
-      [&] {
-        if (kind.updateFindsLocation) return rewriteFromLink(self, kind, request);
-        general::applyConnectionString(request.connectionString);
-        std::int32_t ownerRef = 0;
-        if (request.linkRef > 0) {
-          ownerRef = general::LookupValue(linkColumn(kind, kind.ownerColumn, request.linkRef), "")
-                         .toLong();
-        }
-        rewrite(self, kind, request.LocationRef, request.linkRef, ownerRef, request);
-        return request.LocationRef;
-      },
-      request.ValidFrom, request.ValidTo, request.connectionString);
+  if (kind.updateFindsLocation) return rewriteFromLink(self, kind, request);
+  std::int32_t ownerRef = 0;
+  if (request.linkRef > 0) {
+    ownerRef =
+        general::LookupValue(linkColumn(kind, kind.ownerColumn, request.linkRef), "").toLong();
+  }
+  rewrite(self, kind, request.LocationRef, request.linkRef, ownerRef, request);
+  return request.LocationRef;
 }
 
 }  // namespace orvane::contacts
 
 namespace orvane {
 
-std::int32_t address::UpdateIndividualAddress(
+std::int32_t address::updateIndividualAddressWork(
     std::int32_t& LocationRef, std::int32_t& IndLocRef, std::string& Display,
     std::string& Differentiator, std::string& Address1, std::string& Address2,
     std::string& Address3, std::string& Town, std::string& County, std::string& Postcode,
     std::string& Country, std::int32_t& CountryRef, std::int32_t& AddressType,
     std::int32_t& Region1, std::int16_t& Region2, std::string& Main, std::string& ValidFrom,
     std::string& ValidTo, bool& IsInvoiceAddress, std::string& Comments,
-    std::string& connectionString) {
+    std::string& /*connectionString*/) {
   contacts::UpdateRequest request{
       LocationRef,
       IndLocRef,
@@ -131,19 +124,18 @@ std::int32_t address::UpdateIndividualAddress(
        CountryRef, AddressType, Region1, Region2, Main, Comments},
       ValidFrom,
       ValidTo,
-      IsInvoiceAddress,
-      connectionString};
+      IsInvoiceAddress};
   return contacts::updateAddress(*this, contacts::kIndividual, request);
 }
 
-std::int32_t address::UpdateOrganisationAddress(
+std::int32_t address::updateOrganisationAddressWork(
     std::int32_t& LocationRef, std::int32_t& OrgLocRef, std::string& Display,
     std::string& Differentiator, std::string& Address1, std::string& Address2,
     std::string& Address3, std::string& Town, std::string& County, std::string& Postcode,
     std::string& Country, std::int32_t& CountryRef, std::int32_t& AddressType,
     std::int32_t& Region1, std::int16_t& Region2, std::string& Main, std::string& ValidFrom,
     std::string& ValidTo, bool& IsInvoiceAddress, std::string& Comments,
-    std::string& connectionString) {
+    std::string& /*connectionString*/) {
   contacts::UpdateRequest request{
       LocationRef,
       OrgLocRef,
@@ -151,18 +143,17 @@ std::int32_t address::UpdateOrganisationAddress(
        CountryRef, AddressType, Region1, Region2, Main, Comments},
       ValidFrom,
       ValidTo,
-      IsInvoiceAddress,
-      connectionString};
+      IsInvoiceAddress};
   return contacts::updateAddress(*this, contacts::kOrganisation, request);
 }
 
-std::int32_t address::UpdateContactAddress(
+std::int32_t address::updateContactAddressWork(
     std::int32_t& ContLocRef, std::string& Display, std::string& Differentiator,
     std::string& Address1, std::string& Address2, std::string& Address3, std::string& Town,
     std::string& County, std::string& Postcode, std::string& Country, std::int32_t& CountryRef,
     std::int32_t& AddressType, std::int32_t& Region1, std::int16_t& Region2, std::string& Main,
     std::string& ValidFrom, std::string& ValidTo, std::string& Comments,
-    std::string& connectionString) {
+    std::string& /*connectionString*/) {
   std::int32_t foundFromLink = 0;
   bool notAMember = false;
   contacts::UpdateRequest request{
@@ -172,8 +163,7 @@ std::int32_t address::UpdateContactAddress(
        CountryRef, AddressType, Region1, Region2, Main, Comments},
       ValidFrom,
       ValidTo,
-      notAMember,
-      connectionString};
+      notAMember};
   return contacts::updateAddress(*this, contacts::kContact, request);
 }
 

@@ -9,7 +9,6 @@
 #include "contacts/location_statement.hpp"
 #include "contacts/record_sql.hpp"
 #include "db/gateway.hpp"
-#include "frame/boundary.hpp"
 #include "frame/trap.hpp"
 #include "site/site_settings.hpp"
 #include "text/letter_case.hpp"
@@ -72,8 +71,6 @@ struct Amendment {
   std::int32_t& sfLinkToContRef;
   std::int32_t& OverrideAction;
   std::string& sfComments;
-  std::string& connectionString;
-
   // How far the call got, for the failure text.
   std::string& step;
   const OwnerKind* kind = nullptr;
@@ -82,7 +79,6 @@ struct Amendment {
 
   // Runs the amendment; the method's result.
   std::int32_t run() {
-    general::applyConnectionString(connectionString);
     step = "1";
     if (equalsNumber(general::GetGlobalSetting("globalDisplayAsReadOnly", 0), 0)) {
       sfDisplayName.clear();
@@ -219,19 +215,16 @@ struct Amendment {
     std::int32_t region1 = 0;
     std::int16_t region2 = 0;
     std::uint8_t editLink = 1;
-    std::string sameConnection;
-    InsertRequest request{sfSysRef, fields(region1, region2), editLink, sfInvoiceAddress,
-                          sameConnection};
+    InsertRequest request{sfSysRef, fields(region1, region2), editLink, sfInvoiceAddress};
     return insertAddress(self, *kind, request);
   }
 
   void updateInPlace() {
     std::int32_t region1 = 0;
     std::int16_t region2 = 0;
-    std::string validFrom, validTo, sameConnection;
-    UpdateRequest request{locationRef,   sfEntLocRef, fields(region1, region2),
-                          validFrom,     validTo,     sfInvoiceAddress,
-                          sameConnection};
+    std::string validFrom, validTo;
+    UpdateRequest request{locationRef, sfEntLocRef, fields(region1, region2),
+                          validFrom,   validTo,     sfInvoiceAddress};
     updateAddress(self, *kind, request);
   }
 
@@ -329,9 +322,7 @@ struct Amendment {
       std::uint8_t editLink = 0;
       bool invoice = false;
       std::string differentiator = sfDifferentiator;
-      std::string sameConnection;
-      LinkRequest request{ownerRef, location, type,           mainFlag,
-                          editLink, invoice,  differentiator, sameConnection};
+      LinkRequest request{ownerRef, location, type, mainFlag, editLink, invoice, differentiator};
       return createLink(self, owner, request) > 0;
     };
     if (sfLinkToIndRef > 0 && !link(kIndividual, sfLinkToIndRef, "N")) return false;
@@ -345,51 +336,44 @@ struct Amendment {
 
 namespace orvane {
 
-std::int32_t address::AmmendLocation(
+std::int32_t address::ammendLocationWork(
     std::string& sfEntityType, std::int32_t& sfSysRef, std::int32_t& sfEntLocRef,
     std::string& sfDisplayName, std::string& sfDifferentiator, std::string& sfAddress1,
     std::string& sfAddress2, std::string& sfAddress3, std::string& sfTown, std::string& sfCounty,
     std::string& sfPostcode, std::string& sfCountry, std::int32_t& sfCRef, std::string& sfMain,
     std::int32_t& sfType, std::string& sfValidator, bool& sfCheckOnly, bool& sfInvoiceAddress,
     std::int32_t& sfLinkToIndRef, std::int32_t& sfLinkToOrgRef, std::int32_t& sfLinkToContRef,
-    std::int32_t& OverrideAction, std::string& sfComments, std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> std::int32_t {
-        std::string step;
-        contacts::Amendment amendment{*this,
-                                      sfEntityType,
-                                      sfSysRef,
-                                      sfEntLocRef,
-                                      sfDisplayName,
-                                      sfDifferentiator,
-                                      sfAddress1,
-                                      sfAddress2,
-                                      sfAddress3,
-                                      sfTown,
-                                      sfCounty,
-                                      sfPostcode,
-                                      sfCountry,
-                                      sfCRef,
-                                      sfMain,
-                                      sfType,
-                                      sfValidator,
-                                      sfCheckOnly,
-                                      sfInvoiceAddress,
-                                      sfLinkToIndRef,
-                                      sfLinkToOrgRef,
-                                      sfLinkToContRef,
-                                      OverrideAction,
-                                      sfComments,
-                                      connectionString,
-                                      step};
-        std::int32_t result = 0;
-        frame::trapped(
-            [&] { result = amendment.run(); },
-            [&](const Error& failure) { LastError = frame::describeWithStep(failure, step); });
-        return result;
-      },
-      sfEntityType, sfDisplayName, sfDifferentiator, sfAddress1, sfAddress2, sfAddress3, sfTown,
-      sfCounty, sfPostcode, sfCountry, sfMain, sfValidator, sfComments, connectionString);
+    std::int32_t& OverrideAction, std::string& sfComments, std::string& /*connectionString*/) {
+  std::string step;
+  contacts::Amendment amendment{*this,
+                                sfEntityType,
+                                sfSysRef,
+                                sfEntLocRef,
+                                sfDisplayName,
+                                sfDifferentiator,
+                                sfAddress1,
+                                sfAddress2,
+                                sfAddress3,
+                                sfTown,
+                                sfCounty,
+                                sfPostcode,
+                                sfCountry,
+                                sfCRef,
+                                sfMain,
+                                sfType,
+                                sfValidator,
+                                sfCheckOnly,
+                                sfInvoiceAddress,
+                                sfLinkToIndRef,
+                                sfLinkToOrgRef,
+                                sfLinkToContRef,
+                                OverrideAction,
+                                sfComments,
+                                step};
+  std::int32_t result = 0;
+  frame::trapped([&] { result = amendment.run(); },
+                 [&](const Error& failure) { LastError = frame::describeWithStep(failure, step); });
+  return result;
 }
 
 }  // namespace orvane

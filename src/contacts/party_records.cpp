@@ -10,7 +10,6 @@
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
 #include "db/transaction.hpp"
-#include "frame/boundary.hpp"
 #include "orvane/address.hpp"
 #include "text/letter_case.hpp"
 
@@ -73,179 +72,156 @@ std::string currentFlagCount(const db::Dialect& dialect, std::string_view join,
 
 namespace orvane {
 
-std::int32_t address::AddIndividual(std::string& Title, std::string& Forenames,
-                                    std::string& Surname, std::string& Gender,
-                                    std::string& DateOfBirth, std::string& Honours,
-                                    std::int32_t& Status, std::string& Comments,
-                                    std::string& PreviousSurname, std::string& Overseas,
-                                    std::string& ExlcudeDirectMailing, std::int32_t& IndividualType,
-                                    std::string& NINumber, std::string& ConectionString,
-                                    std::string& Salutation) {
-  return frame::entryPoint(
-      [&]() -> std::int32_t {
-        using namespace contacts;
-        general::applyConnectionString(ConectionString);
-        // A birth date that is no date fails here, before anything is read or written.
-        const std::string birthDate = DateOfBirth.empty()
-                                          ? std::string(kNull)
-                                          : db::currentDialect().dateLiteral(DateOfBirth);
+std::int32_t address::addIndividualWork(std::string& Title, std::string& Forenames,
+                                        std::string& Surname, std::string& Gender,
+                                        std::string& DateOfBirth, std::string& Honours,
+                                        std::int32_t& Status, std::string& Comments,
+                                        std::string& PreviousSurname, std::string& Overseas,
+                                        std::string& ExlcudeDirectMailing,
+                                        std::int32_t& IndividualType, std::string& NINumber,
+                                        std::string& /*ConectionString*/, std::string& Salutation) {
+  using namespace contacts;
+  // A birth date that is no date fails here, before anything is read or written.
+  const std::string birthDate =
+      DateOfBirth.empty() ? std::string(kNull) : db::currentDialect().dateLiteral(DateOfBirth);
 
-        if (Gender.empty() && !Title.empty()) {
-          const std::string title = text::upper(Title) + "|";
-          if (kMaleTitles.find(title) != std::string_view::npos) Gender = "M";
-          if (kFemaleTitles.find(title) != std::string_view::npos) Gender = "F";
-        }
-        std::string initials =
-            Forenames.empty() ? std::string() : GetInitials(Forenames).toString();
-        std::string knownAs;
-        std::string label;
-        if (!(Title + Honours + Surname + initials).empty()) {
-          std::string noConnection;
-          // The known-as name cuts the forenames it is given to their first word; the person's
-          // forenames are stored whole, so it gets a copy.
-          std::string forenames = Forenames;
-          knownAs =
-              GetKnownAsName(Title, Surname, forenames, Honours, initials, noConnection).toString();
-          label =
-              GetLabelName(Title, Surname, Forenames, Honours, initials, noConnection).toString();
-        }
+  if (Gender.empty() && !Title.empty()) {
+    const std::string title = text::upper(Title) + "|";
+    if (kMaleTitles.find(title) != std::string_view::npos) Gender = "M";
+    if (kFemaleTitles.find(title) != std::string_view::npos) Gender = "F";
+  }
+  std::string initials = Forenames.empty() ? std::string() : GetInitials(Forenames).toString();
+  std::string knownAs;
+  std::string label;
+  if (!(Title + Honours + Surname + initials).empty()) {
+    std::string noConnection;
+    // The known-as name cuts the forenames it is given to their first word; the person's
+    // forenames are stored whole, so it gets a copy.
+    std::string forenames = Forenames;
+    knownAs = GetKnownAsName(Title, Surname, forenames, Honours, initials, noConnection).toString();
+    label = GetLabelName(Title, Surname, Forenames, Honours, initials, noConnection).toString();
+  }
 
-        const std::string person = insertInto(
-            "individual",
-            {{"individual_status", positiveOrNull(Status, kNull)},
-             {"title", literalOrNull(Title)},
-             {"forenames", literalOrNull(Forenames)},
-             {"initials", literalOrNull(initials)},
-             {"surname", literalOrNull(Surname)},
-             {"honours", literalOrNull(Honours)},
-             {"known_as", literalOrNull(knownAs)},
-             {"salutation", literalOrNull(Salutation)},
-             {"label_name", literalOrNull(label)},
-             {"date_of_birth", birthDate},
-             {"gender", literalOrNull(Gender)},
-             {"comments", literalOrNull(Comments)},
-             {"previous_surname", literalOrNull(PreviousSurname)},
-             {"overseas", literalOrNull(Overseas)},
-             {"exclude_direct_m", literalOrNull(ExlcudeDirectMailing)},
-             {"type", positiveOrNull(IndividualType, kNull)},
-             // The type decides: a typed person has an NI number, empty when none was given.
-             {"ni_number",
-              IndividualType >= 1 ? general::SqlLiteral(NINumber) : std::string(kNull)}});
-        // The sites' traces show this statement with no blank after its comma.
-        return insertWithMember(*this, person, [&](std::int32_t key) {
-          return "INSERT INTO member (individual_ref, account_name) VALUES (" + decimal(key) + "," +
-                 literalOrNull(label, "null") + ")";
-        });
-      },
-      Title, Forenames, Surname, Gender, DateOfBirth, Honours, Comments, PreviousSurname, Overseas,
-      ExlcudeDirectMailing, NINumber, ConectionString, Salutation);
+  const std::string person = insertInto(
+      "individual",
+      {{"individual_status", positiveOrNull(Status, kNull)},
+       {"title", literalOrNull(Title)},
+       {"forenames", literalOrNull(Forenames)},
+       {"initials", literalOrNull(initials)},
+       {"surname", literalOrNull(Surname)},
+       {"honours", literalOrNull(Honours)},
+       {"known_as", literalOrNull(knownAs)},
+       {"salutation", literalOrNull(Salutation)},
+       {"label_name", literalOrNull(label)},
+       {"date_of_birth", birthDate},
+       {"gender", literalOrNull(Gender)},
+       {"comments", literalOrNull(Comments)},
+       {"previous_surname", literalOrNull(PreviousSurname)},
+       {"overseas", literalOrNull(Overseas)},
+       {"exclude_direct_m", literalOrNull(ExlcudeDirectMailing)},
+       {"type", positiveOrNull(IndividualType, kNull)},
+       // The type decides: a typed person has an NI number, empty when none was given.
+       {"ni_number", IndividualType >= 1 ? general::SqlLiteral(NINumber) : std::string(kNull)}});
+  // The sites' traces show this statement with no blank after its comma.
+  return insertWithMember(*this, person, [&](std::int32_t key) {
+    return "INSERT INTO member (individual_ref, account_name) VALUES (" + decimal(key) + "," +
+           literalOrNull(label, "null") + ")";
+  });
 }
 
-std::int32_t address::AddOrganisation(std::string& CompanyName, std::string& TradingName,
-                                      std::string& labelname, std::int32_t& OrganisationType,
-                                      std::int32_t& OrganisationStatus, std::string& Comments,
-                                      std::string& Overseas, std::string& HeadOffice,
-                                      std::string& ExcludeDirectM, std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> std::int32_t {
-        using namespace contacts;
-        general::applyConnectionString(connectionString);
-        const std::string& tradingAs = TradingName.empty() ? CompanyName : TradingName;
-        const std::string& label = labelname.empty() ? CompanyName : labelname;
-        const std::string organisation =
-            insertInto("organisation", {{"type", positiveOrNull(OrganisationType, kNull)},
-                                        {"company_name", literalOrNull(CompanyName)},
-                                        {"trading_as", literalOrNull(tradingAs)},
-                                        {"label_name", literalOrNull(label)},
-                                        {"overseas", flagOr(Overseas, kNull)},
-                                        {"head_office", flagOr(HeadOffice, kNull)},
-                                        {"comments", literalOrNull(Comments)},
-                                        {"status", positiveOrNull(OrganisationStatus, kNull)},
-                                        {"exclude_direct_m", flagOr(ExcludeDirectM, kNull)}});
-        return insertWithMember(*this, organisation, [&](std::int32_t key) {
-          return insertInto("member", {{"organisation_ref", decimal(key)},
-                                       {"account_name", literalOrNull(label, "null")}});
-        });
-      },
-      CompanyName, TradingName, labelname, Comments, Overseas, HeadOffice, ExcludeDirectM,
-      connectionString);
+std::int32_t address::addOrganisationWork(std::string& CompanyName, std::string& TradingName,
+                                          std::string& labelname, std::int32_t& OrganisationType,
+                                          std::int32_t& OrganisationStatus, std::string& Comments,
+                                          std::string& Overseas, std::string& HeadOffice,
+                                          std::string& ExcludeDirectM,
+                                          std::string& /*connectionString*/) {
+  using namespace contacts;
+  const std::string& tradingAs = TradingName.empty() ? CompanyName : TradingName;
+  const std::string& label = labelname.empty() ? CompanyName : labelname;
+  const std::string organisation =
+      insertInto("organisation", {{"type", positiveOrNull(OrganisationType, kNull)},
+                                  {"company_name", literalOrNull(CompanyName)},
+                                  {"trading_as", literalOrNull(tradingAs)},
+                                  {"label_name", literalOrNull(label)},
+                                  {"overseas", flagOr(Overseas, kNull)},
+                                  {"head_office", flagOr(HeadOffice, kNull)},
+                                  {"comments", literalOrNull(Comments)},
+                                  {"status", positiveOrNull(OrganisationStatus, kNull)},
+                                  {"exclude_direct_m", flagOr(ExcludeDirectM, kNull)}});
+  return insertWithMember(*this, organisation, [&](std::int32_t key) {
+    return insertInto("member", {{"organisation_ref", decimal(key)},
+                                 {"account_name", literalOrNull(label, "null")}});
+  });
 }
 
-std::int32_t address::AddContact(std::int32_t& organisationRef, std::int32_t& individualRef,
-                                 std::string& DisplayName, std::string& JobTitle,
-                                 std::int32_t& ContactStatus, std::int32_t& ContactType,
-                                 std::string& ValidFrom, std::string& ValidTo,
-                                 std::string& MainContact, std::string& MainOrganisation,
-                                 std::string& ExcludeDirectM, std::int16_t& Rank,
-                                 std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> std::int32_t {
-        using namespace contacts;
-        general::applyConnectionString(connectionString);
-        const db::Dialect& dialect = db::currentDialect();
-        // Dates that are no dates fail here, before any flag is touched.
-        const std::string validFrom = dateOrNull(dialect, ValidFrom, "GetDate()");
-        const std::string validTo = dateOrNull(dialect, ValidTo, "GetDate()");
+std::int32_t address::addContactWork(std::int32_t& organisationRef, std::int32_t& individualRef,
+                                     std::string& DisplayName, std::string& JobTitle,
+                                     std::int32_t& ContactStatus, std::int32_t& ContactType,
+                                     std::string& ValidFrom, std::string& ValidTo,
+                                     std::string& MainContact, std::string& MainOrganisation,
+                                     std::string& ExcludeDirectM, std::int16_t& Rank,
+                                     std::string& /*connectionString*/) {
+  using namespace contacts;
+  const db::Dialect& dialect = db::currentDialect();
+  // Dates that are no dates fail here, before any flag is touched.
+  const std::string validFrom = dateOrNull(dialect, ValidFrom, "GetDate()");
+  const std::string validTo = dateOrNull(dialect, ValidTo, "GetDate()");
 
-        // An organisation has one current main contact and a person one current main organisation:
-        // the counts, the resets and the insert are one piece of work that holds both rows, so that
-        // a failed insert leaves the old flags and two contacts made at once do not both become
-        // main.
-        db::Transaction work;
-        lockOwner(work, kOrganisation, organisationRef);
-        lockOwner(work, kIndividual, individualRef);
-        // The sites' traces show the main-contact count with two blanks before its flag.
-        if (countOf(currentFlagCount(dialect, "  ", "main_contact", kOrganisation,
-                                     organisationRef)) == 0 &&
-            !isYes(MainContact)) {
-          MainContact = "Y";
-        }
-        if (countOf(currentFlagCount(dialect, " ", "main_organisation", kIndividual,
-                                     individualRef)) == 0 &&
-            !isYes(MainOrganisation)) {
-          MainOrganisation = "Y";
-        }
-        // Ended contacts lose their flags too, so an old flag never comes back with a changed date.
-        if (isYes(MainOrganisation)) {
-          general::ExecuteSql(
-              "UPDATE contact SET main_organisation = null WHERE main_organisation = 'Y' AND "
-              "individual_ref = " +
-                  decimal(individualRef),
-              "");
-        }
-        if (isYes(MainContact)) {
-          general::ExecuteSql(
-              "UPDATE contact SET main_contact = null WHERE main_contact= 'Y' AND organisation_ref "
-              "= " +
-                  decimal(organisationRef),
-              "");
-        }
-        if (DisplayName.empty()) {
-          DisplayName = general::LookupText(
-              "SELECT label_name FROM individual WHERE individual_ref = " + decimal(individualRef),
-              "");
-        }
+  // An organisation has one current main contact and a person one current main organisation:
+  // the counts, the resets and the insert are one piece of work that holds both rows, so that
+  // a failed insert leaves the old flags and two contacts made at once do not both become
+  // main.
+  db::Transaction work;
+  lockOwner(work, kOrganisation, organisationRef);
+  lockOwner(work, kIndividual, individualRef);
+  // The sites' traces show the main-contact count with two blanks before its flag.
+  if (countOf(currentFlagCount(dialect, "  ", "main_contact", kOrganisation, organisationRef)) ==
+          0 &&
+      !isYes(MainContact)) {
+    MainContact = "Y";
+  }
+  if (countOf(currentFlagCount(dialect, " ", "main_organisation", kIndividual, individualRef)) ==
+          0 &&
+      !isYes(MainOrganisation)) {
+    MainOrganisation = "Y";
+  }
+  // Ended contacts lose their flags too, so an old flag never comes back with a changed date.
+  if (isYes(MainOrganisation)) {
+    general::ExecuteSql(
+        "UPDATE contact SET main_organisation = null WHERE main_organisation = 'Y' AND "
+        "individual_ref = " +
+            decimal(individualRef),
+        "");
+  }
+  if (isYes(MainContact)) {
+    general::ExecuteSql(
+        "UPDATE contact SET main_contact = null WHERE main_contact= 'Y' AND organisation_ref "
+        "= " +
+            decimal(organisationRef),
+        "");
+  }
+  if (DisplayName.empty()) {
+    DisplayName = general::LookupText(
+        "SELECT label_name FROM individual WHERE individual_ref = " + decimal(individualRef), "");
+  }
 
-        const std::string contact = insertInto(
-            "contact", {{"organisation_ref", positiveOrNull(organisationRef, kNull)},
-                        {"individual_ref", positiveOrNull(individualRef, kNull)},
-                        {"job_title", literalOrNull(JobTitle)},
-                        {"display_name", literalOrNull(DisplayName)},
-                        {"contact_status", positiveOrNull(ContactStatus, kNull)},
-                        {"type", positiveOrNull(ContactType, kNull)},
-                        {"valid_from", validFrom},
-                        {"valid_to", validTo},
-                        {"main_contact", isYes(MainContact) ? "'Y'" : std::string(kNull)},
-                        {"main_organisation", isYes(MainOrganisation) ? "'Y'" : std::string(kNull)},
-                        {"exclude_direct_m", flagOr(ExcludeDirectM, "'N'")},
-                        {"rank", decimal(Rank)}});
-        const std::int32_t key = insertedKey(*this, contact);
-        if (key != 0) work.commit();
-        LastSql = contact;
-        return key;
-      },
-      DisplayName, JobTitle, ValidFrom, ValidTo, MainContact, MainOrganisation, ExcludeDirectM,
-      connectionString);
+  const std::string contact = insertInto(
+      "contact", {{"organisation_ref", positiveOrNull(organisationRef, kNull)},
+                  {"individual_ref", positiveOrNull(individualRef, kNull)},
+                  {"job_title", literalOrNull(JobTitle)},
+                  {"display_name", literalOrNull(DisplayName)},
+                  {"contact_status", positiveOrNull(ContactStatus, kNull)},
+                  {"type", positiveOrNull(ContactType, kNull)},
+                  {"valid_from", validFrom},
+                  {"valid_to", validTo},
+                  {"main_contact", isYes(MainContact) ? "'Y'" : std::string(kNull)},
+                  {"main_organisation", isYes(MainOrganisation) ? "'Y'" : std::string(kNull)},
+                  {"exclude_direct_m", flagOr(ExcludeDirectM, "'N'")},
+                  {"rank", decimal(Rank)}});
+  const std::int32_t key = insertedKey(*this, contact);
+  if (key != 0) work.commit();
+  LastSql = contact;
+  return key;
 }
 
 }  // namespace orvane

@@ -8,7 +8,6 @@
 #include "core/ascii_case.hpp"
 #include "db/gateway.hpp"
 #include "db/transaction.hpp"
-#include "frame/boundary.hpp"
 #include "orvane/address.hpp"
 #include "orvane/error.hpp"
 
@@ -96,128 +95,116 @@ std::int32_t keyAfterUpdate(std::int32_t given, std::int32_t stored) {
 
 namespace orvane {
 
-std::string address::InsertTelephoneNumber(std::int32_t& TeleType, std::int32_t& individualRef,
-                                           std::int32_t& organisationRef, std::string& STD,
-                                           Optional<std::string>& Number, std::string& Extension,
-                                           std::string& Main, std::string& ValidFrom,
-                                           std::string& ValidTo, std::string& Comments,
-                                           std::string& connectionString,
-                                           std::int32_t& contactRef) {
-  return frame::entryPoint(
-      [&]() -> std::string {
-        using namespace contacts;
-        general::applyConnectionString(connectionString);
-        // Pages leave Number out to ask for nothing to be stored.
-        if (!Number.given) return "-1";
-        const db::Dialect& dialect = db::currentDialect();
-        const bool main = text::asciiUpper(Main) == "Y";
-        const std::string insert =
-            insertInto("telephone", {{"individual_ref", positiveOrNull(individualRef, kNull)},
-                                     {"organisation_ref", positiveOrNull(organisationRef, kNull)},
-                                     {"type", positiveOrNull(TeleType, kNull)},
-                                     {"std_code", textOrNull(STD, kNull)},
-                                     {"number", textOrNull(Number.value, kNull)},
-                                     {"extension", textOrNull(Extension, kNull)},
-                                     // The column needs a flag; an empty Main asks, as any text but
-                                     // "Y" does, for a number that is not main, so it stores 'N'.
-                                     {"main_number", main ? "'Y'" : "'N'"},
-                                     {"comments", textOrNull(Comments, kNull)},
-                                     {"valid_from", dateOrNull(dialect, ValidFrom, "GetDate()")},
-                                     {"valid_to", dateOrNull(dialect, ValidTo, "GetDate()")},
-                                     {"Contact_Ref", positiveOrNull(contactRef, kNull)}});
+std::string address::insertTelephoneNumberWork(
+    std::int32_t& TeleType, std::int32_t& individualRef, std::int32_t& organisationRef,
+    std::string& STD, Optional<std::string>& Number, std::string& Extension, std::string& Main,
+    std::string& ValidFrom, std::string& ValidTo, std::string& Comments,
+    std::string& /*connectionString*/, std::int32_t& contactRef) {
+  using namespace contacts;
+  // Pages leave Number out to ask for nothing to be stored.
+  if (!Number.given) return "-1";
+  const db::Dialect& dialect = db::currentDialect();
+  const bool main = text::asciiUpper(Main) == "Y";
+  const std::string insert =
+      insertInto("telephone", {{"individual_ref", positiveOrNull(individualRef, kNull)},
+                               {"organisation_ref", positiveOrNull(organisationRef, kNull)},
+                               {"type", positiveOrNull(TeleType, kNull)},
+                               {"std_code", textOrNull(STD, kNull)},
+                               {"number", textOrNull(Number.value, kNull)},
+                               {"extension", textOrNull(Extension, kNull)},
+                               // The column needs a flag; an empty Main asks, as any text but
+                               // "Y" does, for a number that is not main, so it stores 'N'.
+                               {"main_number", main ? "'Y'" : "'N'"},
+                               {"comments", textOrNull(Comments, kNull)},
+                               {"valid_from", dateOrNull(dialect, ValidFrom, "GetDate()")},
+                               {"valid_to", dateOrNull(dialect, ValidTo, "GetDate()")},
+                               {"Contact_Ref", positiveOrNull(contactRef, kNull)}});
 
-        Variant key(false);
-        const auto write = [&] {
-          key = general::InsertReturningIdentity(insert, "");
-          const bool* refused = key.getIf<bool>();
-          return refused == nullptr;
-        };
-        const TelephoneOwner owner = ownerOf(individualRef, organisationRef, contactRef);
-        if (main && owner.kind != nullptr) {
-          const bool fax = countOf("SELECT count(lookup_ref) FROM lookup WHERE lookup_ref = " +
-                                   decimal(TeleType) + " AND lookup_code like 'FAX%'") > 0;
-          resetThenWrite(fax, owner, write);
-        } else {
-          write();
-        }
-        LastSql = insert;
-        return key.toString();
-      },
-      STD, Number, Extension, Main, ValidFrom, ValidTo, Comments, connectionString);
+  Variant key(false);
+  const auto write = [&] {
+    key = general::InsertReturningIdentity(insert, "");
+    const bool* refused = key.getIf<bool>();
+    return refused == nullptr;
+  };
+  const TelephoneOwner owner = ownerOf(individualRef, organisationRef, contactRef);
+  if (main && owner.kind != nullptr) {
+    const bool fax =
+        countOf("SELECT count(lookup_ref) FROM lookup WHERE lookup_ref = " + decimal(TeleType) +
+                " AND lookup_code like 'FAX%'") > 0;
+    resetThenWrite(fax, owner, write);
+  } else {
+    write();
+  }
+  LastSql = insert;
+  return key.toString();
 }
 
-void address::UpdateTelephoneNumber(std::int32_t& TelephoneRef, std::int32_t& TeleType,
-                                    std::int32_t& individualRef, std::int32_t& organisationRef,
-                                    std::string& STD, std::string& Number, std::string& Extension,
-                                    std::string& Main, std::string& ValidFrom, std::string& ValidTo,
-                                    std::string& Comments, std::string& connectionString) {
-  frame::entryPoint(
-      [&]() {
-        using namespace contacts;
-        general::applyConnectionString(connectionString);
-        const db::Dialect& dialect = db::currentDialect();
-        ColumnValues columns;
-        for (const auto& [column, value] :
-             {std::pair<std::string_view, std::int32_t>{"individual_ref", individualRef},
-              {"organisation_ref", organisationRef},
-              {"type", TeleType}}) {
-          if (value != kKeepNumber) columns.push_back({column, positiveOrNull(value, kNull)});
-        }
-        for (const auto& [column, value] :
-             {std::pair<std::string_view, const std::string&>{"std_code", STD},
-              {"number", Number},
-              {"extension", Extension},
-              {"comments", Comments}}) {
-          if (value != kKeepText) columns.push_back({column, textOrNull(value, kNull)});
-        }
-        const bool keepMain = Main.empty() || Main == kKeepText;
-        const bool main = !keepMain && text::asciiUpper(Main) == "Y";
-        if (!keepMain) columns.push_back({"main_number", main ? "'Y'" : "'N'"});
-        for (const auto& [column, value] :
-             {std::pair<std::string_view, const std::string&>{"valid_from", ValidFrom},
-              {"valid_to", ValidTo}}) {
-          if (!value.empty() && value != kKeepText) {
-            columns.push_back({column, dateValue(dialect, value, "GetDate()")});
-          }
-        }
-        // An update without assignments is no statement; the page asked for nothing to change.
-        if (columns.empty()) {
-          throw Error(
-              err::InvalidProcedureCall,
-              "UpdateTelephoneNumber: every argument leaves its column as it is, so there is "
-              "nothing to change");
-        }
-        const std::string update =
-            updateSet("telephone", columns, "telephone_ref = " + decimal(TelephoneRef));
-        const auto write = [&] {
-          general::ExecuteSql(update, "");
-          return true;
-        };
+void address::updateTelephoneNumberWork(std::int32_t& TelephoneRef, std::int32_t& TeleType,
+                                        std::int32_t& individualRef, std::int32_t& organisationRef,
+                                        std::string& STD, std::string& Number,
+                                        std::string& Extension, std::string& Main,
+                                        std::string& ValidFrom, std::string& ValidTo,
+                                        std::string& Comments, std::string& /*connectionString*/) {
+  using namespace contacts;
+  const db::Dialect& dialect = db::currentDialect();
+  ColumnValues columns;
+  for (const auto& [column, value] :
+       {std::pair<std::string_view, std::int32_t>{"individual_ref", individualRef},
+        {"organisation_ref", organisationRef},
+        {"type", TeleType}}) {
+    if (value != kKeepNumber) columns.push_back({column, positiveOrNull(value, kNull)});
+  }
+  for (const auto& [column, value] :
+       {std::pair<std::string_view, const std::string&>{"std_code", STD},
+        {"number", Number},
+        {"extension", Extension},
+        {"comments", Comments}}) {
+    if (value != kKeepText) columns.push_back({column, textOrNull(value, kNull)});
+  }
+  const bool keepMain = Main.empty() || Main == kKeepText;
+  const bool main = !keepMain && text::asciiUpper(Main) == "Y";
+  if (!keepMain) columns.push_back({"main_number", main ? "'Y'" : "'N'"});
+  for (const auto& [column, value] :
+       {std::pair<std::string_view, const std::string&>{"valid_from", ValidFrom},
+        {"valid_to", ValidTo}}) {
+    if (!value.empty() && value != kKeepText) {
+      columns.push_back({column, dateValue(dialect, value, "GetDate()")});
+    }
+  }
+  // An update without assignments is no statement; the page asked for nothing to change.
+  if (columns.empty()) {
+    throw Error(err::InvalidProcedureCall,
+                "UpdateTelephoneNumber: every argument leaves its column as it is, so there is "
+                "nothing to change");
+  }
+  const std::string update =
+      updateSet("telephone", columns, "telephone_ref = " + decimal(TelephoneRef));
+  const auto write = [&] {
+    general::ExecuteSql(update, "");
+    return true;
+  };
 
-        // The flag is taken from the numbers of the owner and family the row has once it is
-        // written: an owner key or type left as it is (-1) is the stored one. A number that does
-        // not exist takes the flag from no one.
-        std::optional<StoredNumber> stored = main ? storedNumber(TelephoneRef) : std::nullopt;
-        TelephoneOwner owner;
-        if (stored) {
-          owner =
-              ownerOf(keyAfterUpdate(individualRef, stored->individualRef),
-                      keyAfterUpdate(organisationRef, stored->organisationRef), stored->contactRef);
-        }
-        if (owner.kind != nullptr) {
-          const std::int32_t type = TeleType == kKeepNumber ? stored->type : TeleType;
-          const bool fax =
-              !general::LookupText("SELECT lookup_ref FROM lookup WHERE lookup_ref = " +
-                                       decimal(type) + " AND lookup_code like 'FAX%'",
-                                   "")
-                   .empty();
-          resetThenWrite(fax, owner, write);
-        } else {
-          write();
-        }
-        LastSql = update;
-      },
-      STD, Number, Extension, Main, ValidFrom, ValidTo, Comments, connectionString);
+  // The flag is taken from the numbers of the owner and family the row has once it is
+  // written: an owner key or type left as it is (-1) is the stored one. A number that does
+  // not exist takes the flag from no one.
+  std::optional<StoredNumber> stored = main ? storedNumber(TelephoneRef) : std::nullopt;
+  TelephoneOwner owner;
+  if (stored) {
+    owner = ownerOf(keyAfterUpdate(individualRef, stored->individualRef),
+                    keyAfterUpdate(organisationRef, stored->organisationRef), stored->contactRef);
+  }
+  if (owner.kind != nullptr) {
+    const std::int32_t type = TeleType == kKeepNumber ? stored->type : TeleType;
+    const bool fax =
+        !general::LookupText("SELECT lookup_ref FROM lookup WHERE lookup_ref = " + decimal(type) +
+                                 " AND lookup_code like 'FAX%'",
+                             "")
+             .empty();
+    resetThenWrite(fax, owner, write);
+  } else {
+    write();
+  }
+  LastSql = update;
 }
 
 }  // namespace orvane

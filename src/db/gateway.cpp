@@ -4,6 +4,7 @@
 
 #include "core/string_helpers.hpp"
 #include "frame/thread_state.hpp"
+#include "orvane/checked.hpp"
 #include "orvane/error.hpp"
 
 namespace orvane::general {
@@ -27,7 +28,7 @@ std::string firstValueText(const std::string& statement, const std::string& conn
 }  // namespace
 
 void applyConnectionString(const std::string& connectionString) {
-  if (!connectionString.empty()) frame::state().CurrentConnectionString = connectionString;
+  boundary::applyConnectionString(connectionString);
 }
 
 void ExecuteSql(const std::string& statement, const std::string& connectionString) {
@@ -82,6 +83,12 @@ void forEachRow(std::string_view statement, const std::function<void(const Rows&
   PooledConnection connection = borrowCurrent();
   const std::unique_ptr<Rows> rows = connection->query(statement);
   for (; !rows->eof(); rows->next()) visit(*rows);
+}
+
+void forEachRow(std::string_view statement, const std::string& connectionString,
+                const std::function<void(const Rows&)>& visit) {
+  general::applyConnectionString(connectionString);
+  forEachRow(statement, visit);
 }
 
 }  // namespace orvane::db

@@ -56,5 +56,9 @@ const Dialect& currentDialect();
 // order; no row, no visit. The connection stays lent while `visit` runs, so a visit that reached
 // the database would need a second one: collect the rows, then look up. Failures reach the caller.
 void forEachRow(std::string_view statement, const std::function<void(const Rows&)>& visit);
+// As above after applying the connection-string rule to `connectionString`, for a method that
+// takes the connection string only once it reaches the database.
+void forEachRow(std::string_view statement, const std::string& connectionString,
+                const std::function<void(const Rows&)>& visit);
 
 }  // namespace orvane::db

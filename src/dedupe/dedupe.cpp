@@ -9,7 +9,6 @@
 #include "core/ascii_case.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
-#include "frame/boundary.hpp"
 #include "frame/thread_state.hpp"
 #include "text/letter_case.hpp"
 
@@ -96,26 +95,22 @@ std::string plainNumber(double value) {
 
 }  // namespace
 
-void dedupe::addColumns(std::string& key, std::string& item) {
-  frame::entryPoint([&]() { columns_.add(text::lower(key), item); }, key, item);
+void dedupe::addColumnsWork(std::string& key, std::string& item) {
+  columns_.add(text::lower(key), item);
 }
 
-std::string dedupe::search() {
-  return frame::entryPoint([&]() -> std::string {
-    const std::string statement = BuildSearchSQL();
-    db::PooledConnection connection = db::borrow(DNSConnectionString);
-    const std::unique_ptr<db::Rows> rows = connection->query(statement);
-    if (rows->eof()) return "0";
-    std::string member = rows->field(0).toString();
-    // Whether a second member matches is all that is left to know.
-    rows->next();
-    return rows->eof() ? member : "-1";
-  });
+std::string dedupe::searchWork() {
+  const std::string statement = BuildSearchSQL();
+  db::PooledConnection connection = db::borrow(DNSConnectionString);
+  const std::unique_ptr<db::Rows> rows = connection->query(statement);
+  if (rows->eof()) return "0";
+  std::string member = rows->field(0).toString();
+  // Whether a second member matches is all that is left to know.
+  rows->next();
+  return rows->eof() ? member : "-1";
 }
 
-std::string dedupe::SearchSQL() {
-  return frame::entryPoint([&]() -> std::string { return BuildSearchSQL(); });
-}
+std::string dedupe::searchSQLWork() { return BuildSearchSQL(); }
 
 std::string dedupe::BuildSearchSQL() {
   std::vector<ColumnKey> keys;

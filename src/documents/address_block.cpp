@@ -3,19 +3,14 @@
 
 #include "core/string_helpers.hpp"
 #include "db/pool.hpp"
-#include "frame/boundary.hpp"
 #include "orvane/worddoc.hpp"
 
 namespace orvane {
 
-Variant WordDoc::ReturnAddress(std::int32_t& LocationRef, std::string& AddressDeliminator,
-                               std::string& connectionString) {
-  return frame::entryPoint(
-      [&] {
-        if (!connectionString.empty()) DNSConnectionString = connectionString;
-        return Variant(addressBlock(LocationRef, AddressDeliminator));
-      },
-      AddressDeliminator, connectionString);
+Variant WordDoc::returnAddressWork(std::int32_t& LocationRef, std::string& AddressDeliminator,
+                                   std::string& connectionString) {
+  if (!connectionString.empty()) DNSConnectionString = connectionString;
+  return Variant(addressBlock(LocationRef, AddressDeliminator));
 }
 
 std::string WordDoc::addressBlock(std::int32_t locationRef, const std::string& delimiter) {

@@ -25,80 +25,63 @@ docx::Document& WordDoc::document() {
   return *document_;
 }
 
-bool WordDoc::SetOptions(std::string& templateName) {
-  return frame::entryPoint(
-      [&] {
-        auto application = std::make_unique<docx::Application>();
-        docx::Document& opened = application->addDocument(templateName);
-        lastTable_.reset();
-        application_ = std::move(application);
-        document_ = &opened;
-        return true;
-      },
-      templateName);
+bool WordDoc::setOptionsWork(std::string& templateName) {
+  auto application = std::make_unique<docx::Application>();
+  docx::Document& opened = application->addDocument(templateName);
+  lastTable_.reset();
+  application_ = std::move(application);
+  document_ = &opened;
+  return true;
 }
 
-bool WordDoc::AddBookmarkField(std::string& bookName, std::string& bookValue) {
-  return frame::entryPoint([&] { return document().fillBookmark(bookName, bookValue); }, bookName,
-                           bookValue);
+bool WordDoc::addBookmarkFieldWork(std::string& bookName, std::string& bookValue) {
+  return document().fillBookmark(bookName, bookValue);
 }
 
-void WordDoc::AddSqlBookMark(std::string& sqlStatement) {
-  frame::entryPoint(
-      [&] {
-        if (sqlBookmarkCount_ >= static_cast<std::int16_t>(sqlBookmarks_.size())) {
-          throw err::standard(err::SubscriptOutOfRange);
-        }
-        sqlBookmarks_[sqlBookmarkCount_++] = sqlStatement;
-      },
-      sqlStatement);
+void WordDoc::addSqlBookMarkWork(std::string& sqlStatement) {
+  if (sqlBookmarkCount_ >= static_cast<std::int16_t>(sqlBookmarks_.size())) {
+    throw err::standard(err::SubscriptOutOfRange);
+  }
+  sqlBookmarks_[sqlBookmarkCount_++] = sqlStatement;
 }
 
-bool WordDoc::ClearOptions(std::string& saveName, Optional<std::uint8_t>& protectDoc) {
-  return frame::entryPoint(
-      [&] {
-        bool result = true;
-        if (protectDoc.given) document().protect(protectDoc.value);
-        try {
-          document().saveAs(saveName);
-        } catch (const Error& e) {
-          result = false;
-          frame::writeEventLog("Word Error: " + std::to_string(e.number), e.description);
-        }
-        lastTable_.reset();
-        document_ = nullptr;
-        if (application_) application_->quit();
-        application_.reset();
-        return result;
-      },
-      saveName);
+bool WordDoc::clearOptionsWork(std::string& saveName, Optional<std::uint8_t>& protectDoc) {
+  bool result = true;
+  if (protectDoc.given) document().protect(protectDoc.value);
+  try {
+    document().saveAs(saveName);
+  } catch (const Error& e) {
+    result = false;
+    frame::writeEventLog("Word Error: " + std::to_string(e.number), e.description);
+  }
+  lastTable_.reset();
+  document_ = nullptr;
+  if (application_) application_->quit();
+  application_.reset();
+  return result;
 }
 
-bool WordDoc::GenerateCPDDocument(std::string& templateName, std::string& saveName,
-                                  std::string& connectionString,
-                                  Optional<std::uint8_t>& protectDoc) {
-  return frame::entryPoint(
-      [&] {
-        const auto capture = [this](const Error& e) {
-          ErrNo = std::to_string(e.number);
-          ErrDesc = e.description;
-          return false;
-        };
-        bool result = true;
-        try {
-          if (!connectionString.empty()) DNSConnectionString = connectionString;
-          if (!SetOptions(templateName)) result = false;
-          if (sqlBookmarkCount_ > 0) FillSqlBookmarks();
-          if (IndProgrammeRef > 0 && !BuildCpdStatement()) result = false;
-          if (!ClearOptions(saveName, protectDoc)) result = false;
-        } catch (const Error& e) {
-          return capture(e);
-        } catch (const std::exception& e) {
-          return capture(frame::standardFailure(e));
-        }
-        return result;
-      },
-      templateName, saveName, connectionString);
+bool WordDoc::generateCPDDocumentWork(std::string& templateName, std::string& saveName,
+                                      std::string& connectionString,
+                                      Optional<std::uint8_t>& protectDoc) {
+  const auto capture = [this](const Error& e) {
+    ErrNo = std::to_string(e.number);
+    ErrDesc = e.description;
+    return false;
+  };
+  bool result = true;
+  try {
+    if (!connectionString.empty()) DNSConnectionString = connectionString;
+    if (!SetOptions(templateName)) result = false;
+    if (sqlBookmarkCount_ > 0) FillSqlBookmarks();
+    if (IndProgrammeRef > 0 && !BuildCpdStatement()) result = false;
+    if (!ClearOptions(saveName, protectDoc)) result = false;
+  } catch (const Error& e) {
+    return capture(e);
+  } catch (const std::exception& e) {
+    return capture(frame::standardFailure(e));
+  }
+  return result;
 }
 
 void WordDoc::FillSqlBookmarks() {

@@ -9,7 +9,6 @@
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
 #include "forms/form_markup.hpp"
-#include "frame/boundary.hpp"
 #include "frame/thread_state.hpp"
 #include "frame/trap.hpp"
 #include "orvane/address.hpp"
@@ -58,58 +57,49 @@ std::vector<LookupRow> readLookupRows(const std::string& statement) {
 
 }  // namespace
 
-Variant address::AddressDropDownList(std::string& AddressTypes, std::int32_t& DefaultID,
-                                     Optional<std::string>& SelectID, bool& ContainsBoolean,
-                                     std::string& ContainsLookupType,
-                                     std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> Variant {
-        const general::BuilderCall builderCall;
-        const std::string listName = SelectID.valueOr("LocType");
-        std::string statement;
-        forms::Markup markup;
-        bool started = false;
-        const auto trace = [&] {
-          return "Query:" + statement + "<br>Contains:" + ContainsLookupType +
-                 "<br>Contains Bool:" + (ContainsBoolean ? "True" : "False");
-        };
-        frame::trapped(
-            [&] {
-              general::applyConnectionString(connectionString);
-              std::string filter;
-              if (!ContainsLookupType.empty()) {
-                filter = std::string(" AND lookup_code ") + (ContainsBoolean ? "" : "NOT ") +
-                         "LIKE '" + general::SqlEscape(ContainsLookupType) + "%'";
-              }
-              statement = "SELECT lookup_ref, lookup_full_desc FROM lookup WHERE lookup_ref IN (" +
-                          lookupReferences(AddressTypes) + ")" + filter +
-                          " ORDER BY lookup_full_desc";
-              const std::vector<LookupRow> rows = readLookupRows(statement);
-              if (!rows.empty()) {
-                started = true;
-                markup << "<select class=\"AnswerText\" id=\"" << listName << "\" name=\""
-                       << listName;
-                markup.line("\">");
-                for (const LookupRow& row : rows) {
-                  // The text is read first: an option whose text fails is left out of what the trap
-                  // returns.
-                  const std::string text =
-                      forms::lookupCaption(row.ref, row.description.toString());
-                  markup << "\t<option value=\"" << std::to_string(row.ref) << "\""
-                         << (row.ref == DefaultID ? " selected" : "") << ">" << text;
-                  markup.line("</option>");
-                }
-                markup << "</select>";
-              }
-              if (frame::successReportWanted()) LastError = trace();
-            },
-            [&](const Error& failure) {
-              LastError =
-                  frame::numberAndDescription(failure) + std::string(forms::kCrLf) + trace();
-            });
-        return started ? Variant(markup.take()) : Variant();
+Variant address::addressDropDownListWork(std::string& AddressTypes, std::int32_t& DefaultID,
+                                         Optional<std::string>& SelectID, bool& ContainsBoolean,
+                                         std::string& ContainsLookupType,
+                                         std::string& /*connectionString*/) {
+  const general::BuilderCall builderCall;
+  const std::string listName = SelectID.valueOr("LocType");
+  std::string statement;
+  forms::Markup markup;
+  bool started = false;
+  const auto trace = [&] {
+    return "Query:" + statement + "<br>Contains:" + ContainsLookupType +
+           "<br>Contains Bool:" + (ContainsBoolean ? "True" : "False");
+  };
+  frame::trapped(
+      [&] {
+        std::string filter;
+        if (!ContainsLookupType.empty()) {
+          filter = std::string(" AND lookup_code ") + (ContainsBoolean ? "" : "NOT ") + "LIKE '" +
+                   general::SqlEscape(ContainsLookupType) + "%'";
+        }
+        statement = "SELECT lookup_ref, lookup_full_desc FROM lookup WHERE lookup_ref IN (" +
+                    lookupReferences(AddressTypes) + ")" + filter + " ORDER BY lookup_full_desc";
+        const std::vector<LookupRow> rows = readLookupRows(statement);
+        if (!rows.empty()) {
+          started = true;
+          markup << "<select class=\"AnswerText\" id=\"" << listName << "\" name=\"" << listName;
+          markup.line("\">");
+          for (const LookupRow& row : rows) {
+            // The text is read first: an option whose text fails is left out of what the trap
+            // returns.
+            const std::string text = forms::lookupCaption(row.ref, row.description.toString());
+            markup << "\t<option value=\"" << std::to_string(row.ref) << "\""
+                   << (row.ref == DefaultID ? " selected" : "") << ">" << text;
+            markup.line("</option>");
+          }
+          markup << "</select>";
+        }
+        if (frame::successReportWanted()) LastError = trace();
       },
-      AddressTypes, SelectID, ContainsLookupType, connectionString);
+      [&](const Error& failure) {
+        LastError = frame::numberAndDescription(failure) + std::string(forms::kCrLf) + trace();
+      });
+  return started ? Variant(markup.take()) : Variant();
 }
 
 }  // namespace orvane

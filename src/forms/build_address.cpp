@@ -7,7 +7,6 @@
 #include "db/gateway.hpp"
 #include "forms/bit_set.hpp"
 #include "forms/form_markup.hpp"
-#include "frame/boundary.hpp"
 #include "orvane/address.hpp"
 #include "site/site_settings.hpp"
 #include "text/letter_case.hpp"
@@ -196,89 +195,79 @@ void pafScript(Markup& out, std::string_view prefix) {
 
 }  // namespace
 
-Variant address::BuildAddress(std::int16_t& detailsbitwise, std::int16_t& mandatorybitwise,
-                              std::string& sfDisplayName, std::string& sfDifferentiator,
-                              std::string& sfAdd1, std::string& sfAdd2, std::string& sfAdd3,
-                              std::string& sfTown, std::string& sfCounty, std::string& sfPostcode,
-                              std::string& sfCountry, std::string& sfCountryRef,
-                              std::int32_t& sfDefaultAddrssType, std::string& sfAddressTypeList,
-                              Optional<std::string>& sfMain, Optional<bool>& sfShowMain,
-                              std::string& sfEntityType, std::int32_t& sfSysRef,
-                              std::int32_t& sfLocRef, std::string& sfPafPrefix,
-                              std::string& sfComments, std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> Variant {
-        const std::string mainFlag = sfMain.valueOr("Y");
-        const bool showMain = sfShowMain.valueOr(true);
-        general::applyConnectionString(connectionString);
-        const general::BuilderCall builderCall;
+Variant address::buildAddressWork(
+    std::int16_t& detailsbitwise, std::int16_t& mandatorybitwise, std::string& sfDisplayName,
+    std::string& sfDifferentiator, std::string& sfAdd1, std::string& sfAdd2, std::string& sfAdd3,
+    std::string& sfTown, std::string& sfCounty, std::string& sfPostcode, std::string& sfCountry,
+    std::string& sfCountryRef, std::int32_t& sfDefaultAddrssType, std::string& sfAddressTypeList,
+    Optional<std::string>& sfMain, Optional<bool>& sfShowMain, std::string& sfEntityType,
+    std::int32_t& sfSysRef, std::int32_t& sfLocRef, std::string& sfPafPrefix,
+    std::string& sfComments, std::string& /*connectionString*/) {
+  const std::string mainFlag = sfMain.valueOr("Y");
+  const bool showMain = sfShowMain.valueOr(true);
+  const general::BuilderCall builderCall;
 
-        const bool pafEnabled = general::GetGlobalSetting("globalEnablePaf", 4).toBoolean();
-        // Unless the site lets users keep a display name of their own (setting 1), the name is made
-        // from the address when it is saved, so its box is read-only.
-        const std::string_view displayNameAttributes =
-            general::GetGlobalSetting("globalDisplayAsReadOnly", 1).toInteger() == 1 ? ""
-                                                                                     : " ReadOnly";
+  const bool pafEnabled = general::GetGlobalSetting("globalEnablePaf", 4).toBoolean();
+  // Unless the site lets users keep a display name of their own (setting 1), the name is made
+  // from the address when it is saved, so its box is read-only.
+  const std::string_view displayNameAttributes =
+      general::GetGlobalSetting("globalDisplayAsReadOnly", 1).toInteger() == 1 ? "" : " ReadOnly";
 
-        Markup html;
-        forms::ValidationList validation;
-        if (pafEnabled) pafBlock(html);
+  Markup html;
+  forms::ValidationList validation;
+  if (pafEnabled) pafBlock(html);
 
-        const TextField fields[] = {
-            {4, "Display Name", "Display Name:", "DisplayName", sfDisplayName, true, "DisplayName"},
-            {8, "Differentiator", "Differentiator:", "Differentiator", sfDifferentiator, true,
-             "Differentiator"},
-            {0, "Address1", "Address:", "Add1", sfAdd1, false, "Add1"},
-            {16, "Address2", "", "Add2", sfAdd2, true, "Add2"},
-            {32, "Address3", "", "Add3", sfAdd3, true, "Add3"},
-            {64, "Town", "Town", "Town", sfTown, false, "Town"},
-            {128, "County", "County", "County", sfCounty, false, "County"},
-            {512, "PostCode", "PostCode", "PostCode", sfPostcode, false, "Postcode"},
-            {256, "Country", "Country", "Country", sfCountry, false, "Country"},
-        };
-        const forms::FieldMasks masks{.mandatory = mandatorybitwise};
-        for (const TextField& field : fields) {
-          textFieldRow(html, field, masks, detailsbitwise, displayNameAttributes, validation);
-        }
+  const TextField fields[] = {
+      {4, "Display Name", "Display Name:", "DisplayName", sfDisplayName, true, "DisplayName"},
+      {8, "Differentiator", "Differentiator:", "Differentiator", sfDifferentiator, true,
+       "Differentiator"},
+      {0, "Address1", "Address:", "Add1", sfAdd1, false, "Add1"},
+      {16, "Address2", "", "Add2", sfAdd2, true, "Add2"},
+      {32, "Address3", "", "Add3", sfAdd3, true, "Add3"},
+      {64, "Town", "Town", "Town", sfTown, false, "Town"},
+      {128, "County", "County", "County", sfCounty, false, "County"},
+      {512, "PostCode", "PostCode", "PostCode", sfPostcode, false, "Postcode"},
+      {256, "Country", "Country", "Country", sfCountry, false, "Country"},
+  };
+  const forms::FieldMasks masks{.mandatory = mandatorybitwise};
+  for (const TextField& field : fields) {
+    textFieldRow(html, field, masks, detailsbitwise, displayNameAttributes, validation);
+  }
 
-        if (BitSet(detailsbitwise, kCountryListBit)) {
-          countryRow(html, BitSet(mandatorybitwise, kCountryListBit), sfCountryRef, validation);
-        }
+  if (BitSet(detailsbitwise, kCountryListBit)) {
+    countryRow(html, BitSet(mandatorybitwise, kCountryListBit), sfCountryRef, validation);
+  }
 
-        forms::lookupTypeRow(html, *this,
-                             {.listName = "LocType",
-                              .labelKey = "LocType",
-                              .labelDefault = "Location Type",
-                              .marker = forms::kTypeMarker,
-                              .allowedTypes = sfAddressTypeList,
-                              .currentType = sfDefaultAddrssType});
+  forms::lookupTypeRow(html, *this,
+                       {.listName = "LocType",
+                        .labelKey = "LocType",
+                        .labelDefault = "Location Type",
+                        .marker = forms::kTypeMarker,
+                        .allowedTypes = sfAddressTypeList,
+                        .currentType = sfDefaultAddrssType});
 
-        mainLocationPart(html, showMain, mainFlag);
+  mainLocationPart(html, showMain, mainFlag);
 
-        if (BitSet(detailsbitwise, kCommentsBit)) {
-          commentsRow(html, BitSet(mandatorybitwise, kCommentsBit), sfComments, validation);
-        }
+  if (BitSet(detailsbitwise, kCommentsBit)) {
+    commentsRow(html, BitSet(mandatorybitwise, kCommentsBit), sfComments, validation);
+  }
 
-        forms::hiddenLine(html, "EntityType", sfEntityType);
-        forms::hiddenLine(html, "SysRef", std::to_string(sfSysRef));
-        forms::hiddenLine(html, "LocRef", std::to_string(sfLocRef));
-        forms::hiddenLine(html, "AddValidate", validation.text());
+  forms::hiddenLine(html, "EntityType", sfEntityType);
+  forms::hiddenLine(html, "SysRef", std::to_string(sfSysRef));
+  forms::hiddenLine(html, "LocRef", std::to_string(sfLocRef));
+  forms::hiddenLine(html, "AddValidate", validation.text());
 
-        if (pafEnabled) {
-          // A page that builds several address forms with one object includes the script file once.
-          if (PafScriptPending) {
-            html.line(
-                "<script src=\"../common/paf.js\" language=\"JavaScript\" "
-                "type=\"text/javascript\"></script>");
-            PafScriptPending = false;
-          }
-          pafScript(html, sfPafPrefix);
-        }
-        return html.take();
-      },
-      sfDisplayName, sfDifferentiator, sfAdd1, sfAdd2, sfAdd3, sfTown, sfCounty, sfPostcode,
-      sfCountry, sfCountryRef, sfAddressTypeList, sfMain, sfEntityType, sfPafPrefix, sfComments,
-      connectionString);
+  if (pafEnabled) {
+    // A page that builds several address forms with one object includes the script file once.
+    if (PafScriptPending) {
+      html.line(
+          "<script src=\"../common/paf.js\" language=\"JavaScript\" "
+          "type=\"text/javascript\"></script>");
+      PafScriptPending = false;
+    }
+    pafScript(html, sfPafPrefix);
+  }
+  return html.take();
 }
 
 }  // namespace orvane

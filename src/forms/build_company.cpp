@@ -6,7 +6,6 @@
 #include "forms/bit_set.hpp"
 #include "forms/contact_parts.hpp"
 #include "forms/form_markup.hpp"
-#include "frame/boundary.hpp"
 #include "orvane/address.hpp"
 #include "site/site_settings.hpp"
 
@@ -91,7 +90,7 @@ void selectorRow(Markup& out, address& owner, const SelectorRow& row) {
 
 }  // namespace
 
-Variant address::BuildCompany(
+Variant address::buildCompanyWork(
     std::int16_t& detailsbitwise, std::int16_t& mandatorybitwise, bool& IsUpdate,
     std::string& readOnly, std::string& sfCompanyName, std::string& sfEmail, std::string& sfTelSTD,
     std::string& sfTelNo, std::string& sfTelExt, std::string& sfFaxSTD, std::string& sfFaxNo,
@@ -100,90 +99,78 @@ Variant address::BuildCompany(
     std::int32_t& sfFaxType, std::string& sfFaxTypeList, bool& sfCustom, std::string& sfParentName,
     std::int32_t& ParentRef, std::string& sfOrgType, std::string& sfOrgTypeList,
     std::int32_t& sfOrgTypeRef, std::string& sfOrgSts, std::string& sfOrgStsList,
-    std::int32_t& sfOrgStsRef, std::string& connectionString, std::int32_t& showParent,
+    std::int32_t& sfOrgStsRef, std::string& /*connectionString*/, std::int32_t& showParent,
     std::int32_t& iHeadCount) {
-  return frame::entryPoint(
-      [&]() -> Variant {
-        readOnly = forms::readOnlyText(readOnly);
-        general::applyConnectionString(connectionString);
-        const general::BuilderCall builderCall;
-        const forms::FieldMasks masks{.mandatory = mandatorybitwise,
-                                      .readonly = readonlybitwise,
-                                      .rule = forms::LockRule::UnlessRequiredAndEmpty};
+  readOnly = forms::readOnlyText(readOnly);
+  const general::BuilderCall builderCall;
+  const forms::FieldMasks masks{.mandatory = mandatorybitwise,
+                                .readonly = readonlybitwise,
+                                .rule = forms::LockRule::UnlessRequiredAndEmpty};
 
-        Markup html;
-        // Every organisation has a name: it is always asked for; bits 128 decide only its lock.
-        const FieldMark name{
-            .required = true,
-            .locked = forms::markField(masks, kCompanyNameBit, sfCompanyName).locked};
-        forms::textBoxRow(
-            html, name.marker(),
-            general::GetWebText("Update", "CompanyNameLabel", "Company/Organisation Name:")
-                .toString(),
-            {.id = "CompanyName", .value = sfCompanyName, .attributes = name.lockAttribute()},
-            forms::RowEnd::Flush);
+  Markup html;
+  // Every organisation has a name: it is always asked for; bits 128 decide only its lock.
+  const FieldMark name{.required = true,
+                       .locked = forms::markField(masks, kCompanyNameBit, sfCompanyName).locked};
+  forms::textBoxRow(
+      html, name.marker(),
+      general::GetWebText("Update", "CompanyNameLabel", "Company/Organisation Name:").toString(),
+      {.id = "CompanyName", .value = sfCompanyName, .attributes = name.lockAttribute()},
+      forms::RowEnd::Flush);
 
-        const forms::OfferedParts offered =
-            forms::offeredParts(IsUpdate, Override, sfCustom, detailsbitwise);
-        if (offered.email) {
-          forms::lockableEmailPart(
-              html, *this, masks, sfEmail, readOnly, "",
-              forms::emailType(forms::kTypeMarker, sfEmailTypeList, sfEmailType));
-        }
-        if (offered.telephone) {
-          forms::NumberMark telephone =
-              forms::markNumber(masks, detailsbitwise, kTelephoneBit, sfTelNo);
-          telephone.showExtension = !BitSet(detailsbitwise, kTelephoneExtensionHidden);
-          forms::NumberMark fax = forms::markNumber(masks, detailsbitwise, kFaxBit, sfFaxNo);
-          fax.showExtension = !BitSet(detailsbitwise, kFaxExtensionHidden);
-          forms::telephoneAndFax(
-              html, *this, {sfTelSTD, sfTelNo, sfTelExt, sfTelephoneTypeList, sfTelephoneType},
-              telephone, {sfFaxSTD, sfFaxNo, sfFaxExt, sfFaxTypeList, sfFaxType}, fax);
-        }
+  const forms::OfferedParts offered =
+      forms::offeredParts(IsUpdate, Override, sfCustom, detailsbitwise);
+  if (offered.email) {
+    forms::lockableEmailPart(html, *this, masks, sfEmail, readOnly, "",
+                             forms::emailType(forms::kTypeMarker, sfEmailTypeList, sfEmailType));
+  }
+  if (offered.telephone) {
+    forms::NumberMark telephone = forms::markNumber(masks, detailsbitwise, kTelephoneBit, sfTelNo);
+    telephone.showExtension = !BitSet(detailsbitwise, kTelephoneExtensionHidden);
+    forms::NumberMark fax = forms::markNumber(masks, detailsbitwise, kFaxBit, sfFaxNo);
+    fax.showExtension = !BitSet(detailsbitwise, kFaxExtensionHidden);
+    forms::telephoneAndFax(html, *this,
+                           {sfTelSTD, sfTelNo, sfTelExt, sfTelephoneTypeList, sfTelephoneType},
+                           telephone, {sfFaxSTD, sfFaxNo, sfFaxExt, sfFaxTypeList, sfFaxType}, fax);
+  }
 
-        parentPart(html, BitSet(detailsbitwise, kParentBit) && showParent == 1, sfParentName,
-                   ParentRef);
+  parentPart(html, BitSet(detailsbitwise, kParentBit) && showParent == 1, sfParentName, ParentRef);
 
-        if (BitSet(detailsbitwise, kTypeBit)) {
-          selectorRow(html, *this,
-                      {.locked = sfOrgTypeList.empty() || BitSet(readonlybitwise, kTypeBit),
-                       .required = BitSet(mandatorybitwise, kTypeBit),
-                       .labelKey = "OrgTypeTitle",
-                       .labelDefault = "Type",
-                       .lockedName = "otype",
-                       .lockedAttributes = readOnly,
-                       .value = sfOrgType,
-                       .list = {.listName = "OrgType",
-                                .allowedTypes = sfOrgTypeList,
-                                .currentType = sfOrgTypeRef}});
-        }
-        if (BitSet(detailsbitwise, kStatusShown)) {
-          selectorRow(html, *this,
-                      {.locked = sfOrgStsList.empty() || BitSet(readonlybitwise, kStatusBit),
-                       .required = BitSet(mandatorybitwise, kStatusBit),
-                       .labelKey = "OrgStatusTitle",
-                       .labelDefault = "Status",
-                       .lockedName = "osts",
-                       .lockedAttributes = {},
-                       .value = sfOrgSts,
-                       .list = {.listName = "OrgStatus",
-                                .allowedTypes = sfOrgStsList,
-                                .currentType = sfOrgStsRef}});
-        }
-        if (BitSet(detailsbitwise, kHeadCountShown)) {
-          const bool locked = BitSet(readonlybitwise, kHeadCountLocked);
-          organisationRowHead(html, locked, BitSet(mandatorybitwise, kHeadCountRequired),
-                              forms::caption("OrgHeadCount", "Head Count"));
-          html << "<input type=\"text\" class=\"AnswerText\" id=oHeadCount "
-               << (locked ? forms::kReadonlyAttribute : "") << " name=oHeadCount value=\"";
-          html.encoded(std::to_string(iHeadCount)).line("\">");
-          organisationRowEnd(html);
-        }
-        return html.take();
-      },
-      readOnly, sfCompanyName, sfEmail, sfTelSTD, sfTelNo, sfTelExt, sfFaxSTD, sfFaxNo, sfFaxExt,
-      sfEmailTypeList, sfTelephoneTypeList, sfFaxTypeList, sfParentName, sfOrgType, sfOrgTypeList,
-      sfOrgSts, sfOrgStsList, connectionString);
+  if (BitSet(detailsbitwise, kTypeBit)) {
+    selectorRow(
+        html, *this,
+        {.locked = sfOrgTypeList.empty() || BitSet(readonlybitwise, kTypeBit),
+         .required = BitSet(mandatorybitwise, kTypeBit),
+         .labelKey = "OrgTypeTitle",
+         .labelDefault = "Type",
+         .lockedName = "otype",
+         .lockedAttributes = readOnly,
+         .value = sfOrgType,
+         .list = {
+             .listName = "OrgType", .allowedTypes = sfOrgTypeList, .currentType = sfOrgTypeRef}});
+  }
+  if (BitSet(detailsbitwise, kStatusShown)) {
+    selectorRow(
+        html, *this,
+        {.locked = sfOrgStsList.empty() || BitSet(readonlybitwise, kStatusBit),
+         .required = BitSet(mandatorybitwise, kStatusBit),
+         .labelKey = "OrgStatusTitle",
+         .labelDefault = "Status",
+         .lockedName = "osts",
+         .lockedAttributes = {},
+         .value = sfOrgSts,
+         .list = {
+             .listName = "OrgStatus", .allowedTypes = sfOrgStsList, .currentType = sfOrgStsRef}});
+  }
+  if (BitSet(detailsbitwise, kHeadCountShown)) {
+    const bool locked = BitSet(readonlybitwise, kHeadCountLocked);
+    organisationRowHead(html, locked, BitSet(mandatorybitwise, kHeadCountRequired),
+                        forms::caption("OrgHeadCount", "Head Count"));
+    html << "<input type=\"text\" class=\"AnswerText\" id=oHeadCount "
+         << (locked ? forms::kReadonlyAttribute : "") << " name=oHeadCount value=\"";
+    html.encoded(std::to_string(iHeadCount)).line("\">");
+    organisationRowEnd(html);
+  }
+  return html.take();
 }
 
 }  // namespace orvane

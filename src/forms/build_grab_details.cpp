@@ -7,7 +7,6 @@
 #include "forms/contact_parts.hpp"
 #include "forms/form_markup.hpp"
 #include "forms/person_rows.hpp"
-#include "frame/boundary.hpp"
 #include "orvane/address.hpp"
 #include "site/site_settings.hpp"
 
@@ -52,54 +51,47 @@ struct MaskPair {
 
 }  // namespace
 
-Variant address::BuildGrabDetails(
+Variant address::buildGrabDetailsWork(
     std::int16_t& detailsbitwise, std::int16_t& emptybitwise, std::string& sfTitle,
     std::string& sfForename, std::string& sfSurname, std::string& sfDOB, std::string& sfGender,
     std::string& sfEmail, std::string& sfTelSTD, std::string& sfTelNo, std::string& sfTelExt,
     std::string& sfFaxSTD, std::string& sfFaxNo, std::string& sfFaxExt, std::string& sfNINumber,
     std::int32_t& sfEmailType, std::string& sfEmailTypeList, std::int32_t& sfTelephoneType,
     std::string& sfTelephoneTypeList, std::int32_t& sfFaxType, std::string& sfFaxTypeList,
-    std::string& connectionString, std::string& sfSalutation, std::string& sfHonours,
+    std::string& /*connectionString*/, std::string& sfSalutation, std::string& sfHonours,
     std::int16_t& detailsbitwise1, std::int16_t& emptybitwise1) {
-  return frame::entryPoint(
-      [&]() -> Variant {
-        general::applyConnectionString(connectionString);
-        const general::BuilderCall builderCall;
-        const MaskPair first{detailsbitwise, emptybitwise};
-        const MaskPair second{detailsbitwise1, emptybitwise1};
+  const general::BuilderCall builderCall;
+  const MaskPair first{detailsbitwise, emptybitwise};
+  const MaskPair second{detailsbitwise1, emptybitwise1};
 
-        forms::Markup html;
-        const auto box = [&html](const forms::PersonBox& field, const std::string& value) {
-          forms::personBoxRow(html, kMarker, field, value, {});
-        };
-        if (first.asks(kTitleBit, sfTitle)) box(forms::kTitleField, sfTitle);
-        if (first.asks(kForenameBit, sfForename)) box(forms::kForenameField, sfForename);
-        if (first.asks(kSurnameBit, sfSurname)) box(forms::kSurnameField, sfSurname);
-        if (second.asks(kSalutationBit, sfSalutation)) box(kCaptureSalutation, sfSalutation);
-        if (second.asks(kHonoursBit, sfHonours)) box(forms::kHonoursField, sfHonours);
-        if (first.asks(kDateOfBirthBit, sfDOB)) forms::dateOfBirthRow(html, kMarker, sfDOB, {});
-        if (first.asks(kGenderBit, sfGender)) forms::genderRow(html, kMarker, sfGender, false);
-        if (first.asks(kEmailBit, sfEmail)) {
-          forms::emailPart(html, *this,
-                           {.marker = kMarker,
-                            .labelPrefix = {},
-                            .value = sfEmail,
-                            .attributes = {},
-                            .type = forms::emailType("   *", sfEmailTypeList, sfEmailType, false,
-                                                     std::string(forms::kWebAddressCode))});
-        }
-        if (first.asks(kNINumberBit, sfNINumber)) box(kCaptureNINumber, sfNINumber);
-        // Only "FALSE" in upper case stands for a fax number never given.
-        forms::telephoneAndFax(
-            html, *this, {sfTelSTD, sfTelNo, sfTelExt, sfTelephoneTypeList, sfTelephoneType},
-            {.shown = first.asks(kTelephoneBit, sfTelNo), .marker = kMarker},
-            {sfFaxSTD, sfFaxNo, sfFaxExt, sfFaxTypeList, sfFaxType},
-            {.shown = first.asks(kFaxBit, sfFaxNo, FalseText::UpperCaseOnly), .marker = kMarker});
-        return html.take();
-      },
-      sfTitle, sfForename, sfSurname, sfDOB, sfGender, sfEmail, sfTelSTD, sfTelNo, sfTelExt,
-      sfFaxSTD, sfFaxNo, sfFaxExt, sfNINumber, sfEmailTypeList, sfTelephoneTypeList, sfFaxTypeList,
-      connectionString, sfSalutation, sfHonours);
+  forms::Markup html;
+  const auto box = [&html](const forms::PersonBox& field, const std::string& value) {
+    forms::personBoxRow(html, kMarker, field, value, {});
+  };
+  if (first.asks(kTitleBit, sfTitle)) box(forms::kTitleField, sfTitle);
+  if (first.asks(kForenameBit, sfForename)) box(forms::kForenameField, sfForename);
+  if (first.asks(kSurnameBit, sfSurname)) box(forms::kSurnameField, sfSurname);
+  if (second.asks(kSalutationBit, sfSalutation)) box(kCaptureSalutation, sfSalutation);
+  if (second.asks(kHonoursBit, sfHonours)) box(forms::kHonoursField, sfHonours);
+  if (first.asks(kDateOfBirthBit, sfDOB)) forms::dateOfBirthRow(html, kMarker, sfDOB, {});
+  if (first.asks(kGenderBit, sfGender)) forms::genderRow(html, kMarker, sfGender, false);
+  if (first.asks(kEmailBit, sfEmail)) {
+    forms::emailPart(html, *this,
+                     {.marker = kMarker,
+                      .labelPrefix = {},
+                      .value = sfEmail,
+                      .attributes = {},
+                      .type = forms::emailType("   *", sfEmailTypeList, sfEmailType, false,
+                                               std::string(forms::kWebAddressCode))});
+  }
+  if (first.asks(kNINumberBit, sfNINumber)) box(kCaptureNINumber, sfNINumber);
+  // Only "FALSE" in upper case stands for a fax number never given.
+  forms::telephoneAndFax(
+      html, *this, {sfTelSTD, sfTelNo, sfTelExt, sfTelephoneTypeList, sfTelephoneType},
+      {.shown = first.asks(kTelephoneBit, sfTelNo), .marker = kMarker},
+      {sfFaxSTD, sfFaxNo, sfFaxExt, sfFaxTypeList, sfFaxType},
+      {.shown = first.asks(kFaxBit, sfFaxNo, FalseText::UpperCaseOnly), .marker = kMarker});
+  return html.take();
 }
 
 }  // namespace orvane

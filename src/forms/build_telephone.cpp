@@ -5,7 +5,6 @@
 #include "db/gateway.hpp"
 #include "forms/contact_parts.hpp"
 #include "forms/form_markup.hpp"
-#include "frame/boundary.hpp"
 #include "orvane/address.hpp"
 #include "site/html_encode.hpp"
 #include "site/site_settings.hpp"
@@ -74,56 +73,52 @@ bool isFax(const std::string& typeCode) { return text::upper(typeCode).starts_wi
 
 }  // namespace
 
-Variant address::BuildTelephone(std::int32_t& TelephoneRef, bool& IsNew, std::int32_t& AddType,
-                                std::string& IsMain, std::string& sfEmailTypeList,
-                                std::string& connectionString, std::string& HTMLNameDifferentiator,
-                                bool& mainTurnOffTickBoxOption) {
-  return frame::entryPoint(
-      [&]() -> Variant {
-        general::applyConnectionString(connectionString);
-        const general::BuilderCall builderCall;
-        const NumberRecord record = readNumber(TelephoneRef, IsNew, AddType, IsMain);
-        const bool separate = forms::separateDiallingCode();
-        // The differentiator only extends field names; encoded, it cannot end the attribute, and
-        // the browser still posts the name the page gave.
-        const std::string suffix = general::HtmlEncode(HTMLNameDifferentiator);
-        const std::string type = std::to_string(AddType);
+Variant address::buildTelephoneWork(std::int32_t& TelephoneRef, bool& IsNew, std::int32_t& AddType,
+                                    std::string& IsMain, std::string& sfEmailTypeList,
+                                    std::string& /*connectionString*/,
+                                    std::string& HTMLNameDifferentiator,
+                                    bool& mainTurnOffTickBoxOption) {
+  const general::BuilderCall builderCall;
+  const NumberRecord record = readNumber(TelephoneRef, IsNew, AddType, IsMain);
+  const bool separate = forms::separateDiallingCode();
+  // The differentiator only extends field names; encoded, it cannot end the attribute, and
+  // the browser still posts the name the page gave.
+  const std::string suffix = general::HtmlEncode(HTMLNameDifferentiator);
+  const std::string type = std::to_string(AddType);
 
-        forms::Markup html;
-        html.line("<table>");
-        forms::numberRow(
-            html, {},
-            forms::numberLabel(isFax(record.typeCode) ? forms::kFaxLabels : forms::kTelephoneLabels,
-                               separate),
-            {.boxes = forms::kTelephoneBoxes,
-             .suffix = suffix,
-             .diallingCode = record.diallingCode,
-             .number = record.number,
-             .extension = record.extension,
-             .separate = separate,
-             .joinedCell = !separate});
-        if (mainTurnOffTickBoxOption) {
-          // A page that carries several numbers names each number's main flag and type apart.
-          forms::hiddenInput(html, "main" + suffix, "Y");
-          html.line();
-          forms::hiddenLine(html, "TelType" + suffix, type);
-        } else {
-          html.line("<tr>");
-          forms::mainFlagCells(html, "", forms::caption("TelephoneDefault", "Default Number:"),
-                               text::upper(record.mainFlag) == "Y", " ");
-          forms::lookupTypeRow(html, *this,
-                               {.listName = "TelType",
-                                .labelKey = "PhoneType",
-                                .labelDefault = "Telephone Type",
-                                .marker = {},
-                                .allowedTypes = sfEmailTypeList,
-                                .currentType = AddType});
-          html.line("</tr>");
-        }
-        html.line("</table>");
-        return html.take();
-      },
-      IsMain, sfEmailTypeList, connectionString, HTMLNameDifferentiator);
+  forms::Markup html;
+  html.line("<table>");
+  forms::numberRow(
+      html, {},
+      forms::numberLabel(isFax(record.typeCode) ? forms::kFaxLabels : forms::kTelephoneLabels,
+                         separate),
+      {.boxes = forms::kTelephoneBoxes,
+       .suffix = suffix,
+       .diallingCode = record.diallingCode,
+       .number = record.number,
+       .extension = record.extension,
+       .separate = separate,
+       .joinedCell = !separate});
+  if (mainTurnOffTickBoxOption) {
+    // A page that carries several numbers names each number's main flag and type apart.
+    forms::hiddenInput(html, "main" + suffix, "Y");
+    html.line();
+    forms::hiddenLine(html, "TelType" + suffix, type);
+  } else {
+    html.line("<tr>");
+    forms::mainFlagCells(html, "", forms::caption("TelephoneDefault", "Default Number:"),
+                         text::upper(record.mainFlag) == "Y", " ");
+    forms::lookupTypeRow(html, *this,
+                         {.listName = "TelType",
+                          .labelKey = "PhoneType",
+                          .labelDefault = "Telephone Type",
+                          .marker = {},
+                          .allowedTypes = sfEmailTypeList,
+                          .currentType = AddType});
+    html.line("</tr>");
+  }
+  html.line("</table>");
+  return html.take();
 }
 
 }  // namespace orvane

@@ -4,7 +4,6 @@
 
 #include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
-#include "frame/boundary.hpp"
 #include "orvane/address.hpp"
 #include "orvane/error.hpp"
 #include "text/letter_case.hpp"
@@ -16,9 +15,7 @@ namespace {
 bool isInitialSeparator(char c) { return c == ' ' || c == '.' || c == '-'; }
 
 // The site's name template of `entry`, or `fallback` when none is stored (or it is blank).
-std::string nameTemplate(std::string_view entry, std::string_view fallback,
-                         const std::string& connectionString) {
-  general::applyConnectionString(connectionString);
+std::string nameTemplate(std::string_view entry, std::string_view fallback) {
   const Variant stored = general::LookupValue(
       "SELECT value FROM app_profile WHERE section = 'LabelName' AND entry = '" +
           std::string(entry) + "'",
@@ -61,88 +58,65 @@ std::string substituteNames(std::string text, const std::string& Title, const st
 // The name the site's `entry` template gives, trimmed of the spaces an empty part leaves.
 std::string templatedName(std::string_view entry, const std::string& Title,
                           const std::string& Surname, const std::string& Forenames,
-                          const std::string& Honour, const std::string& Initials,
-                          const std::string& connectionString) {
-  const std::string shape = nameTemplate(entry, "<Title> <Surname>", connectionString);
+                          const std::string& Honour, const std::string& Initials) {
+  const std::string shape = nameTemplate(entry, "<Title> <Surname>");
   return text::trim(substituteNames(shape, Title, Surname, Forenames, Honour, Initials));
 }
 
 }  // namespace
 
-Variant address::GetInitials(std::string& sInput) {
-  return frame::entryPoint(
-      [&]() -> Variant {
-        if (sInput.empty()) return std::string();
-        std::size_t afterFirst = 0;
-        text::nextCodePoint(sInput, afterFirst);
-        std::string initials = sInput.substr(0, afterFirst);
-        // Separators are ASCII, so a byte walk never stops inside a multi-byte character. Each
-        // separator upper-cases everything gathered so far, so one upper-casing at the end gives
-        // the same text in linear time.
-        bool separated = false;
-        for (std::size_t pos = 0; pos < sInput.size(); ++pos) {
-          if (!isInitialSeparator(sInput[pos])) continue;
-          std::size_t next = pos + 1;
-          if (next < sInput.size()) text::nextCodePoint(sInput, next);
-          initials.append(sInput, pos, next - pos);
-          separated = true;
-        }
-        return separated ? text::upper(initials) : initials;
-      },
-      sInput);
+Variant address::getInitialsWork(std::string& sInput) {
+  if (sInput.empty()) return std::string();
+  std::size_t afterFirst = 0;
+  text::nextCodePoint(sInput, afterFirst);
+  std::string initials = sInput.substr(0, afterFirst);
+  // Separators are ASCII, so a byte walk never stops inside a multi-byte character. Each
+  // separator upper-cases everything gathered so far, so one upper-casing at the end gives
+  // the same text in linear time.
+  bool separated = false;
+  for (std::size_t pos = 0; pos < sInput.size(); ++pos) {
+    if (!isInitialSeparator(sInput[pos])) continue;
+    std::size_t next = pos + 1;
+    if (next < sInput.size()) text::nextCodePoint(sInput, next);
+    initials.append(sInput, pos, next - pos);
+    separated = true;
+  }
+  return separated ? text::upper(initials) : initials;
 }
 
-Variant address::GetSalutationName(std::string& Title, std::string& Surname, std::string& Forenames,
-                                   std::string& Honour, std::string& Initials,
-                                   std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> Variant {
-        return templatedName("Salutation", Title, Surname, Forenames, Honour, Initials,
-                             connectionString);
-      },
-      Title, Surname, Forenames, Honour, Initials, connectionString);
+Variant address::getSalutationNameWork(std::string& Title, std::string& Surname,
+                                       std::string& Forenames, std::string& Honour,
+                                       std::string& Initials, std::string& /*connectionString*/) {
+  return templatedName("Salutation", Title, Surname, Forenames, Honour, Initials);
 }
 
-Variant address::GetKnownAsName(std::string& Title, std::string& Surname, std::string& Forenames,
-                                std::string& Honour, std::string& Initials,
-                                std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> Variant {
-        const std::string shape = nameTemplate("KnownAs", "<Forename1>", connectionString);
-        std::string name = substituteNames(shape, Title, Surname, Forenames, Honour, Initials);
-        // The caller's forenames come back cut to the first word, as the pages that use it expect.
-        Variant firstWord(Forenames);
-        Forenames = GetFirstWord(firstWord);
-        name = substitute(std::move(name), "<Forename1>", Forenames);
-        return text::trim(name);
-      },
-      Title, Surname, Forenames, Honour, Initials, connectionString);
+Variant address::getKnownAsNameWork(std::string& Title, std::string& Surname,
+                                    std::string& Forenames, std::string& Honour,
+                                    std::string& Initials, std::string& /*connectionString*/) {
+  const std::string shape = nameTemplate("KnownAs", "<Forename1>");
+  std::string name = substituteNames(shape, Title, Surname, Forenames, Honour, Initials);
+  // The caller's forenames come back cut to the first word, as the pages that use it expect.
+  Variant firstWord(Forenames);
+  Forenames = GetFirstWord(firstWord);
+  name = substitute(std::move(name), "<Forename1>", Forenames);
+  return text::trim(name);
 }
 
-Variant address::GetLabelName(std::string& Title, std::string& Surname, std::string& Forenames,
-                              std::string& Honour, std::string& Initials,
-                              std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> Variant {
-        return templatedName("Label", Title, Surname, Forenames, Honour, Initials,
-                             connectionString);
-      },
-      Title, Surname, Forenames, Honour, Initials, connectionString);
+Variant address::getLabelNameWork(std::string& Title, std::string& Surname, std::string& Forenames,
+                                  std::string& Honour, std::string& Initials,
+                                  std::string& /*connectionString*/) {
+  return templatedName("Label", Title, Surname, Forenames, Honour, Initials);
 }
 
-std::string address::GetFirstWord(Variant& sWord) {
-  return frame::entryPoint(
-      [&]() -> std::string {
-        if (sWord.isEmpty() || sWord.isNull() || sWord.toString().empty()) {
-          sWord = std::string();
-          return {};
-        }
-        const std::string word = sWord.toString();
-        const std::size_t space = word.find(' ');
-        if (space != std::string::npos) sWord = text::trim(word.substr(0, space + 1));
-        return sWord.toString();
-      },
-      sWord);
+std::string address::getFirstWordWork(Variant& sWord) {
+  if (sWord.isEmpty() || sWord.isNull() || sWord.toString().empty()) {
+    sWord = std::string();
+    return {};
+  }
+  const std::string word = sWord.toString();
+  const std::size_t space = word.find(' ');
+  if (space != std::string::npos) sWord = text::trim(word.substr(0, space + 1));
+  return sWord.toString();
 }
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "frame/thread_state.hpp"
 #include "text/unicode.hpp"
 
 namespace orvane::frame {
@@ -22,6 +23,10 @@ Error standardFailure(const std::exception& failure) {
   return err::standard(err::InvalidProcedureCall);
 }
 
+}  // namespace orvane::frame
+
+namespace orvane::boundary {
+
 void requireText(const std::string& text) {
   if (!text::isUtf8(text) || text.find('\0') != std::string::npos) {
     throw err::standard(err::InvalidProcedureCall);
@@ -36,4 +41,27 @@ void requireText(const Variant& value) {
   if (const std::string* text = value.getIf<std::string>()) requireText(*text);
 }
 
-}  // namespace orvane::frame
+void rethrowAsError() {
+  try {
+    throw;
+  } catch (const Error&) {
+    throw;
+  } catch (const std::exception& failure) {
+    throw frame::standardFailure(failure);
+  }
+}
+
+void applyConnectionString(const std::string& connectionString) {
+  if (!connectionString.empty()) frame::state().CurrentConnectionString = connectionString;
+}
+
+std::size_t connectionParameter(const Object& owner, const void* member) {
+  for (const MemberInfo* info : owner.classInfo().members()) {
+    if (info->checkedMember && info->checkedMember(owner) == member) {
+      return info->connectionParameter;
+    }
+  }
+  return std::string::npos;
+}
+
+}  // namespace orvane::boundary

@@ -4,16 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "orvane/checked.hpp"
 #include "orvane/error.hpp"
-#include "orvane/object.hpp"
-#include "orvane/variant.hpp"
 
-// What every call into the library passes through, late-bound or typed. Text that is not
-// well-formed UTF-8 is refused before anything runs: SQLite would store it raw and PostgreSQL as
-// U+FFFD, so the same call would leave different data behind. So is text holding a NUL, which no
-// database, INI file or document can hold: refused at once, a call never writes part of its work
-// before meeting it. A standard exception from inside reaches the caller as the orvane::Error
-// callers handle, never as a C++ type name.
+// The library's side of the boundary that every call passes through (orvane/checked.hpp).
 namespace orvane::frame {
 
 // The orvane::Error that stands for a standard exception: 7 "Out of memory" for a failed
@@ -21,27 +15,14 @@ namespace orvane::frame {
 // for std::out_of_range, 6 for std::overflow_error and std::range_error, 5 for any other.
 Error standardFailure(const std::exception& failure);
 
-// Fails with 5 "Invalid procedure call or argument" when the text is not well-formed UTF-8 or
-// holds a NUL.
-void requireText(const std::string& text);
-// As above for a given argument; an omitted one is no text.
-void requireText(const Optional<std::string>& text);
-// As above for a Variant holding a String; other kinds hold no text.
-void requireText(const Variant& value);
+using boundary::requireText;
 
-// Runs the body of one typed entry point: each of `texts` (the method's text arguments) is
-// checked first, and a standard exception from the body becomes standardFailure's Error. An
-// orvane::Error passes unchanged.
+// Runs `body` behind the boundary without a connection string argument: each of `texts` is
+// checked first, and a standard exception from the body becomes standardFailure's Error. For the
+// frame's own calls (a property assignment, a late-bound call's conversions).
 template <class Body, class... Texts>
 decltype(auto) entryPoint(Body&& body, const Texts&... texts) {
-  (requireText(texts), ...);
-  try {
-    return std::forward<Body>(body)();
-  } catch (const Error&) {
-    throw;
-  } catch (const std::exception& failure) {
-    throw standardFailure(failure);
-  }
+  return boundary::checkedCall(std::string::npos, std::forward<Body>(body), texts...);
 }
 
 }  // namespace orvane::frame

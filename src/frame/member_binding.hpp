@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "orvane/checked.hpp"
 #include "orvane/object.hpp"
 
 // The generic adapter between late-bound calls and the typed C++ members: each argument is
@@ -126,50 +127,82 @@ Variant resultOf(R&& value) {
   }
 }
 
-template <class C, class Fn, class R, class... A, std::size_t... I>
-Variant callTyped(Object& object, Fn fn, std::span<Variant* const> args,
-                  std::index_sequence<I...>) {
+// Runs a typed member on the caller's arguments: each is converted to its declared type, `invoke`
+// runs the member on them, then every by-reference argument is written back.
+template <class R, class... A, class Invoke, std::size_t... I>
+Variant callTyped(Invoke invoke, std::span<Variant* const> args, std::index_sequence<I...>) {
   auto locals = std::tuple<typename Parameter<A>::Plain...>{Parameter<A>::load(args, I)...};
-  C& self = static_cast<C&>(object);
   if constexpr (std::is_void_v<R>) {
-    (self.*fn)(std::get<I>(locals)...);
+    invoke(std::get<I>(locals)...);
     (Parameter<A>::store(args, I, std::get<I>(locals)), ...);
     return Variant();
   } else {
-    Variant result = resultOf((self.*fn)(std::get<I>(locals)...));
+    Variant result = resultOf(invoke(std::get<I>(locals)...));
     (Parameter<A>::store(args, I, std::get<I>(locals)), ...);
     return result;
   }
 }
 
+inline constexpr std::size_t kNoConnection = static_cast<std::size_t>(-1);
+
+// A parameter name that also marks its argument as the per-thread connection string: a non-empty
+// text passed there becomes the calling thread's current connection string before the member
+// runs.
+struct ConnectionName {
+  const char* name;
+};
+
+// Marks the parameter of that name as the connection string (see ConnectionName).
+constexpr ConnectionName connection(const char* name) { return {name}; }
+
+template <class N>
+concept ParameterName = std::is_convertible_v<N, const char*> || std::is_same_v<N, ConnectionName>;
+
+constexpr const char* nameOf(const char* name) { return name; }
+constexpr const char* nameOf(ConnectionName name) { return name.name; }
+
+// The position of the connection mark among names of types N, or kNoConnection.
+template <class... N>
+constexpr std::size_t connectionMark() {
+  constexpr bool marks[] = {std::is_same_v<N, ConnectionName>..., false};
+  std::size_t found = kNoConnection;
+  for (std::size_t i = 0; i < sizeof...(N); ++i) {
+    if (marks[i]) found = found == kNoConnection ? i : kNoConnection - 1;
+  }
+  return found;
+}
+
 // The parameter names of a member in order: first those a caller must pass (left out, the call
-// fails with 449 before the member runs), then those it may leave out. Both counts are part of the
-// type, so a list that does not match the member's parameters fails to compile.
-template <std::size_t R, std::size_t O>
+// fails with 449 before the member runs), then those it may leave out; Connection is the position
+// of the one marked as the connection string. Counts and mark are part of the type, so a list
+// that does not match the member's parameters fails to compile.
+template <std::size_t R, std::size_t O, std::size_t Connection = kNoConnection>
 struct ParameterNames {
   std::array<const char*, R> required;
   std::array<const char*, O> omissible;
 
   // These names followed by `names`, which a caller may leave out.
-  template <class... N>
-  requires(O == 0 && (std::is_convertible_v<N, const char*> &&
-                      ...)) constexpr ParameterNames<R, sizeof...(N)> optional(N... names) const {
-    return {required, {names...}};
+  template <ParameterName... N>
+  requires(O == 0) constexpr auto optional(N... names) const {
+    constexpr std::size_t mark = connectionMark<N...>();
+    static_assert(Connection == kNoConnection || mark == kNoConnection,
+                  "one connection string parameter");
+    constexpr std::size_t at =
+        Connection != kNoConnection ? Connection : (mark == kNoConnection ? mark : R + mark);
+    return ParameterNames<R, sizeof...(N), at>{required, {nameOf(names)...}};
   }
 };
 
 // Names of parameters that a caller must pass; `.optional(...)` adds those it may leave out.
-template <class... N>
-requires(std::is_convertible_v<N, const char*>&&...) constexpr ParameterNames<
-    sizeof...(N), 0> required(N... names) {
-  return {{names...}, {}};
+template <ParameterName... N>
+constexpr auto required(N... names) {
+  return ParameterNames<sizeof...(N), 0, connectionMark<N...>()>{{nameOf(names)...}, {}};
 }
 
 // Names of parameters that a caller may all leave out.
-template <class... N>
-requires(std::is_convertible_v<N, const char*>&&...) constexpr ParameterNames<
-    0, sizeof...(N)> optional(N... names) {
-  return {{}, {names...}};
+template <ParameterName... N>
+constexpr auto optional(N... names) {
+  return ParameterNames<0, sizeof...(N), connectionMark<N...>()>{{}, {nameOf(names)...}};
 }
 
 // Adds the members of class C to its description.
@@ -185,9 +218,36 @@ class ClassBuilder {
   }
 
   // A method with its parameter names in order.
-  template <class B, class R, class... A, std::size_t NR, std::size_t NO>
-  ClassBuilder& method(std::string name, R (B::*fn)(A...), ParameterNames<NR, NO> names) {
+  template <class B, class R, class... A, std::size_t NR, std::size_t NO, std::size_t NC>
+  ClassBuilder& method(std::string name, R (B::*fn)(A...), ParameterNames<NR, NO, NC> names) {
     return add(std::move(name), MemberInfo::Kind::Method, fn, names);
+  }
+
+  // A checked public member without parameters.
+  template <class B, class F, F W>
+  ClassBuilder& method(std::string name, boundary::CheckedMember<F, W> B::*field) {
+    return addChecked(std::move(name), MemberInfo::Kind::Method, field, ParameterNames<0, 0>{});
+  }
+
+  // A checked public member with its parameter names in order; the late-bound call goes through
+  // the member itself, so both paths share one boundary.
+  template <class B, class F, F W, std::size_t NR, std::size_t NO, std::size_t NC>
+  ClassBuilder& method(std::string name, boundary::CheckedMember<F, W> B::*field,
+                       ParameterNames<NR, NO, NC> names) {
+    return addChecked(std::move(name), MemberInfo::Kind::Method, field, names);
+  }
+
+  // A read-only property computed by a checked public member without parameters.
+  template <class B, class F, F W>
+  ClassBuilder& readOnlyProperty(std::string name, boundary::CheckedMember<F, W> B::*field) {
+    return addChecked(std::move(name), MemberInfo::Kind::Property, field, ParameterNames<0, 0>{});
+  }
+
+  // A read-only property computed by a checked public member of index arguments.
+  template <class B, class F, F W, std::size_t NR, std::size_t NO, std::size_t NC>
+  ClassBuilder& readOnlyProperty(std::string name, boundary::CheckedMember<F, W> B::*field,
+                                 ParameterNames<NR, NO, NC> names) {
+    return addChecked(std::move(name), MemberInfo::Kind::Property, field, names);
   }
 
   // A read-only property computed by a member function without parameters.
@@ -197,8 +257,9 @@ class ClassBuilder {
   }
 
   // A read-only property computed by a member function of index arguments.
-  template <class B, class R, class... A, std::size_t NR, std::size_t NO>
-  ClassBuilder& readOnlyProperty(std::string name, R (B::*fn)(A...), ParameterNames<NR, NO> names) {
+  template <class B, class R, class... A, std::size_t NR, std::size_t NO, std::size_t NC>
+  ClassBuilder& readOnlyProperty(std::string name, R (B::*fn)(A...),
+                                 ParameterNames<NR, NO, NC> names) {
     return add(std::move(name), MemberInfo::Kind::Property, fn, names);
   }
 
@@ -272,27 +333,74 @@ class ClassBuilder {
     return ((I >= NR || !Parameter<A>::tracked) && ...);
   }
 
-  template <class B, class R, class... A, std::size_t NR, std::size_t NO>
-  ClassBuilder& add(std::string name, MemberInfo::Kind kind, R (B::*fn)(A...),
-                    ParameterNames<NR, NO> names) {
-    static_assert(std::is_base_of_v<B, C>);
+  // The description of a member of parameters A... and result R, named by `names`; `invoke`
+  // runs it on an object and the converted arguments.
+  template <class R, class... A, std::size_t NR, std::size_t NO, std::size_t NC, class Invoke>
+  MemberInfo describe(std::string name, MemberInfo::Kind kind, ParameterNames<NR, NO, NC> names,
+                      Invoke invoke) {
     static_assert(NR + NO == sizeof...(A), "one name for each parameter of the member");
     static_assert(onlyOmissibleTracked<NR, A...>(std::index_sequence_for<A...>{}),
                   "an Optional<T> parameter is one a caller may leave out");
+    static_assert(NC != kNoConnection - 1, "one connection string parameter");
+    if constexpr (NC != kNoConnection) {
+      using Marked = std::tuple_element_t<NC, std::tuple<A...>>;
+      static_assert(std::is_same_v<std::remove_cvref_t<Marked>, std::string>,
+                    "the connection string is a text parameter");
+    }
     MemberInfo member;
     member.name = std::move(name);
     member.kind = kind;
     member.required = NR;
+    member.connectionParameter = NC;
     std::array<const char*, sizeof...(A)> all{};
     std::copy(names.required.begin(), names.required.end(), all.begin());
     std::copy(names.omissible.begin(), names.omissible.end(), all.begin() + NR);
     std::size_t index = 0;
     (member.parameters.push_back(Parameter<A>::info(all[index++])), ...);
-    member.call = [fn](Object& o, std::span<Variant* const> args) {
-      return callTyped<C, decltype(fn), R, A...>(o, fn, args, std::index_sequence_for<A...>{});
+    member.call = [invoke](Object& o, std::span<Variant* const> args) {
+      return callTyped<R, A...>([&](auto&... locals) { return invoke(o, locals...); }, args,
+                                std::index_sequence_for<A...>{});
+    };
+    return member;
+  }
+
+  // A plain member function: the late-bound call runs it behind the same boundary as a checked
+  // member.
+  template <class B, class R, class... A, std::size_t NR, std::size_t NO, std::size_t NC>
+  ClassBuilder& add(std::string name, MemberInfo::Kind kind, R (B::*fn)(A...),
+                    ParameterNames<NR, NO, NC> names) {
+    static_assert(std::is_base_of_v<B, C>);
+    info_.add(describe<R, A...>(std::move(name), kind, names, [fn](Object& o, auto&... locals) {
+      return boundary::checkedCall(
+          NC, [&]() -> R { return (static_cast<C&>(o).*fn)(locals...); }, locals...);
+    }));
+    return *this;
+  }
+
+  // A checked public member: the late-bound call runs the member itself.
+  template <class B, class F, F W, std::size_t NR, std::size_t NO, std::size_t NC>
+  ClassBuilder& addChecked(std::string name, MemberInfo::Kind kind,
+                           boundary::CheckedMember<F, W> B::*field,
+                           ParameterNames<NR, NO, NC> names) {
+    static_assert(std::is_base_of_v<B, C>);
+    // The member's parameters and result, read from the callable it is.
+    const boundary::CheckedMember<F, W>* signature = nullptr;
+    addChecked(std::move(name), kind, field, names, signature);
+    return *this;
+  }
+
+  template <class B, class M, std::size_t NR, std::size_t NO, std::size_t NC, class O, auto W,
+            class R, class... A>
+  void addChecked(std::string name, MemberInfo::Kind kind, M B::*field,
+                  ParameterNames<NR, NO, NC> names,
+                  const boundary::CheckedCallable<O, W, R, A...>*) {
+    MemberInfo member = describe<R, A...>(
+        std::move(name), kind, names,
+        [field](Object& o, auto&... locals) { return (static_cast<C&>(o).*field)(locals...); });
+    member.checkedMember = [field](const Object& o) -> const void* {
+      return &(static_cast<const C&>(o).*field);
     };
     info_.add(std::move(member));
-    return *this;
   }
 
   ClassInfo info_;

@@ -87,9 +87,8 @@ Variant Object::call(const MemberInfo& info, std::span<Variant* const> arguments
       throw err::standard(err::ArgumentNotOptional);
     }
   }
-  for (const Variant* argument : arguments) {
-    if (argument != nullptr) frame::requireText(*argument);
-  }
+  // The member's own call checks its text arguments (ClassBuilder): here only what converting
+  // the arguments may throw is turned into orvane::Error.
   return frame::entryPoint([&] { return info.call(*this, arguments); });
 }
 

@@ -5,13 +5,13 @@
 #include <unordered_set>
 #include <utility>
 
-#include "frame/boundary.hpp"
 #include "frame/thread_state.hpp"
 #include "likely_duplicates/blocking.hpp"
 #include "likely_duplicates/candidate_reader.hpp"
 #include "likely_duplicates/match_weights.hpp"
 #include "likely_duplicates/pair_score.hpp"
 #include "likely_duplicates/people_reader.hpp"
+#include "orvane/checked.hpp"
 #include "orvane/error.hpp"
 
 namespace orvane {
@@ -34,7 +34,7 @@ constexpr std::size_t kProgressStep = 50000;
 std::vector<LikelyPair> findLikelyPairs(const std::string& connectionString,
                                         std::optional<int> threshold,
                                         const LikelyProgress& progress) {
-  return frame::entryPoint([&] {
+  return boundary::checkedCall(std::string::npos, [&] {
     const likely::MatchWeights weights = likely::weightsFromSettings();
     const int least = threshold.value_or(weights.threshold);
     std::vector<likely::PersonRecord> records = likely::readPeople(connectionString);
@@ -62,62 +62,53 @@ std::vector<LikelyPair> findLikelyPairs(const std::string& connectionString,
   });
 }
 
-std::int32_t LikelyDuplicates::Find(std::string& Surname, std::string& Forenames,
-                                    std::string& Postcode, std::string& Email, Variant& DateOfBirth,
-                                    std::int32_t& Limit, std::string& connectionString) {
-  return frame::entryPoint(
-      [&] {
-        if (!connectionString.empty()) frame::state().CurrentConnectionString = connectionString;
-        likely::PersonRecord wanted;
-        wanted.surname = Surname;
-        wanted.forenames = Forenames;
-        wanted.postcode = Postcode;
-        if (!Email.empty()) wanted.emails.push_back(Email);
-        wanted.dateOfBirth = likely::dayOf(DateOfBirth);
-        const likely::Profile prospect = likely::profileOf(std::move(wanted));
-        const std::vector<std::string> keys = likely::blockingKeys(prospect);
-        const std::unordered_set<std::string> wantedKeys(keys.begin(), keys.end());
-        const likely::MatchWeights weights = likely::weightsFromSettings();
+std::int32_t LikelyDuplicates::findWork(std::string& Surname, std::string& Forenames,
+                                        std::string& Postcode, std::string& Email,
+                                        Variant& DateOfBirth, std::int32_t& Limit,
+                                        std::string& /*connectionString*/) {
+  likely::PersonRecord wanted;
+  wanted.surname = Surname;
+  wanted.forenames = Forenames;
+  wanted.postcode = Postcode;
+  if (!Email.empty()) wanted.emails.push_back(Email);
+  wanted.dateOfBirth = likely::dayOf(DateOfBirth);
+  const likely::Profile prospect = likely::profileOf(std::move(wanted));
+  const std::vector<std::string> keys = likely::blockingKeys(prospect);
+  const std::unordered_set<std::string> wantedKeys(keys.begin(), keys.end());
+  const likely::MatchWeights weights = likely::weightsFromSettings();
 
-        std::vector<LikelyPair> found;
-        for (likely::PersonRecord& record :
-             likely::readCandidates(frame::state().CurrentConnectionString, prospect)) {
-          const likely::Profile person = likely::profileOf(std::move(record));
-          const std::vector<std::string> theirs = likely::blockingKeys(person);
-          if (std::none_of(theirs.begin(), theirs.end(),
-                           [&](const std::string& key) { return wantedKeys.contains(key); })) {
-            continue;
-          }
-          likely::Verdict verdict = likely::comparePeople(prospect, person, weights);
-          if (verdict.ruledOut || verdict.score < weights.threshold) continue;
-          found.push_back(
-              {person.record.individualRef, 0, verdict.score, std::move(verdict.reasons)});
-        }
-        highestFirst(found);
-        if (Limit > 0 && found.size() > static_cast<std::size_t>(Limit)) found.resize(Limit);
-        matches_ = std::move(found);
-        return static_cast<std::int32_t>(matches_.size());
-      },
-      Surname, Forenames, Postcode, Email, connectionString);
+  std::vector<LikelyPair> found;
+  for (likely::PersonRecord& record :
+       likely::readCandidates(frame::state().CurrentConnectionString, prospect)) {
+    const likely::Profile person = likely::profileOf(std::move(record));
+    const std::vector<std::string> theirs = likely::blockingKeys(person);
+    if (std::none_of(theirs.begin(), theirs.end(),
+                     [&](const std::string& key) { return wantedKeys.contains(key); })) {
+      continue;
+    }
+    likely::Verdict verdict = likely::comparePeople(prospect, person, weights);
+    if (verdict.ruledOut || verdict.score < weights.threshold) continue;
+    found.push_back({person.record.individualRef, 0, verdict.score, std::move(verdict.reasons)});
+  }
+  highestFirst(found);
+  if (Limit > 0 && found.size() > static_cast<std::size_t>(Limit)) found.resize(Limit);
+  matches_ = std::move(found);
+  return static_cast<std::int32_t>(matches_.size());
 }
 
-std::int32_t LikelyDuplicates::FindPairs(std::int32_t& Threshold, std::string& connectionString) {
-  return frame::entryPoint(
-      [&] {
-        if (!connectionString.empty()) frame::state().CurrentConnectionString = connectionString;
-        if (Threshold < 0 || Threshold > 100) {
-          throw Error(err::InvalidProcedureCall, "the threshold runs from 0 to 100");
-        }
-        matches_ = findLikelyPairs(frame::state().CurrentConnectionString,
-                                   Threshold == 0 ? std::nullopt : std::optional<int>(Threshold));
-        return static_cast<std::int32_t>(matches_.size());
-      },
-      connectionString);
+std::int32_t LikelyDuplicates::findPairsWork(std::int32_t& Threshold,
+                                             std::string& /*connectionString*/) {
+  if (Threshold < 0 || Threshold > 100) {
+    throw Error(err::InvalidProcedureCall, "the threshold runs from 0 to 100");
+  }
+  matches_ = findLikelyPairs(frame::state().CurrentConnectionString,
+                             Threshold == 0 ? std::nullopt : std::optional<int>(Threshold));
+  return static_cast<std::int32_t>(matches_.size());
 }
 
 std::int32_t LikelyDuplicates::Count() { return static_cast<std::int32_t>(matches_.size()); }
 
-ObjectRef LikelyDuplicates::Item(std::int32_t& i) {
+ObjectRef LikelyDuplicates::itemWork(std::int32_t& i) {
   if (i < 1 || static_cast<std::size_t>(i) > matches_.size()) {
     throw Error(err::SubscriptOutOfRange, "Subscript out of range");
   }

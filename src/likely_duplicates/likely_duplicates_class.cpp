@@ -9,9 +9,9 @@ const ClassInfo& LikelyDuplicates::classInfo() const {
     members
         .method("Find", &LikelyDuplicates::Find,
                 required("Surname", "Forenames", "Postcode", "Email", "DateOfBirth")
-                    .optional("Limit", "connectionString"))
+                    .optional("Limit", frame::connection("connectionString")))
         .method("FindPairs", &LikelyDuplicates::FindPairs,
-                frame::optional("Threshold", "connectionString"))
+                frame::optional("Threshold", frame::connection("connectionString")))
         .readOnlyProperty("Count", &LikelyDuplicates::Count)
         .method("Item", &LikelyDuplicates::Item, required("i"));
   });

@@ -17,13 +17,13 @@ const ClassInfo& MailMerge::classInfo() const {
         .method("GetMergeFields", &MailMerge::GetMergeFields,
                 required("group").optional("clear", "connectionString"))
         .method("GetEmailAddresses", &MailMerge::GetEmailAddresses,
-                required("emailRefs").optional("connectionString"))
+                required("emailRefs").optional(frame::connection("connectionString")))
         .method("CheckEmailAddress", &MailMerge::CheckEmailAddress, required("emailAddress"))
         .method("GetIndividualRef", &MailMerge::GetIndividualRef, required("emailRef"))
         .method("GetEmailAddress", &MailMerge::GetEmailAddress, required("emailRef"))
         .method("BuildEmailText", &MailMerge::BuildEmailText,
                 required("emailBody", "emailRef", "group")
-                    .optional("ReturnIfMergeValuesFalse", "connectionString"));
+                    .optional("ReturnIfMergeValuesFalse", frame::connection("connectionString")));
   });
 }
 

@@ -3,7 +3,6 @@
 
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
-#include "frame/boundary.hpp"
 #include "mailmerge/merge_statements.hpp"
 #include "orvane/mailmerge.hpp"
 #include "site/site_settings.hpp"
@@ -23,8 +22,8 @@ std::string groupStatement(std::string_view valueColumn, std::int32_t group) {
 
 // A merge field and its value as texts; a Null in either fails with 94.
 template <class Add>
-void forEachField(const std::string& statement, Add&& add) {
-  db::forEachRow(statement, [&](const db::Rows& rows) {
+void forEachField(const std::string& statement, const std::string& connectionString, Add&& add) {
+  db::forEachRow(statement, connectionString, [&](const db::Rows& rows) {
     add(Variant(rows.field(0).toString()), Variant(rows.field(1).toString()));
   });
 }
@@ -32,51 +31,46 @@ void forEachField(const std::string& statement, Add&& add) {
 }  // namespace
 }  // namespace mailmerge
 
-void MailMerge::addMergeField(Variant& Description, Variant& MergeField) {
-  frame::entryPoint([&]() { mergeFields_.add(MergeField, Description); }, Description, MergeField);
+void MailMerge::addMergeFieldWork(Variant& Description, Variant& MergeField) {
+  mergeFields_.add(MergeField, Description);
 }
 
-void MailMerge::addSqlField(Variant& sql, Variant& MergeField) {
-  frame::entryPoint([&]() { mergeSql_.add(MergeField, sql); }, sql, MergeField);
+void MailMerge::addSqlFieldWork(Variant& sql, Variant& MergeField) {
+  mergeSql_.add(MergeField, sql);
 }
 
-std::string MailMerge::ReturnMergeOptionsList() {
-  return frame::entryPoint([&]() -> std::string {
-    const general::BuilderCall builderCall;
-    std::string options;
-    for (const auto& [field, description] : mergeFields_) {
-      const std::string key = field.toString();
-      options += "<option value=\"" + key + "\">" +
-                 general::GetWebText("MailMerge", key, description.toString()).toString() +
-                 "</option>";
+std::string MailMerge::returnMergeOptionsListWork() {
+  const general::BuilderCall builderCall;
+  std::string options;
+  for (const auto& [field, description] : mergeFields_) {
+    const std::string key = field.toString();
+    options += "<option value=\"" + key + "\">" +
+               general::GetWebText("MailMerge", key, description.toString()).toString() +
+               "</option>";
+  }
+  return options;
+}
+
+void MailMerge::clearMergeListWork() { mergeFields_.clear(); }
+
+void MailMerge::clearSqlListWork() { mergeSql_.clear(); }
+
+void MailMerge::getMergeFieldsWork(std::int32_t& group, bool& clear,
+                                   std::string& connectionString) {
+  std::string statement;
+  mailmerge::trapWithStatement(*this, statement, [&] {
+    if (clear) {
+      mergeFields_.clear();
+      clearMergeObj = true;
     }
-    return options;
+    if (!clearMergeObj) return;
+    statement = mailmerge::groupStatement("merge_description", group);
+    // A field the list holds already fails: the page either clears or stops reloading. The
+    // connection string is taken only here: a frozen list leaves the thread's one alone.
+    mailmerge::forEachField(statement, connectionString, [&](Variant field, Variant description) {
+      mergeFields_.add(std::move(field), std::move(description));
+    });
   });
-}
-
-void MailMerge::ClearMergeList() { mergeFields_.clear(); }
-
-void MailMerge::ClearSqlList() { mergeSql_.clear(); }
-
-void MailMerge::GetMergeFields(std::int32_t& group, bool& clear, std::string& connectionString) {
-  frame::entryPoint(
-      [&]() {
-        std::string statement;
-        mailmerge::trapWithStatement(*this, statement, [&] {
-          if (clear) {
-            mergeFields_.clear();
-            clearMergeObj = true;
-          }
-          if (!clearMergeObj) return;
-          statement = mailmerge::groupStatement("merge_description", group);
-          general::applyConnectionString(connectionString);
-          // A field the list holds already fails: the page either clears or stops reloading.
-          mailmerge::forEachField(statement, [&](Variant field, Variant description) {
-            mergeFields_.add(std::move(field), std::move(description));
-          });
-        });
-      },
-      connectionString);
 }
 
 void MailMerge::GetMergeSql(std::int32_t group) {
@@ -85,7 +79,7 @@ void MailMerge::GetMergeSql(std::int32_t group) {
     if (!clearSqlMergeObj) return;
     statement = mailmerge::groupStatement("merge_sql", group);
     // A field already in the list keeps its statement: one given by hand, or by an earlier group.
-    mailmerge::forEachField(statement, [&](Variant field, Variant sql) {
+    mailmerge::forEachField(statement, "", [&](Variant field, Variant sql) {
       if (!mergeSql_.contains(field)) mergeSql_.add(std::move(field), std::move(sql));
     });
   });

@@ -6,7 +6,6 @@
 
 #include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
-#include "frame/boundary.hpp"
 #include "mailmerge/email_check.hpp"
 #include "mailmerge/merge_statements.hpp"
 #include "orvane/mailmerge.hpp"
@@ -74,50 +73,43 @@ std::string emailColumn(std::string_view columnAndReplacement, std::int32_t emai
 
 }  // namespace
 
-std::string MailMerge::GetEmailAddresses(std::string& emailRefs, std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> std::string {
-        general::applyConnectionString(connectionString);
-        mergeFields_.clear();
-        if (text::length16(emailRefs) < 2) {
-          LastError = "No email refs entered";
-          return {};
-        }
-        std::string options;
-        std::string statement;
-        mailmerge::trapWithStatement(*this, statement, [&] {
-          const std::string numbers = referenceList(emailRefs);
-          statement = recipientStatement(db::currentDialect(), numbers);
-          db::forEachRow(statement, [&](const db::Rows& rows) {
-            options += "<option>" + general::HtmlEncode(rows.field(0).toString()) + "</option>";
-          });
-        });
-        return options;
-      },
-      emailRefs, connectionString);
+std::string MailMerge::getEmailAddressesWork(std::string& emailRefs,
+                                             std::string& /*connectionString*/) {
+  mergeFields_.clear();
+  if (text::length16(emailRefs) < 2) {
+    LastError = "No email refs entered";
+    return {};
+  }
+  std::string options;
+  std::string statement;
+  mailmerge::trapWithStatement(*this, statement, [&] {
+    const std::string numbers = referenceList(emailRefs);
+    statement = recipientStatement(db::currentDialect(), numbers);
+    db::forEachRow(statement, [&](const db::Rows& rows) {
+      options += "<option>" + general::HtmlEncode(rows.field(0).toString()) + "</option>";
+    });
+  });
+  return options;
 }
 
-bool MailMerge::CheckEmailAddress(std::string& emailAddress) {
-  return frame::entryPoint([&]() -> bool { return general::IsValidEmail(emailAddress); },
-                           emailAddress);
+bool MailMerge::checkEmailAddressWork(std::string& emailAddress) {
+  return general::IsValidEmail(emailAddress);
 }
 
-std::int32_t MailMerge::GetIndividualRef(std::int32_t& emailRef) {
+std::int32_t MailMerge::getIndividualRefWork(std::int32_t& emailRef) {
   return general::LookupValue(emailColumn("individual_ref,0", emailRef), "").toLong();
 }
 
-std::string MailMerge::GetEmailAddress(std::int32_t& emailRef) {
-  return frame::entryPoint([&]() -> std::string {
-    std::string address;
-    frame::trapped(
-        [&] {
-          std::string found =
-              general::LookupValue(emailColumn("email_address,''", emailRef), "").toString();
-          if (CheckEmailAddress(found)) address = std::move(found);
-        },
-        [&](const Error& failure) { LastError = frame::numberAndDescription(failure); });
-    return address;
-  });
+std::string MailMerge::getEmailAddressWork(std::int32_t& emailRef) {
+  std::string address;
+  frame::trapped(
+      [&] {
+        std::string found =
+            general::LookupValue(emailColumn("email_address,''", emailRef), "").toString();
+        if (CheckEmailAddress(found)) address = std::move(found);
+      },
+      [&](const Error& failure) { LastError = frame::numberAndDescription(failure); });
+  return address;
 }
 
 std::int32_t MailMerge::GetMemberRef(std::int32_t individual, std::int32_t organisation) {
@@ -130,53 +122,49 @@ std::int32_t MailMerge::GetMemberRef(std::int32_t individual, std::int32_t organ
   return member;
 }
 
-std::string MailMerge::BuildEmailText(std::string& emailBody, std::int32_t& emailRef,
-                                      std::int32_t& group, Optional<bool>& ReturnIfMergeValuesFalse,
-                                      std::string& connectionString) {
-  return frame::entryPoint(
-      [&]() -> std::string {
-        const bool suppressWithoutValue = ReturnIfMergeValuesFalse.valueOr(true);
-        general::applyConnectionString(connectionString);
-        // The recipient's look-ups share one connection, each statement still on its own.
-        const db::CallConnection connection(db::CallReads::EachAlone);
-        std::string merged;
-        frame::trapped(
-            [&] {
-              const db::Dialect& dialect = db::currentDialect();
-              bool found = false;
-              std::int32_t individual = 0;
-              std::int32_t organisation = 0;
-              db::forEachRow("SELECT " + dialect.isNull("individual_ref,0") + ", " +
-                                 dialect.isNull("organisation_ref,0") +
-                                 " FROM email WHERE email_ref= " + std::to_string(emailRef),
-                             [&](const db::Rows& rows) {
-                               found = true;
-                               individual = rows.field(0).toLong();
-                               organisation = rows.field(1).toLong();
-                             });
-              // A missing e-mail record merges with member number 0.
-              const std::int32_t member = found ? GetMemberRef(individual, organisation) : 0;
-              GetMergeSql(group);
-              bool suppressed = false;
-              for (const auto& [field, sql] : mergeSql_) {
-                const std::string key = field.toString();
-                if (emailBody.find(key) == std::string::npos) continue;
-                // The statements are the site's own; only the member number is put into them.
-                const std::string statement =
-                    text::replaceAll(sql.toString(), "[/MEM]", std::to_string(member));
-                std::string value = general::LookupValue(statement, "").toString();
-                if (value == "False") {
-                  suppressed = suppressed || suppressWithoutValue;
-                  value.clear();
-                }
-                emailBody = text::replaceAll(std::move(emailBody), key, value);
-              }
-              if (!suppressed) merged = emailBody;
-            },
-            [&](const Error& failure) { LastError = frame::numberAndDescription(failure); });
-        return merged;
+std::string MailMerge::buildEmailTextWork(std::string& emailBody, std::int32_t& emailRef,
+                                          std::int32_t& group,
+                                          Optional<bool>& ReturnIfMergeValuesFalse,
+                                          std::string& /*connectionString*/) {
+  const bool suppressWithoutValue = ReturnIfMergeValuesFalse.valueOr(true);
+  // The recipient's look-ups share one connection, each statement still on its own.
+  const db::CallConnection connection(db::CallReads::EachAlone);
+  std::string merged;
+  frame::trapped(
+      [&] {
+        const db::Dialect& dialect = db::currentDialect();
+        bool found = false;
+        std::int32_t individual = 0;
+        std::int32_t organisation = 0;
+        db::forEachRow("SELECT " + dialect.isNull("individual_ref,0") + ", " +
+                           dialect.isNull("organisation_ref,0") +
+                           " FROM email WHERE email_ref= " + std::to_string(emailRef),
+                       [&](const db::Rows& rows) {
+                         found = true;
+                         individual = rows.field(0).toLong();
+                         organisation = rows.field(1).toLong();
+                       });
+        // A missing e-mail record merges with member number 0.
+        const std::int32_t member = found ? GetMemberRef(individual, organisation) : 0;
+        GetMergeSql(group);
+        bool suppressed = false;
+        for (const auto& [field, sql] : mergeSql_) {
+          const std::string key = field.toString();
+          if (emailBody.find(key) == std::string::npos) continue;
+          // The statements are the site's own; only the member number is put into them.
+          const std::string statement =
+              text::replaceAll(sql.toString(), "[/MEM]", std::to_string(member));
+          std::string value = general::LookupValue(statement, "").toString();
+          if (value == "False") {
+            suppressed = suppressed || suppressWithoutValue;
+            value.clear();
+          }
+          emailBody = text::replaceAll(std::move(emailBody), key, value);
+        }
+        if (!suppressed) merged = emailBody;
       },
-      emailBody, connectionString);
+      [&](const Error& failure) { LastError = frame::numberAndDescription(failure); });
+  return merged;
 }
 
 }  // namespace orvane

@@ -23,10 +23,11 @@ const ClassInfo& Report::classInfo() const {
                 required("theGlobalHashKey").optional("ReportPageInstanceRef"))
         .method("PageInstanceItem", &Report::PageInstanceItem, required("vIndex"))
         .method("LoadReport", &Report::LoadReport,
-                required("theReportRef").optional("theUserContext", "theConnectionString"))
+                required("theReportRef")
+                    .optional("theUserContext", frame::connection("theConnectionString")))
         .method("CreateNewPageInstance", &Report::CreateNewPageInstance,
                 required("theReportRef", "thePageName")
-                    .optional("theUserContext", "theConnectionString"))
+                    .optional("theUserContext", frame::connection("theConnectionString")))
         .method("SaveReport", &Report::SaveReport)
         .defaultMember("PageInstanceItem")
         .enumerator("NewEnum");

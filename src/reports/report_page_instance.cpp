@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "frame/boundary.hpp"
 #include "orvane/error.hpp"
 #include "reports/report_connection.hpp"
 #include "reports/report_procedures.hpp"
@@ -23,93 +22,76 @@ void ReportPageInstance::setReportPageUserContext(std::string value) {
   userContext_ = std::move(value);
 }
 
-void ReportPageInstance::SavePageInstance() {
-  frame::entryPoint([&]() {
-    db::PooledConnection connection = reports::openReportConnection();
-    // The held texts are sent in stored form, not their display form: a name that holds a doubled
-    // quote is sent with it doubled once more, so that what the page holds is what is stored.
-    std::string name = reports::storedForm(pageName_);
-    std::string context = reports::storedForm(userContext_);
-    if (pageInstanceRef_ != 0) {
-      connection->callExecute(
-          {"usp_updateReportPageInstance",
-           {integerParam("ReportPageInstanceRef", pageInstanceRef_),
-            textParam("PageName", std::move(name)), integerParam("PageReportRef", PageReportRef),
-            integerParam("PageReportStatus", PageReportStatus),
-            textParam("ContextUser", std::move(context))},
-           {}});
-    } else {
-      pageInstanceRef_ = reports::insertedReference(
-          *connection,
-          {"usp_insertNewPageInstance",
-           {integerParam("ReportRef", ReportRef), textParam("PageName", std::move(name)),
-            integerParam("PageReportRef", PageReportRef),
-            textParam("ContextUser", std::move(context))},
-           "ReturnID"});
-    }
-    // A set that was never loaded has no page of its own; saved as it is, its values would be tied
-    // to page 0, that is to no page, and be lost.
-    parameterSet_->adoptPageInstanceRef(pageInstanceRef_);
-    parameterSet_->SaveReportParameters();
-  });
+void ReportPageInstance::savePageInstanceWork() {
+  db::PooledConnection connection = reports::openReportConnection();
+  // The held texts are sent in stored form, not their display form: a name that holds a doubled
+  // quote is sent with it doubled once more, so that what the page holds is what is stored.
+  std::string name = reports::storedForm(pageName_);
+  std::string context = reports::storedForm(userContext_);
+  if (pageInstanceRef_ != 0) {
+    connection->callExecute(
+        {"usp_updateReportPageInstance",
+         {integerParam("ReportPageInstanceRef", pageInstanceRef_),
+          textParam("PageName", std::move(name)), integerParam("PageReportRef", PageReportRef),
+          integerParam("PageReportStatus", PageReportStatus),
+          textParam("ContextUser", std::move(context))},
+         {}});
+  } else {
+    pageInstanceRef_ = reports::insertedReference(
+        *connection, {"usp_insertNewPageInstance",
+                      {integerParam("ReportRef", ReportRef), textParam("PageName", std::move(name)),
+                       integerParam("PageReportRef", PageReportRef),
+                       textParam("ContextUser", std::move(context))},
+                      "ReturnID"});
+  }
+  // A set that was never loaded has no page of its own; saved as it is, its values would be tied
+  // to page 0, that is to no page, and be lost.
+  parameterSet_->adoptPageInstanceRef(pageInstanceRef_);
+  parameterSet_->SaveReportParameters();
 }
 
-void ReportPageInstance::LoadPageInstance(std::int16_t& thePageInstanceRef,
-                                          std::string& theUserContext) {
-  frame::entryPoint(
-      [&]() {
-        db::PooledConnection connection = reports::openReportConnection();
-        pageInstanceRef_ = thePageInstanceRef;
-        const reports::Row row = reports::firstProcedureRow(
-            *connection,
-            {"usp_getReportPageInstanceFromRptPgInstanceRef",
-             {integerParam("PageInstanceRef", thePageInstanceRef)},
-             {}},
-            {"Report_REF", "PageName", "PageReport_REF", "PageReportStatus"});
-        ReportRef = row[0].toInteger();
-        pageName_ = row[1].toString();
-        PageReportRef = row[2].toInteger();
-        PageReportStatus = row[3].toLong();
-        userContext_ = theUserContext;
-        parameterSet_->LoadReportParameters(pageInstanceRef_, ReportRef, userContext_);
-      },
-      theUserContext);
+void ReportPageInstance::loadPageInstanceWork(std::int16_t& thePageInstanceRef,
+                                              std::string& theUserContext) {
+  db::PooledConnection connection = reports::openReportConnection();
+  pageInstanceRef_ = thePageInstanceRef;
+  const reports::Row row =
+      reports::firstProcedureRow(*connection,
+                                 {"usp_getReportPageInstanceFromRptPgInstanceRef",
+                                  {integerParam("PageInstanceRef", thePageInstanceRef)},
+                                  {}},
+                                 {"Report_REF", "PageName", "PageReport_REF", "PageReportStatus"});
+  ReportRef = row[0].toInteger();
+  pageName_ = row[1].toString();
+  PageReportRef = row[2].toInteger();
+  PageReportStatus = row[3].toLong();
+  userContext_ = theUserContext;
+  parameterSet_->LoadReportParameters(pageInstanceRef_, ReportRef, userContext_);
 }
 
-void ReportPageInstance::AddTempParameter(std::string& theKey, std::string& theValue) {
-  frame::entryPoint(
-      [&]() {
-        if (tempParameters_.contains(theKey)) tempParameters_.remove(Variant(theKey));
-        auto parameter = std::make_shared<ReportPageInstanceTpParam>();
-        parameter->ParameterKey = theKey;
-        parameter->ParameterValue = theValue;
-        tempParameters_.add(theKey, std::move(parameter));
-      },
-      theKey, theValue);
+void ReportPageInstance::addTempParameterWork(std::string& theKey, std::string& theValue) {
+  if (tempParameters_.contains(theKey)) tempParameters_.remove(Variant(theKey));
+  auto parameter = std::make_shared<ReportPageInstanceTpParam>();
+  parameter->ParameterKey = theKey;
+  parameter->ParameterValue = theValue;
+  tempParameters_.add(theKey, std::move(parameter));
 }
 
-std::shared_ptr<ReportPageInstanceTpParam> ReportPageInstance::PageInstanceTempParameterItem(
+std::shared_ptr<ReportPageInstanceTpParam> ReportPageInstance::pageInstanceTempParameterItemWork(
     Variant& vIndex) {
-  return frame::entryPoint(
-      [&]() -> std::shared_ptr<ReportPageInstanceTpParam> { return tempParameters_.item(vIndex); },
-      vIndex);
+  return tempParameters_.item(vIndex);
 }
 
-void ReportPageInstance::RemoveTempParameter(Variant& vIndex) {
-  frame::entryPoint([&]() { tempParameters_.remove(vIndex); }, vIndex);
+void ReportPageInstance::removeTempParameterWork(Variant& vIndex) {
+  tempParameters_.remove(vIndex);
 }
 
-bool ReportPageInstance::CheckInstanceTempParameterExists(Variant& vntIndexKey) {
-  return frame::entryPoint(
-      [&]() -> bool {
-        try {
-          tempParameters_.item(vntIndexKey);
-          return true;
-        } catch (const Error&) {
-          return false;
-        }
-      },
-      vntIndexKey);
+bool ReportPageInstance::checkInstanceTempParameterExistsWork(Variant& vntIndexKey) {
+  try {
+    tempParameters_.item(vntIndexKey);
+    return true;
+  } catch (const Error&) {
+    return false;
+  }
 }
 
 }  // namespace orvane

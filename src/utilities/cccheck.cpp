@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "frame/boundary.hpp"
 #include "frame/clock.hpp"
 #include "orvane/variant.hpp"
 #include "text/letter_case.hpp"
@@ -76,48 +75,43 @@ bool expired(const std::string& month, const std::string& year) {
 
 }  // namespace
 
-std::string cccheck::fCheckCC(const std::string& ccnumber, const std::string& cctype,
-                              std::string& Exp_Month, std::string& Exp_Year) {
-  return frame::entryPoint(
-      [&]() -> std::string {
-        const std::string type = text::upper(cctype);
-        if (type == "O") return "True";
+std::string cccheck::fCheckCCWork(const std::string& ccnumber, const std::string& cctype,
+                                  std::string& Exp_Month, std::string& Exp_Year) {
+  const std::string type = text::upper(cctype);
+  if (type == "O") return "True";
 
-        const CardType* card = nullptr;
-        for (const CardType& candidate : kCardTypes) {
-          if (candidate.code == type) card = &candidate;
-        }
-        std::string digits;
-        for (const char c : ccnumber) {
-          if (c >= '0' && c <= '9') digits += c;
-        }
+  const CardType* card = nullptr;
+  for (const CardType& candidate : kCardTypes) {
+    if (candidate.code == type) card = &candidate;
+  }
+  std::string digits;
+  for (const char c : ccnumber) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
 
-        unsigned failures = 0;
-        const bool prefixPasses =
-            card != nullptr &&
-            (card->anyPrefix || anyEntry(card->prefixes, [&](std::string_view p) {
-               return !p.empty() && std::string_view(digits).starts_with(p);
-             }));
-        if (!prefixPasses) failures |= Prefix;
-        const std::string length = std::to_string(digits.size());
-        if (card == nullptr ||
-            !anyEntry(card->lengths, [&](std::string_view l) { return l == length; })) {
-          failures |= Length;
-        }
-        if (!luhnPasses(digits)) failures |= CheckDigit;
-        if (card == nullptr) failures |= UnknownType;
-        if (expired(Exp_Month, Exp_Year)) failures |= Expiry;
+  unsigned failures = 0;
+  const bool prefixPasses =
+      card != nullptr && (card->anyPrefix || anyEntry(card->prefixes, [&](std::string_view p) {
+                            return !p.empty() && std::string_view(digits).starts_with(p);
+                          }));
+  if (!prefixPasses) failures |= Prefix;
+  const std::string length = std::to_string(digits.size());
+  if (card == nullptr ||
+      !anyEntry(card->lengths, [&](std::string_view l) { return l == length; })) {
+    failures |= Length;
+  }
+  if (!luhnPasses(digits)) failures |= CheckDigit;
+  if (card == nullptr) failures |= UnknownType;
+  if (expired(Exp_Month, Exp_Year)) failures |= Expiry;
 
-        if (failures == 0) return "True";
-        std::string result;
-        for (const auto& [failure, text] : kFailureTexts) {
-          if ((failures & failure) == 0) continue;
-          if (!result.empty()) result += ';';
-          result += text;
-        }
-        return result;
-      },
-      ccnumber, cctype, Exp_Month, Exp_Year);
+  if (failures == 0) return "True";
+  std::string result;
+  for (const auto& [failure, text] : kFailureTexts) {
+    if ((failures & failure) == 0) continue;
+    if (!result.empty()) result += ';';
+    result += text;
+  }
+  return result;
 }
 
 }  // namespace orvane

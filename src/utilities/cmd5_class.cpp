@@ -10,6 +10,6 @@ const ClassInfo& cMD5::classInfo() const {
   });
 }
 
-std::string cMD5::md5(std::string& sMessage) { return text::md5Hex(sMessage); }
+std::string cMD5::md5Work(std::string& sMessage) { return text::md5Hex(sMessage); }
 
 }  // namespace orvane

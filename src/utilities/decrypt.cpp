@@ -1,22 +1,16 @@
 #include "orvane/decrypt.hpp"
 
-#include "frame/boundary.hpp"
 #include "utilities/cipher_text.hpp"
 
 namespace orvane {
 
-Variant decrypt::fEncryptString(std::string& sCrypt) {
-  return frame::entryPoint(
-      [&]() -> Variant { return Variant(utilities::encipherWithLibraryKey(sCrypt)); }, sCrypt);
+Variant decrypt::fEncryptStringWork(std::string& sCrypt) {
+  return Variant(utilities::encipherWithLibraryKey(sCrypt));
 }
 
-Variant decrypt::fDecryptString(std::string& sCrypt) {
-  return frame::entryPoint(
-      [&]() -> Variant {
-        if (sCrypt.empty()) return Variant(false);
-        return Variant(utilities::decipherWithLibraryKey(sCrypt));
-      },
-      sCrypt);
+Variant decrypt::fDecryptStringWork(std::string& sCrypt) {
+  if (sCrypt.empty()) return Variant(false);
+  return Variant(utilities::decipherWithLibraryKey(sCrypt));
 }
 
 }  // namespace orvane

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "frame/boundary.hpp"
 #include "orvane/catalogue.hpp"
 #include "orvane/error.hpp"
 #include "orvane/version.hpp"
@@ -49,24 +48,16 @@ std::string registeredServer(const utilities::RegistryFile& registry, const std:
 
 }  // namespace
 
-std::string dllInfo::DllPath(std::string& sObject) {
-  return frame::entryPoint(
-      [&]() -> std::string {
-        if (isLibraryClass(sObject)) return libraryPath();
-        return registeredServer(utilities::configuredRegistry(), sObject);
-      },
-      sObject);
+std::string dllInfo::dllPathWork(std::string& sObject) {
+  if (isLibraryClass(sObject)) return libraryPath();
+  return registeredServer(utilities::configuredRegistry(), sObject);
 }
 
-std::string dllInfo::VersionInfo(std::string& sObject) {
-  return frame::entryPoint(
-      [&]() -> std::string {
-        if (isLibraryClass(sObject)) return libraryVersion();
-        const std::string server = registeredServer(utilities::configuredRegistry(), sObject);
-        if (server.empty()) return {};
-        return utilities::fileVersionText(server);
-      },
-      sObject);
+std::string dllInfo::versionInfoWork(std::string& sObject) {
+  if (isLibraryClass(sObject)) return libraryVersion();
+  const std::string server = registeredServer(utilities::configuredRegistry(), sObject);
+  if (server.empty()) return {};
+  return utilities::fileVersionText(server);
 }
 
 }  // namespace orvane

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/boundary.hpp"
 #include "orvane/error.hpp"
 #include "text/unicode.hpp"
 #include "utilities/cipher_text.hpp"
@@ -45,102 +44,74 @@ int hexDigit(char16_t unit) {
 
 }  // namespace
 
-std::string Encoder::fGetKeyMod(std::int16_t& position, std::string& key) {
-  return frame::entryPoint(
-      [&]() -> std::string {
-        if (position < 1) throw err::invalidArgument("the key position is below 1");
-        const auto at = static_cast<std::size_t>(position);
-        lengthen(key, at);
-        return std::to_string(utilities::cipherCodes(key)[at - 1]);
-      },
-      key);
+std::string Encoder::fGetKeyModWork(std::int16_t& position, std::string& key) {
+  if (position < 1) throw err::invalidArgument("the key position is below 1");
+  const auto at = static_cast<std::size_t>(position);
+  lengthen(key, at);
+  return std::to_string(utilities::cipherCodes(key)[at - 1]);
 }
 
-std::string Encoder::fMakeHex(std::string& str, std::string& sKey) {
-  return frame::entryPoint(
-      [&]() -> std::string {
-        if (sKey.empty()) return {};
-        const std::size_t positions = positionsOf(str);
-        const std::vector<int> codes = utilities::cipherCodes(str);
-        // The key repeats end to end: position p uses the key's character (p - 1) % length.
-        const std::vector<int> key = utilities::cipherCodes(sKey);
-        std::string hex;
-        for (std::size_t i = 0; i < codes.size(); ++i) {
-          char digits[8];
-          std::snprintf(digits, sizeof digits, "%X",
-                        static_cast<unsigned>(codes[i] + key[i % key.size()]));
-          hex += digits;
-        }
-        lengthen(sKey, positions);
-        return hex;
-      },
-      str, sKey);
+std::string Encoder::fMakeHexWork(std::string& str, std::string& sKey) {
+  if (sKey.empty()) return {};
+  const std::size_t positions = positionsOf(str);
+  const std::vector<int> codes = utilities::cipherCodes(str);
+  // The key repeats end to end: position p uses the key's character (p - 1) % length.
+  const std::vector<int> key = utilities::cipherCodes(sKey);
+  std::string hex;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%X",
+                  static_cast<unsigned>(codes[i] + key[i % key.size()]));
+    hex += digits;
+  }
+  lengthen(sKey, positions);
+  return hex;
 }
 
-std::string Encoder::fMakeStr(std::string& str, std::string& sKey) {
-  return frame::entryPoint(
-      [&]() -> std::string {
-        if (sKey.empty()) return {};
-        const std::u16string units = unitsOf(str);
-        const std::vector<int> key = utilities::cipherCodes(sKey);
-        std::vector<int> codes;
-        for (std::size_t i = 0; i < units.size(); i += 2) {
-          int value = hexDigit(units[i]);
-          if (i + 1 < units.size()) value = value * 16 + hexDigit(units[i + 1]);
-          codes.push_back(value - key[codes.size() % key.size()]);
-        }
-        std::string result = utilities::cipherText(codes);
-        lengthen(sKey, codes.size());
-        return result;
-      },
-      str, sKey);
+std::string Encoder::fMakeStrWork(std::string& str, std::string& sKey) {
+  if (sKey.empty()) return {};
+  const std::u16string units = unitsOf(str);
+  const std::vector<int> key = utilities::cipherCodes(sKey);
+  std::vector<int> codes;
+  for (std::size_t i = 0; i < units.size(); i += 2) {
+    int value = hexDigit(units[i]);
+    if (i + 1 < units.size()) value = value * 16 + hexDigit(units[i + 1]);
+    codes.push_back(value - key[codes.size() % key.size()]);
+  }
+  std::string result = utilities::cipherText(codes);
+  lengthen(sKey, codes.size());
+  return result;
 }
 
-std::string Encoder::fSplitInfo(std::string& str) {
-  return frame::entryPoint(
-      [&]() -> std::string {
-        const std::u16string units = unitsOf(str);
-        std::u16string split;
-        split.reserve(units.size());
-        for (std::size_t i = 0; i < units.size(); i += 2) split += units[i];
-        for (std::size_t i = 1; i < units.size(); i += 2) split += units[i];
-        return text::toUtf8(split);
-      },
-      str);
+std::string Encoder::fSplitInfoWork(std::string& str) {
+  const std::u16string units = unitsOf(str);
+  std::u16string split;
+  split.reserve(units.size());
+  for (std::size_t i = 0; i < units.size(); i += 2) split += units[i];
+  for (std::size_t i = 1; i < units.size(); i += 2) split += units[i];
+  return text::toUtf8(split);
 }
 
-std::string Encoder::fZipInfo(std::string& str) {
-  return frame::entryPoint(
-      [&]() -> std::string {
-        const std::u16string units = unitsOf(str);
-        const std::size_t firstPart = (units.size() + 1) / 2;
-        std::u16string zipped;
-        zipped.reserve(units.size());
-        for (std::size_t i = 0; i < firstPart; ++i) {
-          zipped += units[i];
-          if (firstPart + i < units.size()) zipped += units[firstPart + i];
-        }
-        return text::toUtf8(zipped);
-      },
-      str);
+std::string Encoder::fZipInfoWork(std::string& str) {
+  const std::u16string units = unitsOf(str);
+  const std::size_t firstPart = (units.size() + 1) / 2;
+  std::u16string zipped;
+  zipped.reserve(units.size());
+  for (std::size_t i = 0; i < firstPart; ++i) {
+    zipped += units[i];
+    if (firstPart + i < units.size()) zipped += units[firstPart + i];
+  }
+  return text::toUtf8(zipped);
 }
 
-std::string Encoder::fEncrypt(std::string& str, std::string& sKey) {
-  return frame::entryPoint(
-      [&]() -> std::string {
-        std::string hex = fMakeHex(str, sKey);
-        return fSplitInfo(hex);
-      },
-      str, sKey);
+std::string Encoder::fEncryptWork(std::string& str, std::string& sKey) {
+  std::string hex = fMakeHex(str, sKey);
+  return fSplitInfo(hex);
 }
 
-Variant Encoder::fDecrypt(std::string& str, std::string& sKey) {
-  return frame::entryPoint(
-      [&]() -> Variant {
-        std::string hex = fZipInfo(str);
-        return Variant(fMakeStr(hex, sKey));
-      },
-      str, sKey);
+Variant Encoder::fDecryptWork(std::string& str, std::string& sKey) {
+  std::string hex = fZipInfo(str);
+  return Variant(fMakeStr(hex, sKey));
 }
 
 }  // namespace orvane

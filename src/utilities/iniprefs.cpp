@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "core/file_bytes.hpp"
-#include "frame/boundary.hpp"
 #include "orvane/error.hpp"
 #include "text/code_page.hpp"
 #include "utilities/ini_file.hpp"
@@ -32,58 +31,40 @@ const char* unstorable(std::string_view section, std::string_view key, std::stri
 
 }  // namespace
 
-void InIPrefs::ProfileSaveItem(std::string& lpSectionName, std::string& lpKeyName,
-                               std::string& lpValue, std::string& inifile) {
-  frame::entryPoint(
-      [&] {
-        if (const char* reason = unstorable(lpSectionName, lpKeyName, lpValue)) {
-          throw err::invalidArgument(std::string("the entry cannot be kept in an INI file: ") +
-                                     reason);
-        }
-        const std::string section = text::toCodePage(lpSectionName);
-        const std::string key = text::toCodePage(lpKeyName);
-        const std::string value = text::toCodePage(lpValue);
-        utilities::updateIniFile(
-            utilities::iniPath(inifile), true,
-            [&](utilities::IniDocument& ini) { ini.set(section, key, value); });
-      },
-      lpSectionName, lpKeyName, lpValue, inifile);
+void InIPrefs::profileSaveItemWork(std::string& lpSectionName, std::string& lpKeyName,
+                                   std::string& lpValue, std::string& inifile) {
+  if (const char* reason = unstorable(lpSectionName, lpKeyName, lpValue)) {
+    throw err::invalidArgument(std::string("the entry cannot be kept in an INI file: ") + reason);
+  }
+  const std::string section = text::toCodePage(lpSectionName);
+  const std::string key = text::toCodePage(lpKeyName);
+  const std::string value = text::toCodePage(lpValue);
+  utilities::updateIniFile(utilities::iniPath(inifile), true,
+                           [&](utilities::IniDocument& ini) { ini.set(section, key, value); });
 }
 
-std::string InIPrefs::ProfileGetItem(std::string& lpSectionName, std::string& lpKeyName,
-                                     std::string& defaultValue, std::string& inifile) {
-  return frame::entryPoint(
-      [&]() -> std::string {
-        const utilities::IniDocument ini(
-            core::readFileBytes(utilities::iniPath(inifile)).value_or(std::string()));
-        std::string value = ini.value(text::toCodePage(lpSectionName), text::toCodePage(lpKeyName))
-                                .value_or(text::toCodePage(defaultValue));
-        if (value.size() > kLongestValue) value.resize(kLongestValue);
-        return text::fromCodePage(value);
-      },
-      lpSectionName, lpKeyName, defaultValue, inifile);
+std::string InIPrefs::profileGetItemWork(std::string& lpSectionName, std::string& lpKeyName,
+                                         std::string& defaultValue, std::string& inifile) {
+  const utilities::IniDocument ini(
+      core::readFileBytes(utilities::iniPath(inifile)).value_or(std::string()));
+  std::string value = ini.value(text::toCodePage(lpSectionName), text::toCodePage(lpKeyName))
+                          .value_or(text::toCodePage(defaultValue));
+  if (value.size() > kLongestValue) value.resize(kLongestValue);
+  return text::fromCodePage(value);
 }
 
-void InIPrefs::ProfileDeleteItem(std::string& lpSectionName, std::string& lpKeyName,
-                                 std::string& inifile) {
-  frame::entryPoint(
-      [&] {
-        const std::string section = text::toCodePage(lpSectionName);
-        const std::string key = text::toCodePage(lpKeyName);
-        utilities::updateIniFile(utilities::iniPath(inifile), false,
-                                 [&](utilities::IniDocument& ini) { ini.erase(section, key); });
-      },
-      lpSectionName, lpKeyName, inifile);
+void InIPrefs::profileDeleteItemWork(std::string& lpSectionName, std::string& lpKeyName,
+                                     std::string& inifile) {
+  const std::string section = text::toCodePage(lpSectionName);
+  const std::string key = text::toCodePage(lpKeyName);
+  utilities::updateIniFile(utilities::iniPath(inifile), false,
+                           [&](utilities::IniDocument& ini) { ini.erase(section, key); });
 }
 
-void InIPrefs::ProfileDeleteSection(std::string& lpSectionName, std::string& inifile) {
-  frame::entryPoint(
-      [&] {
-        const std::string section = text::toCodePage(lpSectionName);
-        utilities::updateIniFile(utilities::iniPath(inifile), false,
-                                 [&](utilities::IniDocument& ini) { ini.eraseSection(section); });
-      },
-      lpSectionName, inifile);
+void InIPrefs::profileDeleteSectionWork(std::string& lpSectionName, std::string& inifile) {
+  const std::string section = text::toCodePage(lpSectionName);
+  utilities::updateIniFile(utilities::iniPath(inifile), false,
+                           [&](utilities::IniDocument& ini) { ini.eraseSection(section); });
 }
 
 }  // namespace orvane

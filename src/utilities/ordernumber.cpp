@@ -8,7 +8,6 @@
 
 #include "core/ascii_case.hpp"
 #include "core/string_helpers.hpp"
-#include "frame/boundary.hpp"
 #include "frame/clock.hpp"
 #include "orvane/error.hpp"
 #include "text/regional_date.hpp"
@@ -45,15 +44,13 @@ std::string plainSpaces(std::string_view utf8) {
 
 }  // namespace
 
-std::string orderNumber::GetOrderId() {
-  return frame::entryPoint([&]() -> std::string {
-    std::string id = text::asciiUpper(temporaryName()) +
-                     plainSpaces(text::shortDateTime(frame::localNow(), text::serverLocale()));
-    for (const std::string_view removed : {"RAD", ".TMP", " ", "/", ":"}) {
-      id = text::replaceAll(std::move(id), removed, "");
-    }
-    return id;
-  });
+std::string orderNumber::getOrderIdWork() {
+  std::string id = text::asciiUpper(temporaryName()) +
+                   plainSpaces(text::shortDateTime(frame::localNow(), text::serverLocale()));
+  for (const std::string_view removed : {"RAD", ".TMP", " ", "/", ":"}) {
+    id = text::replaceAll(std::move(id), removed, "");
+  }
+  return id;
 }
 
 }  // namespace orvane

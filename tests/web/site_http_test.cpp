@@ -174,11 +174,15 @@ TEST_P(WebSite, AnAddressIsEndedOnlyOnceItsEndingIsConfirmed) {
     const char* link;
     const char* table;
     const char* key;
+    const char* name;
     const char* line;
   } cases[] = {
-      {"/people/1", "2002", "individual_loc", "ind_loc_ref", "14 Larkspur Close"},
-      {"/organisations/501", "3001", "organisation_loc", "org_loc_ref", ""},
-      {"/contacts/701", "4001", "contact_loc", "cont_loc_ref", ""},
+      {"/people/1", "2002", "individual_loc", "ind_loc_ref", "Mrs M A Whitfield",
+       "14 Larkspur Close, Headingley, Leeds"},
+      {"/organisations/501", "3001", "organisation_loc", "org_loc_ref",
+       "Pennine Valley Surveyors Ltd", "18 Wellington Street, Leeds"},
+      {"/contacts/701", "4001", "contact_loc", "cont_loc_ref", "Mr G L Jones",
+       "18 Wellington Street, Leeds"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.owner);
@@ -192,7 +196,8 @@ TEST_P(WebSite, AnAddressIsEndedOnlyOnceItsEndingIsConfirmed) {
     const httplib::Result asked = visitor.post(end, {});
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->status, 200);
-    EXPECT_NE(asked->body.find("End the address " + std::string(c.line)), std::string::npos)
+    EXPECT_NE(asked->body.find("End this address of " + std::string(c.name) + ": " + c.line),
+              std::string::npos)
         << asked->body;
     EXPECT_NE(asked->body.find("Yes, end the address"), std::string::npos);
     EXPECT_NE(asked->body.find("<a href=\"" + std::string(c.owner) + "\">No, keep the address</a>"),

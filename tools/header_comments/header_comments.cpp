@@ -92,7 +92,12 @@ void read(const std::string& path, std::vector<Comment>& comments) {
       pendingUsed = false;
     } else if (line.starts_with("  ") && line[2] != ' ' && !pending.empty()) {
       if (inPublic) {
-        const std::string name = declaredName(line);
+        std::string name = declaredName(line);
+        // A checked member too long for one line names itself on the next one.
+        if (name.empty() && line.find('(') == std::string::npos) {
+          std::string next;
+          if (std::getline(in, next)) name = declaredName(line + next);
+        }
         if (!name.empty()) comments.push_back({current, "", name, joined(pending)});
       }
       pendingUsed = true;

@@ -105,7 +105,11 @@ void showForm(Page& page, const AddressTarget& where, const AddressValues& value
   // A current address can be ended from its own page, after a page that asks to confirm it.
   Markup end;
   if (where.link != 0 && !where.ended) {
-    end = renderTemplate("end_contact", {{"action", Markup::text(endPath(where))},
+    end = element("p", {{"class", "hint"}},
+                  Markup::text("Not an address of " + where.ownerName +
+                               " any longer? End it: it stays on the " +
+                               std::string(where.kind->noun) + "'s page as an ended address.")) +
+          renderTemplate("end_contact", {{"action", Markup::text(endPath(where))},
                                          {"token", page.tokenField()},
                                          {"confirm", Markup()},
                                          {"button", Markup::text("End this address")}});
@@ -259,7 +263,7 @@ void endAddress(Page& page) {
   }
   if (!page.posted("confirmed")) {
     askToEnd(page, "End the address",
-             "End the address " + where.line + " of " + where.ownerName + "? It stays on the " +
+             "End this address of " + where.ownerName + ": " + where.line + "? It stays on the " +
                  std::string(where.kind->noun) + "'s page as an ended address.",
              endPath(where), "the address", back);
     return;

@@ -237,7 +237,7 @@ std::optional<std::string> storedParameterText(ValueKind kind, const std::string
 // A stored value in words for the report's page list: "empty", "yes" or "no" where the stored
 // text is a marker.
 std::string shownValue(LibraryObject& parameter) {
-  const std::string value = parameter.get("ParameterValue").toString();
+  std::string value = parameter.get("ParameterValue").toString();
   if (value == kEmptyValue || value.empty()) return "empty";
   if (valueKind(parameter) == ValueKind::Boolean) return isTrueText(value) ? "yes" : "no";
   return value;
@@ -530,8 +530,11 @@ void reportPage(Page& page) {
   Markup shown;
   if (checked.valid) {
     if (const std::optional<ReportResult> result = linkedReport(page, checked)) {
-      shown = resultTable(*result) +
-              element("p", link("/reports/render.csv?" + page.rawQuery(), "Download as CSV"));
+      // The report comes first: it is what the link was opened for; its checks follow.
+      shown = element(
+          "section", {{"class", "card"}},
+          resultTable(*result) +
+              element("p", link("/reports/render.csv?" + page.rawQuery(), "Download as CSV")));
     } else {
       shown = element("p", "The reference site has no report of its own for these parameters.");
     }

@@ -20,7 +20,7 @@ test('"No, keep the address" leads back with the address still current', async (
   await page.goto(url + '/people/2/address?link=2003');
   const asked = await submit(page, page.getByRole('button', { name: 'End this address' }));
   assert.equal(asked.status(), 200);
-  assert.match(await page.textContent('main'), /End the address .+ of .+\? It stays on the person's page as an ended address\./);
+  assert.match(await page.textContent('main'), /End this address of .+: .+\? It stays on the person's page as an ended address\./);
   await checkPage(page, 'address-end');
   await Promise.all([page.waitForNavigation(), page.getByRole('link', { name: 'No, keep the address' }).click()]);
   assert.equal(new URL(page.url()).pathname, '/people/2');
@@ -36,7 +36,7 @@ test('an address is ended after its confirmation on a phone, and listed as ended
     await Promise.all([page.waitForNavigation(),
                        currentTable(page).getByRole('link', { name: 'Change' }).first().click()]);
     await submit(page, page.getByRole('button', { name: 'End this address' }));
-    assert.match(await page.textContent('main'), /End the address 14 Larkspur Close/);
+    assert.match(await page.textContent('main'), /End this address of Mrs M A Whitfield: 14 Larkspur Close, Headingley, Leeds/);
     const ended = await submit(page, page.getByRole('button', { name: 'Yes, end the address' }));
     assert.equal(ended.status(), 200);
     assert.equal(new URL(page.url()).pathname, '/people/1');

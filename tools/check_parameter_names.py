@@ -5,8 +5,9 @@ A named call (Object::invokeNamed, the Python module's keywords, a script's "nam
 parameter by the name the class registers; a registered name list that has two names swapped
 would bind each value to the other parameter without any error. The compiler checks the number of
 names; this check reads every member binding under src/ and compares its names, in order, with the
-parameter names of the method's declaration in its header. Prints each mismatch and exits 1.
-Argument: the repository's root folder.
+parameter names of the method's declaration in its header (for a checked public member,
+`Checked<&C::work> Name{this};`, the declaration of the member function it stands for). Prints
+each mismatch and exits 1. Argument: the repository's root folder.
 """
 import pathlib
 import re
@@ -14,6 +15,7 @@ import sys
 
 BINDING = re.compile(r'\.(?:method|readOnlyProperty)\(\s*"(\w+)",\s*&(\w+)::(\w+)\s*([,)])')
 ALIAS = re.compile(r"using (\w+) = (\w+);")
+CHECKED = re.compile(r"\bChecked<&(\w+)::(\w+)>\s+(\w+)\s*\{")
 CLASS = re.compile(r"^(?:class|struct) (?:ORVANE_EXPORT )?(\w+)\b[^;]*\{", re.MULTILINE)
 
 
@@ -53,7 +55,7 @@ def split_top(text: str) -> list:
 
 def declared_parameters(headers: list) -> dict:
     """(class, method) -> the parameter names of its declaration."""
-    found = {}
+    found, checked = {}, {}
     for header in headers:
         text = strip_comments(header.read_text())
         classes = [(m.start(), m.group(1)) for m in CLASS.finditer(text)]
@@ -70,7 +72,10 @@ def declared_parameters(headers: list) -> dict:
                 if words:
                     names.append(words[-1])
             found.setdefault((owner[-1], match.group(1)), names)
-    return found
+        for match in CHECKED.finditer(text):
+            owner, work, public = match.groups()
+            checked[(owner, public)] = (owner, work)
+    return {key: found.get(checked.get(key, key)) for key in set(found) | set(checked)}
 
 
 def main(root: pathlib.Path) -> int:
