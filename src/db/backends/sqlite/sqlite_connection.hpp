@@ -11,6 +11,7 @@
 
 #include "db/backend.hpp"
 #include "db/backends/sqlite/statement_cache.hpp"
+#include "db/sql_text.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -69,6 +70,9 @@ class SqliteConnection final : public Connection {
   // As above with the batch of the text (or of its shape) lent already; `sql` is the text itself.
   std::unique_ptr<Rows> run(BatchLease batch, std::string_view sql, const Binder& bind);
   std::string procedureBody(const std::string& name);
+  // Runs a statement that begins or ends the call's read transaction, prepared once like any
+  // other (a form begins and ends one per call); false when it fails.
+  bool control(std::string_view statement);
   // Ends the call's read transaction before a statement that writes or controls a transaction.
   void endCallReadsBefore(sqlite3_stmt* statement, std::string_view sql);
 
@@ -77,6 +81,9 @@ class SqliteConnection final : public Connection {
   std::optional<std::pair<std::uint64_t, std::uint64_t>> identity_;
   sqlite3* db_ = nullptr;
   StatementCache cache_;
+  // The numbers of the query being run, kept so that each query reuses the room of the last; they
+  // are bound before query returns, so a query run while other rows are open cannot disturb them.
+  ComparedNumbers taken_;
   bool callReads_ = false;
 };
 
