@@ -270,6 +270,22 @@ TEST_P(PostgresqlOdbc, TextsOfAlternatingPagesStayPrepared) {
             Variant(0));
 }
 
+// A shape kept prepared whose column changes to a type that the number does not compare with
+// fails as the text as written does, rather than giving no rows.
+TEST_P(PostgresqlOdbc, AKeptShapeThatNoLongerComparesFailsAsWritten) {
+  exec("INSERT INTO ind_programme (status) VALUES (1)");
+  db::odbc::OdbcConnection connection(connectionString());
+  for (const char* query : {"SELECT count(*) FROM ind_programme WHERE status = 1",
+                            "SELECT count(*) FROM ind_programme WHERE status = 2"}) {
+    EXPECT_NE(connection.query(query)->fieldCount(), 0) << query;
+  }
+  exec("ALTER TABLE ind_programme ALTER COLUMN status TYPE boolean USING status <> 0");
+  orvane::Error e =
+      failureOf([&] { connection.query("SELECT count(*) FROM ind_programme WHERE status = 3"); });
+  EXPECT_EQ(e.sqlState, "42883") << e.description;
+  EXPECT_NE(e.description.find("boolean = integer"), std::string::npos) << e.description;
+}
+
 // Three people and three programme values, for queries that compare numbers.
 class PostgresqlComparedNumbers : public PostgresqlOdbc {
  protected:
@@ -287,6 +303,9 @@ class PostgresqlComparedNumbers : public PostgresqlOdbc {
 // Texts that differ only in the numbers they compare (a page for one person, then for the next)
 // share one kept statement, prepared once on the server, and each gives its own rows.
 TEST_P(PostgresqlComparedNumbers, TextsThatDifferOnlyInComparedNumbersShareOneStatement) {
+  if (orvane::test::throughTransactionPooler()) {
+    GTEST_SKIP() << "behind a transaction pooler the driver writes the numbers into the text";
+  }
   db::odbc::OdbcConnection connection(connectionString());
   const std::pair<int, const char*> people[] = {
       {101, "Ash"}, {102, "Birch"}, {103, "Cedar"}, {101, "Ash"}};
@@ -302,7 +321,7 @@ TEST_P(PostgresqlComparedNumbers, TextsThatDifferOnlyInComparedNumbersShareOneSt
                 .query("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE "
                        "'SELECT surname FROM individual WHERE individual_ref = $1'")
                 ->field(0),
-            Variant(orvane::test::throughTransactionPooler() ? 0 : 1));
+            Variant(1));
 }
 
 // Bound numbers compare with integer, smallint and numeric columns, past 32 bits and inside
@@ -358,9 +377,9 @@ TEST_P(PostgresqlComparedNumbers, AFailureIsThatOfTheTextAsWritten) {
   };
   db::odbc::OdbcConnection connection(connectionString());
   for (const Case& c : cases) {
-    for (int run = 0; run < 2; ++run) {
+    for (int run = 0; run < 3; ++run) {
       orvane::Error e = failureOf([&] { connection.query(c.query); });
-      EXPECT_EQ(e.number, orvane::err::StatementRejected) << c.query;
+      EXPECT_EQ(e.number, orvane::err::StatementRejected) << c.query << " run " << run;
       EXPECT_EQ(e.sqlState, c.sqlState) << c.query << ": " << e.description;
       EXPECT_NE(e.description.find(c.message), std::string::npos)
           << c.query << ": " << e.description;

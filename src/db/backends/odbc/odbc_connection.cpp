@@ -131,6 +131,9 @@ void OdbcConnection::connect() {
   dbmsName_ = narrow(name, std::min<std::size_t>(length / sizeof(SQLWCHAR), std::size(name) - 1));
   // The classes' statements are the SQL Server ones, so any other server gets them unchanged.
   dialect_ = sameIdentifier(dbmsName_, "PostgreSQL") ? &postgresqlDialect() : &sqlServerDialect();
+  const std::string* serverSide =
+      findAttribute(parseAttributes(odbcString_), "UseServerSidePrepare");
+  bindsNumbers_ = dialect_ == &postgresqlDialect() && (serverSide == nullptr || *serverSide != "0");
   if (dialect_ == &postgresqlDialect()) {
     // Caller texts are made safe by doubling their quotes alone. With standard_conforming_strings
     // off (a database or role may set it) a backslash before a quote would end the literal, so
@@ -251,19 +254,25 @@ StatementLease OdbcConnection::runStatement(std::string_view sql, const BoundNum
 // per person a page shows and push the texts of other pages out of the keeping; its shape is kept
 // once and the numbers are bound to it. A shape that fails runs as written, so that the failure is
 // the server's own for the text; that is safe only outside a transaction, where the failed
-// statement changed nothing and left nothing aborted, so inside one the text runs as written. A
-// text kept as written (its shape failed before) is not taken apart again. SQL Server's
-// statements run exactly as the classes write them.
+// statement changed nothing and left nothing aborted, so inside one the text runs as written. The
+// PostgreSQL driver reports the prepared run of a shape that the server cannot parse as a success
+// without columns, which no select gives, so such a run counts as a failure too. A refused shape
+// is not tried again, and a text kept as written is not taken apart again. SQL Server's
+// statements run exactly as the classes write them, and so do all under a transaction pooler.
 std::unique_ptr<Rows> OdbcConnection::queryWithNumbersBound(std::string_view sql) {
-  if (dialect_ == &postgresqlDialect() && !openTransaction_ && !statements_.contains(sql) &&
-      takeComparedNumbers(sql, taken_)) {
+  if (bindsNumbers_ && !openTransaction_ && !statements_.contains(sql) &&
+      takeComparedNumbers(sql, taken_) && !refusedShapes_.holds(taken_.shape)) {
     auto numbers = std::make_shared<const BoundNumbers>(taken_.numbers);
     try {
-      return std::make_unique<OdbcRows>(runStatement(taken_.shape, numbers.get()), secrets_,
-                                        numbers);
+      auto rows =
+          std::make_unique<OdbcRows>(runStatement(taken_.shape, numbers.get()), secrets_, numbers);
+      if (rows->fieldCount() > 0) return rows;
+      rows.reset();
+      statements_.take(taken_.shape);
     } catch (const Error&) {
       if (lost_) throw;
     }
+    refusedShapes_.seenBefore(taken_.shape);
   }
   return std::make_unique<OdbcRows>(runStatement(sql), secrets_);
 }

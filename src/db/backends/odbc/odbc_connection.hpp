@@ -89,6 +89,13 @@ class OdbcConnection final : public Connection {
   SeenTexts seen_{kRememberedTexts};
   // The shape and numbers of the query last taken apart; its room is kept for the next.
   ComparedNumbers taken_;
+  // Whether numbers are taken out of PostgreSQL queries: only when the driver prepares on the
+  // server, which types them as bigint. Preparing on the client (under a transaction pooler) it
+  // writes them back into the text as quoted literals of no type ('101'), which a citext or
+  // boolean column would take as one of its own values where the text as written fails.
+  bool bindsNumbers_ = false;
+  // Shapes that failed or gave no columns, which run as written from then on.
+  SeenTexts refusedShapes_{kRememberedTexts};
   const Dialect* dialect_ = nullptr;
   std::string dbmsName_;
   bool openTransaction_ = false;
