@@ -119,16 +119,17 @@ TEST_P(PeoplePages, MissingOrWrongDetailsAreNamedAndNothingIsWritten) {
   const struct {
     const char* what;
     httplib::Params form;
+    const char* field;  // the box the message stands beside, or the address card
     const char* message;
   } cases[] = {
-      {"no surname", newPerson({{"Surname", ""}}), "The surname is a mandatory field."},
-      {"no title in the quick capture", newPerson({{"Title", ""}}),
+      {"no surname", newPerson({{"Surname", ""}}), "Surname", "The surname is a mandatory field."},
+      {"no title in the quick capture", newPerson({{"Title", ""}}), "Title",
        "The title is a mandatory field."},
-      {"no forenames in the quick capture", newPerson({{"Forename", ""}}),
+      {"no forenames in the quick capture", newPerson({{"Forename", ""}}), "Forename",
        "The forenames are a mandatory field."},
-      {"no town", newPerson({{"Town", ""}}), "Town/City: is a mandatory field."},
-      {"no e-mail address", newPerson({{"form", "details"}, {"Email", "not an address"}}),
-       "is not an e-mail address."},
+      {"no town", newPerson({{"Town", ""}}), "new-address", "Town/City: is a mandatory field."},
+      {"no e-mail address", newPerson({{"form", "details"}, {"Email", "not an address"}}), "Email",
+       "not an address is not an e-mail address."},
   };
   Visitor visitor(port());
   ASSERT_TRUE(visitor.get("/people/new"));
@@ -138,11 +139,20 @@ TEST_P(PeoplePages, MissingOrWrongDetailsAreNamedAndNothingIsWritten) {
     const httplib::Result refused = visitor.post("/people/new", c.form);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 422);
-    EXPECT_NE(refused->body.find(c.message), std::string::npos) << refused->body;
+    const std::string& page = refused->body;
+    // In the summary, leading to its box (or to the address), and beside it.
+    EXPECT_NE(page.find("<a href=\"#" + std::string(c.field) + "\">" + c.message),
+              std::string::npos)
+        << page;
+    const std::string beside = std::string(c.field) == "new-address"
+                                   ? "<li>" + std::string(c.message) + "</li>"
+                                   : "<p class=\"field-error\" id=\"error-" + std::string(c.field) +
+                                         "\">" + c.message + "</p>";
+    EXPECT_NE(page.find(beside), std::string::npos) << beside;
     // What was typed comes back in its boxes.
-    EXPECT_NE(refused->body.find("value=\"16 Larkspur Close\""), std::string::npos);
+    EXPECT_NE(page.find("value=\"16 Larkspur Close\""), std::string::npos);
     if (c.form.find("Surname") != c.form.end()) {
-      EXPECT_NE(refused->body.find("value=\"Whitfield\""), std::string::npos);
+      EXPECT_NE(page.find("value=\"Whitfield\""), std::string::npos);
     }
   }
   EXPECT_EQ(count("individual"), people);
