@@ -79,6 +79,12 @@ NOTES = {
     "is left over is the library's own work of building the form (markup, the labels' look-up "
     "tables, values as Variants)",
     "address_form_pg_vs_libpq": "both sides run in autocommit, as the form runs on PostgreSQL",
+    "merge_vs_floor": "both sides run each statement in its own autocommit, as the merge does, "
+    "and read every value; the floor keeps one statement prepared for each distinct text it "
+    "replays (the recipients' numbers are written into the texts, so some 7,000), where the "
+    "library prepares each query's shape once and binds the numbers it compares; what is left "
+    "over is the library's own work (the numbers taken out of each text, one check per "
+    "recipient that the file is still the database's, values as Variants, the merged text)",
     "site_processes": "the requests carry no session cookie, as sessions live in each process; "
     "the person page needs none",
     "pgbouncer_vs_direct": "the site's connection strings name TransactionPooler=1, so psqlODBC "

@@ -30,7 +30,7 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool isWordChar(char c) {
+constexpr bool isWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
@@ -147,8 +147,37 @@ std::pair<std::string, std::string> leadingWords(std::string_view sql) {
 
 // A byte that may go on a bare name or number in SQLite: ASCII letters, digits, "_", "$" and every
 // byte of a character past ASCII.
-bool continuesName(char c) {
+constexpr bool continuesName(char c) {
   return isWordChar(c) || c == '$' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// What a byte starts, for the scan of compared numbers, which runs for every query a connection
+// is sent: looked up rather than tested case by case.
+enum class Starts : unsigned char { Other, Blank, Name, Digit, Quote, Marker, Operator };
+
+constexpr std::array<Starts, 256> kStarts = [] {
+  std::array<Starts, 256> starts{};
+  for (int c = 0; c < 256; ++c) {
+    const char byte = static_cast<char>(c);
+    if (byte >= '0' && byte <= '9') {
+      starts[c] = Starts::Digit;
+    } else if (continuesName(byte) && byte != '$') {
+      starts[c] = Starts::Name;
+    }
+  }
+  for (char c : {' ', '\t', '\r', '\n'}) starts[static_cast<unsigned char>(c)] = Starts::Blank;
+  for (char c : {'\'', '"', '`', '['}) starts[static_cast<unsigned char>(c)] = Starts::Quote;
+  for (char c : {'?', ':', '@', '$', '#'}) starts[static_cast<unsigned char>(c)] = Starts::Marker;
+  for (char c : {'=', '<', '>', '!'}) starts[static_cast<unsigned char>(c)] = Starts::Operator;
+  return starts;
+}();
+
+Starts startOf(char c) { return kStarts[static_cast<unsigned char>(c)]; }
+
+// Whether the byte may go on a bare name or a number, a "$" included.
+bool goesOnName(char c) {
+  const Starts starts = startOf(c);
+  return starts == Starts::Name || starts == Starts::Digit || c == '$';
 }
 
 bool isComparison(std::string_view op) {
@@ -181,7 +210,8 @@ enum class Clause { Columns, Conditions, Closed };
 // The clause after a word at this level of a select.
 Clause clauseAfter(std::string_view word, std::string_view previousWord, Clause clause) {
   using namespace std::string_view_literals;
-  if (clause == Clause::Closed) return clause;
+  // Most words are names, shorter or longer than every keyword here.
+  if (clause == Clause::Closed || word.size() < 4 || word.size() > 9) return clause;
   if (sameIdentifier(word, "SELECT"sv)) return Clause::Columns;
   // "IS [NOT] DISTINCT FROM" compares; it starts no FROM clause.
   if (sameIdentifier(word, "FROM"sv) && !sameIdentifier(previousWord, "DISTINCT"sv)) {
@@ -194,19 +224,39 @@ Clause clauseAfter(std::string_view word, std::string_view previousWord, Clause 
   return clause;
 }
 
+// Whether a digit follows a comparison anywhere in the text, quotes and comments aside: most
+// queries compare no number, and this tells them apart at a fraction of a full scan.
+bool mayCompareANumber(std::string_view text) {
+  // Each comparison holds one of these; searched for one at a time, as memchr does fastest.
+  for (const char sign : {'=', '<', '>'}) {
+    for (std::size_t pos = text.find(sign); pos != std::string_view::npos;
+         pos = text.find(sign, pos + 1)) {
+      std::size_t next = pos + 1;
+      while (next < text.size() &&
+             (startOf(text[next]) == Starts::Blank || startOf(text[next]) == Starts::Operator)) {
+        ++next;
+      }
+      if (next < text.size() && startOf(text[next]) == Starts::Digit) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-std::optional<ComparedNumbers> comparedNumbers(std::string_view statement) {
+bool takeComparedNumbers(std::string_view statement, ComparedNumbers& taken) {
   std::size_t first = 0;
   skipBlanks(statement, first);
   if (!startsWithIdentifier(statement.substr(first), "SELECT") ||
-      (first + 6 < statement.size() && continuesName(statement[first + 6]))) {
-    return std::nullopt;
+      (first + 6 < statement.size() && goesOnName(statement[first + 6])) ||
+      !mayCompareANumber(statement)) {
+    return false;
   }
   constexpr std::size_t kLongestNumber = 18;  // any number of 18 digits fits 64 bits
   // Deeper texts are left as written.
   constexpr std::size_t kDeepestParenthesis = 32;
-  ComparedNumbers taken;
+  taken.shape.clear();
+  taken.numbers.clear();
   // The clause of each open parenthesis, the statement's own first; inside one opened among the
   // columns nothing is taken out.
   std::array<Clause, kDeepestParenthesis + 1> clauses{Clause::Columns};
@@ -214,10 +264,12 @@ std::optional<ComparedNumbers> comparedNumbers(std::string_view statement) {
   std::size_t copied = 0;
   bool afterComparison = false;
   std::string_view previousWord;
+  const std::size_t size = statement.size();
   std::size_t pos = first;
-  while (pos < statement.size()) {
+  while (pos < size) {
     const char c = statement[pos];
-    if (isBlank(c)) {
+    const Starts starts = startOf(c);
+    if (starts == Starts::Blank) {
       ++pos;
       continue;
     }
@@ -230,59 +282,59 @@ std::optional<ComparedNumbers> comparedNumbers(std::string_view statement) {
     const std::size_t start = pos;
     bool comparison = false;
     std::string_view word;
-    if (c == '\'' || c == '"' || c == '`' || c == '[') {
-      pos = pastQuoted(statement, pos, c == '[' ? ']' : c);
-      if (pos == std::string_view::npos) return std::nullopt;
-    } else if (c == '?' || c == ':' || c == '@' || c == '$' || c == '#') {
-      return std::nullopt;  // markers of its own: the numbering would shift
-    } else if (c == ';') {
-      if (!onlyBlanksFrom(statement, pos + 1)) return std::nullopt;
-      break;
-    } else if (c == '(') {
-      if (depth == kDeepestParenthesis) return std::nullopt;
-      const Clause outer = clauses[depth++];
-      clauses[depth] = outer == Clause::Conditions ? Clause::Conditions : Clause::Closed;
-      ++pos;
-    } else if (c == ')') {
-      if (depth == 0) return std::nullopt;
-      --depth;
-      ++pos;
-    } else if (c >= '0' && c <= '9') {
-      while (pos < statement.size() && statement[pos] >= '0' && statement[pos] <= '9') ++pos;
-      const bool whole =
-          pos == statement.size() || (!continuesName(statement[pos]) && statement[pos] != '.');
-      if (!whole) {
-        while (pos < statement.size() && (continuesName(statement[pos]) || statement[pos] == '.')) {
+    switch (starts) {
+      case Starts::Name:
+        while (pos < size && goesOnName(statement[pos])) ++pos;
+        word = statement.substr(start, pos - start);
+        clauses[depth] = clauseAfter(word, previousWord, clauses[depth]);
+        break;
+      case Starts::Digit: {
+        while (pos < size && startOf(statement[pos]) == Starts::Digit) ++pos;
+        if (pos < size && (goesOnName(statement[pos]) || statement[pos] == '.')) {
+          while (pos < size && (goesOnName(statement[pos]) || statement[pos] == '.')) ++pos;
+        } else if (afterComparison && clauses[depth] == Clause::Conditions &&
+                   pos - start <= kLongestNumber) {
+          std::int64_t value = 0;
+          std::from_chars(statement.data() + start, statement.data() + pos, value);
+          taken.shape.append(statement.substr(copied, start - copied)).push_back('?');
+          taken.numbers.push_back(value);
+          copied = pos;
+        }
+        break;
+      }
+      case Starts::Operator:
+        while (pos < size && startOf(statement[pos]) == Starts::Operator) ++pos;
+        comparison = isComparison(statement.substr(start, pos - start));
+        break;
+      case Starts::Quote:
+        pos = pastQuoted(statement, pos, c == '[' ? ']' : c);
+        if (pos == std::string_view::npos) return false;
+        break;
+      case Starts::Marker:
+        return false;  // markers of its own: the numbering would shift
+      default:
+        if (c == ';') {
+          if (!onlyBlanksFrom(statement, pos + 1)) return false;
+          pos = size;
+        } else if (c == '(') {
+          if (depth == kDeepestParenthesis) return false;
+          const Clause outer = clauses[depth++];
+          clauses[depth] = outer == Clause::Conditions ? Clause::Conditions : Clause::Closed;
+          ++pos;
+        } else if (c == ')') {
+          if (depth == 0) return false;
+          --depth;
+          ++pos;
+        } else {
           ++pos;
         }
-      } else if (afterComparison && clauses[depth] == Clause::Conditions &&
-                 pos - start <= kLongestNumber) {
-        if (taken.numbers.empty()) taken.shape.reserve(statement.size());
-        std::int64_t value = 0;
-        std::from_chars(statement.data() + start, statement.data() + pos, value);
-        taken.shape.append(statement.substr(copied, start - copied)).push_back('?');
-        taken.numbers.push_back(value);
-        copied = pos;
-      }
-    } else if (continuesName(c)) {
-      while (pos < statement.size() && continuesName(statement[pos])) ++pos;
-      word = statement.substr(start, pos - start);
-      clauses[depth] = clauseAfter(word, previousWord, clauses[depth]);
-    } else if (c == '=' || c == '<' || c == '>' || c == '!') {
-      while (pos < statement.size() &&
-             std::string_view("=<>!").find(statement[pos]) != std::string_view::npos) {
-        ++pos;
-      }
-      comparison = isComparison(statement.substr(start, pos - start));
-    } else {
-      ++pos;
     }
     afterComparison = comparison;
     previousWord = word;
   }
-  if (taken.numbers.empty()) return std::nullopt;
+  if (taken.numbers.empty()) return false;
   taken.shape.append(statement.substr(copied));
-  return taken;
+  return true;
 }
 
 std::optional<InsertTarget> insertTarget(std::string_view statement) {

@@ -84,12 +84,14 @@ struct ComparedNumbers {
   std::vector<std::int64_t> numbers;
 };
 
-// The compared numbers of one SELECT statement: each whole number (up to 18 digits) written right
-// after =, ==, <>, !=, <, >, <= or >= once its select has passed FROM, up to the select's GROUP
-// BY, ORDER BY, LIMIT, WINDOW or compound operator. What the columns are named, how ORDER BY and
-// GROUP BY read a number and what the statement does stay as they were. None for any other
-// statement, for one that holds markers or several statements, and for one with no such number.
-std::optional<ComparedNumbers> comparedNumbers(std::string_view statement);
+// Takes out the compared numbers of one SELECT statement into `taken` (emptied first; its room
+// is kept for the next statement): each whole number (up to 18 digits) written right after =, ==,
+// <>, !=, <, >, <= or >= once its select has passed FROM, up to the select's GROUP BY, ORDER BY,
+// LIMIT, WINDOW or compound operator. What the columns are named, how ORDER BY and GROUP BY read a
+// number and what the statement does stay as they were. False, with `taken` unspecified, for any
+// other statement, for one that holds markers or several statements, and for one with no such
+// number.
+bool takeComparedNumbers(std::string_view statement, ComparedNumbers& taken);
 
 // The batches of a SQL Server script, each ended by a line holding only GO (letter case and
 // surrounding blanks aside). Blank batches are dropped.

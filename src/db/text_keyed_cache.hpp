@@ -4,6 +4,7 @@
 #include <list>
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -23,8 +24,14 @@ class TextKeyedCache {
     auto found = byText_.find(text);
     if (found == byText_.end()) return nullptr;
     std::unique_ptr<Entry> entry = std::move(*found->second);
-    entries_.erase(found->second);
-    byText_.erase(found);
+    // The entry's two nodes are kept for when it comes back, so that the lending and giving back
+    // that every statement does allocate nothing.
+    if (spareEntries_.size() < kSpareNodes) {
+      spareEntries_.splice(spareEntries_.begin(), entries_, found->second);
+    } else {
+      entries_.erase(found->second);
+    }
+    spareKey_ = byText_.extract(found);
     return entry;
   }
 
@@ -32,9 +39,26 @@ class TextKeyedCache {
   // an entry of the same text is idle already.
   void give(std::unique_ptr<Entry> entry) {
     // The key views the entry's own text, which stays in place while the entry is cached.
-    const auto [slot, fresh] = byText_.try_emplace(entry->text(), entries_.end());
-    if (!fresh) return;
-    entries_.push_front(std::move(entry));
+    typename ByText::iterator slot;
+    if (spareKey_.empty()) {
+      bool fresh = false;
+      std::tie(slot, fresh) = byText_.try_emplace(entry->text(), entries_.end());
+      if (!fresh) return;
+    } else {
+      spareKey_.key() = entry->text();
+      auto inserted = byText_.insert(std::move(spareKey_));
+      if (!inserted.inserted) {
+        spareKey_ = std::move(inserted.node);
+        return;
+      }
+      slot = inserted.position;
+    }
+    if (spareEntries_.empty()) {
+      entries_.push_front(std::move(entry));
+    } else {
+      spareEntries_.front() = std::move(entry);
+      entries_.splice(entries_.begin(), spareEntries_, spareEntries_.begin());
+    }
     slot->second = entries_.begin();
     if (entries_.size() > capacity_) {
       byText_.erase(entries_.back()->text());
@@ -56,9 +80,14 @@ class TextKeyedCache {
 
  private:
   using Entries = std::list<std::unique_ptr<Entry>>;
+  using ByText = std::unordered_map<std::string_view, typename Entries::iterator>;
+  // Entries lent out at once are few: a statement run while the rows of another are read.
+  static constexpr std::size_t kSpareNodes = 4;
   std::size_t capacity_;
   Entries entries_;  // most recently used first
-  std::unordered_map<std::string_view, typename Entries::iterator> byText_;
+  ByText byText_;
+  Entries spareEntries_;  // empty nodes of entries lent out
+  typename ByText::node_type spareKey_;
 };
 
 }  // namespace orvane::db

@@ -20,12 +20,18 @@ std::string groupStatement(std::string_view valueColumn, std::int32_t group) {
          general::SqlEscape(std::to_string(group)) + " ORDER BY m.merge_description";
 }
 
+// The value as a text Variant: kept when it is one already (a merge re-reads the group's
+// statements for every recipient), else converted; a Null fails with 94.
+Variant asText(Variant value) {
+  if (value.getIf<std::string>() != nullptr) return value;
+  return Variant(value.toString());
+}
+
 // A merge field and its value as texts; a Null in either fails with 94.
 template <class Add>
 void forEachField(const std::string& statement, const std::string& connectionString, Add&& add) {
-  db::forEachRow(statement, connectionString, [&](const db::Rows& rows) {
-    add(Variant(rows.field(0).toString()), Variant(rows.field(1).toString()));
-  });
+  db::forEachRow(statement, connectionString,
+                 [&](const db::Rows& rows) { add(asText(rows.field(0)), asText(rows.field(1))); });
 }
 
 }  // namespace

@@ -157,6 +157,9 @@ TEST(ComparedNumbers, TakesOutOnlyNumbersWhoseTextNothingReads) {
        "SELECT a FROM t -- b = 5\n WHERE /* c = 6 */ d = ?;  ",
        {7}},
       {"SELECT a FROM t WHERE é = 5", "SELECT a FROM t WHERE é = ?", {5}},
+      {"SELECT a FROM t WHERE b =\n\t5 OR c > 6",
+       "SELECT a FROM t WHERE b =\n\t? OR c > ?",
+       {5, 6}},
       // Markers of its own, a second statement, an unbalanced text or another kind of statement.
       {"SELECT a FROM t WHERE b = ? AND c = 5", std::nullopt, {}},
       {"SELECT a FROM t WHERE b = :b AND c = 5", std::nullopt, {}},
@@ -171,12 +174,13 @@ TEST(ComparedNumbers, TakesOutOnlyNumbersWhoseTextNothingReads) {
       {"SELECTED FROM t WHERE b = 6", std::nullopt, {}},
       {"SELECT a FROM t WHERE b = c", std::nullopt, {}},
   };
+  // One result for every case in turn, as a connection reuses it.
+  db::ComparedNumbers taken;
   for (const Case& c : cases) {
-    const std::optional<db::ComparedNumbers> taken = db::comparedNumbers(c.statement);
-    ASSERT_EQ(taken.has_value(), c.shape.has_value()) << c.statement;
-    if (!taken) continue;
-    EXPECT_EQ(taken->shape, *c.shape);
-    EXPECT_EQ(taken->numbers, c.numbers) << c.statement;
+    ASSERT_EQ(db::takeComparedNumbers(c.statement, taken), c.shape.has_value()) << c.statement;
+    if (!c.shape) continue;
+    EXPECT_EQ(taken.shape, *c.shape);
+    EXPECT_EQ(taken.numbers, c.numbers) << c.statement;
   }
 }
 

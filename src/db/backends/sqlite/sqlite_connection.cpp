@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -192,10 +191,10 @@ std::unique_ptr<Rows> SqliteConnection::query(std::string_view sql) {
   // prepared anew for every record a merge or a list visits, and would push the texts of other
   // pages out of the cache; its shape is prepared once and the numbers are bound to it. A shape
   // that does not prepare runs as written, so that the failure is the driver's own for the text.
-  if (const std::optional<ComparedNumbers> taken = comparedNumbers(sql)) {
-    BatchLease shaped(cache_, taken->shape);
+  if (takeComparedNumbers(sql, taken_)) {
+    BatchLease shaped(cache_, taken_.shape);
     if (prepares(*shaped)) {
-      return run(std::move(shaped), sql, [&numbers = taken->numbers](sqlite3_stmt* statement) {
+      return run(std::move(shaped), sql, [&numbers = taken_.numbers](sqlite3_stmt* statement) {
         for (std::size_t i = 0; i < numbers.size(); ++i) {
           sqlite3_bind_int64(statement, static_cast<int>(i + 1), numbers[i]);
         }

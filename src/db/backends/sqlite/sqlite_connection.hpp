@@ -11,6 +11,7 @@
 
 #include "db/backend.hpp"
 #include "db/backends/sqlite/statement_cache.hpp"
+#include "db/sql_text.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -77,6 +78,9 @@ class SqliteConnection final : public Connection {
   std::optional<std::pair<std::uint64_t, std::uint64_t>> identity_;
   sqlite3* db_ = nullptr;
   StatementCache cache_;
+  // The numbers of the query being run, kept so that each query reuses the room of the last; they
+  // are bound before query returns, so a query run while other rows are open cannot disturb them.
+  ComparedNumbers taken_;
   bool callReads_ = false;
 };
 
