@@ -30,6 +30,10 @@ class Rows {
   // The value of a column of the current row (Null for NULL); 3021 when there is no current row,
   // 3265 when the position is outside the row.
   virtual Variant field(int index) const = 0;
+  // The column's text as the backend holds it, without a copy, valid until the row set moves on;
+  // nullopt when the value is not held as text (a number, a Null), and field() then gives it.
+  // Only a value whose field() would be that same text is given here.
+  virtual std::optional<std::string_view> heldText(int /*index*/) const { return std::nullopt; }
   // The value of the column of that name, compared without regard to letter case; 3265 when no
   // column has that name.
   Variant field(std::string_view name) const;

@@ -1,5 +1,7 @@
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "frame/trap.hpp"
 #include "orvane/address.hpp"
 #include "orvane/error.hpp"
+#include "site/read_cache.hpp"
 #include "site/site_settings.hpp"
 
 namespace orvane {
@@ -48,10 +51,12 @@ struct LookupRow {
 
 // The list's rows, read to the end before any label is looked up.
 std::vector<LookupRow> readLookupRows(const std::string& statement) {
+  const std::shared_ptr<const general::KeptList> list = general::keptList(statement);
   std::vector<LookupRow> found;
-  general::forKeptRows(statement, [&found](const std::vector<Variant>& row) {
-    found.push_back({row[0].toLong(), row[1]});
-  });
+  found.reserve(list->rows());
+  for (std::size_t i = 0; i < list->rows(); ++i) {
+    found.push_back({list->toLong(i, 0), list->value(i, 1)});
+  }
   return found;
 }
 
@@ -64,7 +69,7 @@ Variant address::addressDropDownListWork(std::string& AddressTypes, std::int32_t
   const general::BuilderCall builderCall;
   const std::string listName = SelectID.valueOr("LocType");
   std::string statement;
-  forms::Markup markup;
+  forms::Markup markup(forms::Markup::kListReserve);
   bool started = false;
   const auto trace = [&] {
     return "Query:" + statement + "<br>Contains:" + ContainsLookupType +

@@ -1,4 +1,7 @@
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,6 +11,7 @@
 #include "forms/bit_set.hpp"
 #include "forms/form_markup.hpp"
 #include "orvane/address.hpp"
+#include "site/read_cache.hpp"
 #include "site/site_settings.hpp"
 #include "text/letter_case.hpp"
 
@@ -80,13 +84,8 @@ void textFieldRow(Markup& out, const TextField& field, const forms::FieldMasks& 
   }
 }
 
-struct Country {
-  std::string ref;
-  std::string description;
-};
-
-// Countries that are still valid, by description; read to the end before any label is looked up.
-std::vector<Country> readCountries() {
+// Countries that are still valid, by description (lookup_full_desc, lookup_ref).
+std::shared_ptr<const general::KeptList> readCountries() {
   const db::Dialect& dialect = db::currentDialect();
   const std::string statement =
       "SELECT " + dialect.isNull("l.lookup_full_desc, ''") +
@@ -94,11 +93,7 @@ std::vector<Country> readCountries() {
       "lt.lookup_type_ref AND lt.lookup_type_code = 'CTRY' AND (l.valid_to is null OR "
       "l.valid_to > " +
       dialect.now("getdate()") + ") ORDER BY l.lookup_full_desc";
-  std::vector<Country> countries;
-  general::forKeptRows(statement, [&countries](const std::vector<Variant>& row) {
-    countries.push_back({std::to_string(row[1].toLong()), row[0].toString()});
-  });
-  return countries;
+  return general::keptList(statement);
 }
 
 // The country selector; an empty countryRef is first set to the home country (coded "UK"), or to
@@ -113,20 +108,27 @@ void countryRow(Markup& out, bool required, std::string& countryRef,
                      "")
                      .toString();
   }
-  const std::vector<Country> countries = readCountries();
-  if (countries.empty()) return;
+  const std::shared_ptr<const general::KeptList> countries = readCountries();
+  const std::size_t count = countries->rows();
+  if (count == 0) return;
   const std::string label = forms::caption("Country", "Country");
   forms::rowHead(out, forms::FieldMark{.required = required}.marker(), label);
   out << "   <td class=\"Text\">     <select name=\"Cref\" id=\"Cref\" class=\"AnswerText\">";
   if (!required) {
-    out << "<option value=\"-1\">" << forms::caption("NoCountryList", "[Not Specified]")
-        << "</option>";
+    out << "<option value=\"-1\">";
+    out.label("General", "NoCountryList", "[Not Specified]") << "</option>";
   }
-  for (const Country& country : countries) {
-    out << "<option value=\"" << country.ref << "\""
-        << (country.ref == countryRef ? " selected" : "") << ">"
-        << general::GetWebText("Lookup", country.ref, country.description).toString();
-    out.line("</option>");
+  general::LabelsOfArea lookupLabels("Lookup");
+  std::string converted;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string ref = std::to_string(countries->toLong(i, 1));
+    std::optional<std::string_view> description = countries->text(i, 0);
+    if (!description) {
+      converted = countries->value(i, 0).toString();
+      description = converted;
+    }
+    out << "<option value=\"" << ref << (ref == countryRef ? "\" selected>" : "\">");
+    out.label(lookupLabels, ref, *description).line("</option>");
   }
   out.line("     </select>   </td>").line("  </tr>");
   if (required) validation.add("Cref", label);

@@ -28,8 +28,7 @@ bool separateDiallingCode() {
 }
 
 std::string numberLabel(const NumberLabels& labels, bool separate) {
-  return caption(std::string(labels.key),
-                 std::string(separate ? labels.separateDefault : labels.oneBoxDefault));
+  return caption(labels.key, separate ? labels.separateDefault : labels.oneBoxDefault);
 }
 
 void numberCell(Markup& out, const NumberTable& table) {

@@ -20,12 +20,23 @@ Markup& Markup::encoded(std::string_view value) {
   return *this;
 }
 
-std::string caption(const std::string& key, const std::string& defaultText) {
-  return general::GetWebText("General", key, defaultText).toString();
+Markup& Markup::label(std::string_view area, std::string_view key, std::string_view defaultText) {
+  general::appendWebText(text_, area, key, defaultText);
+  return *this;
 }
 
-std::string lookupCaption(std::int32_t lookupRef, const std::string& description) {
-  return general::GetWebText("Lookup", std::to_string(lookupRef), description).toString();
+Markup& Markup::label(general::LabelsOfArea& labels, std::string_view key,
+                      std::string_view defaultText) {
+  labels.append(text_, key, defaultText);
+  return *this;
+}
+
+std::string caption(std::string_view key, std::string_view defaultText) {
+  return general::webText("General", key, defaultText);
+}
+
+std::string lookupCaption(std::int32_t lookupRef, std::string_view description) {
+  return general::webText("Lookup", std::to_string(lookupRef), description);
 }
 
 std::string_view FieldMark::marker() const {
@@ -127,7 +138,7 @@ void lookupTypeRow(Markup& out, address& owner, const LookupTypeField& field) {
     hiddenLine(out, field.listName, std::to_string(field.currentType));
     return;
   }
-  const std::string label = caption(std::string(field.labelKey), std::string(field.labelDefault));
+  const std::string label = caption(field.labelKey, field.labelDefault);
   labelledRow(out, field.marker, label, lookupList(owner, field), RowEnd::Indented);
 }
 

@@ -10,6 +10,10 @@ namespace orvane {
 class address;
 }
 
+namespace orvane::general {
+class LabelsOfArea;
+}
+
 // The kit every form of `address` is written with: one buffer per form, the cells and rows of the
 // field tables, text boxes, hidden inputs, the markers that masks choose, and the validation
 // list. Labels are written as the site stores them (a site may put markup into them); values from
@@ -34,8 +38,12 @@ class Markup {
  public:
   // Room for the largest form a page builds; a larger one still grows as a string does.
   static constexpr std::size_t kReserve = 8192;
+  // Room for a list of a few options.
+  static constexpr std::size_t kListReserve = 1024;
 
-  Markup() { text_.reserve(kReserve); }
+  Markup() : Markup(kReserve) {}
+  // Room for `reserve` bytes, for a piece smaller than a form (a list of options).
+  explicit Markup(std::size_t reserve) { text_.reserve(reserve); }
 
   // Appends text as it stands.
   Markup& operator<<(std::string_view text) {
@@ -50,6 +58,10 @@ class Markup {
   }
   // Appends value HTML-encoded.
   Markup& encoded(std::string_view value);
+  // Appends the site's text of a label (GetWebText), written as the site stores it.
+  Markup& label(std::string_view area, std::string_view key, std::string_view defaultText);
+  // Appends the text of a label of `labels`' area, as label() does.
+  Markup& label(general::LabelsOfArea& labels, std::string_view key, std::string_view defaultText);
 
   // The text built so far.
   const std::string& text() const { return text_; }
@@ -65,10 +77,10 @@ class Markup {
 };
 
 // The label text of `key` in area "General", or `defaultText` when the site has none.
-std::string caption(const std::string& key, const std::string& defaultText);
+std::string caption(std::string_view key, std::string_view defaultText);
 
 // The site's text for a lookup value (area "Lookup", the reference as key), else its description.
-std::string lookupCaption(std::int32_t lookupRef, const std::string& description);
+std::string lookupCaption(std::int32_t lookupRef, std::string_view description);
 
 // --- Markers ---
 

@@ -18,8 +18,7 @@ void personBoxRow(Markup& out, std::string_view marker, const PersonBox& field,
   TextBox box = field.box;
   box.value = value;
   box.attributes = lock;
-  textBoxRow(out, marker, caption(std::string(field.labelKey), std::string(field.labelDefault)),
-             box, RowEnd::Flush);
+  textBoxRow(out, marker, caption(field.labelKey, field.labelDefault), box, RowEnd::Flush);
 }
 
 void dateOfBirthRow(Markup& out, std::string_view marker, std::string_view value,

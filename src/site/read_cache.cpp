@@ -1,5 +1,6 @@
 #include "site/read_cache.hpp"
 
+#include <optional>
 #include <unordered_map>
 
 #include "core/ascii_case.hpp"
@@ -13,34 +14,67 @@
 namespace orvane::general {
 namespace {
 
-// A value as the gateway's look-up gives it: trimmed text, or false for no value or a blank one.
-Variant lookedUp(const Variant& value) {
-  std::string text = value.isNull() ? std::string() : text::trim(value.toString());
-  if (text.empty()) return Variant(false);
-  return Variant(std::move(text));
+bool isAscii(std::string_view name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
 }
 
 // The key a name is kept under: texts that differ only in letter case share it. Most names are
 // ASCII, which folds by byte.
 std::string keyOf(std::string_view name) {
-  for (const char c : name) {
-    if (static_cast<unsigned char>(c) >= 0x80) return text::foldCase(name);
-  }
-  return text::asciiLower(name);
+  return isAscii(name) ? text::asciiLower(name) : text::foldCase(name);
+}
+
+// The names of NamedTexts are found through an FNV-1a hash of their folded form: they are short,
+// and the index only needs them spread over its slots.
+constexpr std::uint32_t kHashStart = 2166136261u;
+
+std::uint32_t hashStep(std::uint32_t hash, char c) {
+  return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+}
+
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Room taken at a first row: an area of a few dozen labels then needs no growing.
+constexpr std::size_t kRowsAtFirst = 64;
+constexpr std::size_t kCharsAtFirst = 2048;
+
+// The column's value as text, nullopt for a Null: viewed where the backend holds it as text,
+// else converted into `owned`.
+std::optional<std::string_view> textOf(const db::Rows& row, int index, std::string& owned) {
+  if (const std::optional<std::string_view> held = row.heldText(index)) return held;
+  const Variant value = row.field(index);
+  if (value.isNull()) return std::nullopt;
+  owned = value.toString();
+  return std::string_view(owned);
+}
+
+// A value as the gateway's look-up trims it: empty for a Null or a blank text.
+std::string_view trimmed(std::optional<std::string_view> text) {
+  return text ? text::trimAny(*text, " ") : std::string_view();
 }
 
 struct Kept {
   int openSpans = 0;
   std::string connectionString;
+  std::uint64_t generation = 1;
   bool settingsRead = false;
-  // By case-folded name, as the databases compare setting names.
-  std::unordered_map<std::string, Variant> settings;
+  // Each setting's trimmed value in set 0, by name without regard to letter case, as the
+  // databases compare setting names.
+  NamedTexts settings;
   std::unordered_map<std::string, AreaLabels> areas;
-  std::unordered_map<std::string, std::vector<std::vector<Variant>>> lists;
+  std::unordered_map<std::string, std::shared_ptr<const KeptList>> lists;
+  // The area asked for last, by its name as asked: a form asks for one area label after label.
+  std::string lastAreaName;
+  AreaLabels* lastArea = nullptr;
 
   void forget() {
+    ++generation;
+    lastArea = nullptr;
     settingsRead = false;
-    settings.clear();
+    settings = NamedTexts();
     areas.clear();
     lists.clear();
   }
@@ -64,14 +98,43 @@ Kept* openKeeping() {
   return &state;
 }
 
-std::vector<std::vector<Variant>> readRows(const std::string& statement) {
-  std::vector<std::vector<Variant>> rows;
-  db::forEachRow(statement, [&rows](const db::Rows& row) {
-    std::vector<Variant>& values = rows.emplace_back();
-    values.reserve(static_cast<std::size_t>(row.fieldCount()));
-    for (int i = 0; i < row.fieldCount(); ++i) values.push_back(row.field(i));
+std::shared_ptr<const KeptList> readList(const std::string& statement) {
+  auto list = std::make_shared<KeptList>();
+  db::forEachRow(statement, [&list](const db::Rows& row) { list->add(row); });
+  return list;
+}
+
+void readSettings(Kept& state) {
+  NamedTexts settings;
+  std::string ownedName, ownedValue;
+  db::forEachRow("SELECT global_config, setting FROM web_config", [&](const db::Rows& row) {
+    const std::optional<std::string_view> name = textOf(row, 0, ownedName);
+    // A setting without a name fails as reading the Null as text fails.
+    if (!name) ownedName = row.field(0).toString();
+    settings.add(name ? *name : ownedName, 0, trimmed(textOf(row, 1, ownedValue)));
   });
-  return rows;
+  settings.index();
+  state.settings = std::move(settings);
+  state.settingsRead = true;
+}
+
+AreaLabels readArea(std::string_view area) {
+  AreaLabels labels;
+  std::string ownedName, ownedText;
+  db::forEachRow("SELECT web_text_label, text_id, web_text FROM web_text WHERE web_text_area = " +
+                     SqlLiteral(area),
+                 [&](const db::Rows& row) {
+                   const std::optional<std::string_view> name = textOf(row, 0, ownedName);
+                   if (!name) return;
+                   const Variant textId = row.field(1);
+                   if (textId.isNull()) {
+                     labels.add(*name, std::nullopt, {});
+                     return;
+                   }
+                   labels.add(*name, textId.toLong(), trimmed(textOf(row, 2, ownedText)));
+                 });
+  labels.index();
+  return labels;
 }
 
 void openSpan() { ++kept().openSpans; }
@@ -89,59 +152,161 @@ ReadSpan::~ReadSpan() { closeSpan(); }
 
 bool readSpanOpen() { return kept().openSpans > 0; }
 
+std::uint64_t keptGeneration() {
+  const Kept* state = openKeeping();
+  return state == nullptr ? 0 : state->generation;
+}
+
+void NamedTexts::add(std::string_view name, std::optional<std::int32_t> set,
+                     std::string_view text) {
+  if (rows_.empty()) {
+    rows_.reserve(kRowsAtFirst);
+    chars_.reserve(kCharsAtFirst);
+  }
+  Row row{};
+  row.nameAt = static_cast<std::uint32_t>(chars_.size());
+  row.hash = kHashStart;
+  if (isAscii(name)) {
+    // ASCII names, nearly all, are folded in place as they are hashed.
+    chars_ += name;
+    for (std::size_t i = row.nameAt; i < chars_.size(); ++i) {
+      chars_[i] = lowered(chars_[i]);
+      row.hash = hashStep(row.hash, chars_[i]);
+    }
+  } else {
+    const std::string folded = text::foldCase(name);
+    chars_ += folded;
+    for (const char c : folded) row.hash = hashStep(row.hash, c);
+  }
+  row.nameSize = static_cast<std::uint32_t>(chars_.size() - row.nameAt);
+  row.textAt = static_cast<std::uint32_t>(chars_.size());
+  chars_ += text;
+  row.textSize = static_cast<std::uint32_t>(text.size());
+  row.hasSet = set.has_value();
+  row.set = set.value_or(0);
+  rows_.push_back(row);
+}
+
+void NamedTexts::index() {
+  std::size_t size = 8;
+  while (size < 2 * rows_.size()) size *= 2;
+  slots_.assign(size, 0);
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    std::uint32_t& slot = slots_[rows_[i].hash & (size - 1)];
+    rows_[i].earlier = slot;
+    slot = static_cast<std::uint32_t>(i + 1);
+  }
+}
+
+template <class Visit>
+void NamedTexts::eachRowNamed(std::string_view name, Visit&& visit) const {
+  if (slots_.empty()) return;
+  // An ASCII name is compared with the folded names letter by letter, without a folded copy.
+  const bool ascii = isAscii(name);
+  std::string folded;
+  if (!ascii) folded = text::foldCase(name);
+  const std::string_view key = ascii ? name : std::string_view(folded);
+  std::uint32_t hash = kHashStart;
+  for (const char c : key) hash = hashStep(hash, ascii ? lowered(c) : c);
+  const auto sameName = [&](std::string_view stored) {
+    if (stored.size() != key.size()) return false;
+    if (!ascii) return stored == key;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      if (lowered(key[i]) != stored[i]) return false;
+    }
+    return true;
+  };
+  for (std::uint32_t at = slots_[hash & (slots_.size() - 1)]; at != 0; at = rows_[at - 1].earlier) {
+    const Row& row = rows_[at - 1];
+    if (row.hash == hash && sameName(nameOf(row))) visit(row);
+  }
+}
+
+bool NamedTexts::knows(std::string_view name) const {
+  bool known = false;
+  eachRowNamed(name, [&known](const Row&) { known = true; });
+  return known;
+}
+
+std::optional<std::string_view> NamedTexts::text(std::string_view name, std::int32_t set) const {
+  // The rows come last added first, so the first row added is the last one met.
+  const Row* first = nullptr;
+  eachRowNamed(name, [&first, set](const Row& row) {
+    if (row.hasSet && row.set == set) first = &row;
+  });
+  if (first == nullptr) return std::nullopt;
+  return std::string_view(chars_.data() + first->textAt, first->textSize);
+}
+
+void NamedTexts::addKnown(std::string_view name) {
+  add(name, std::nullopt, {});
+  index();
+}
+
+void KeptList::add(const db::Rows& row) {
+  const int columns = row.fieldCount();
+  columns_ = static_cast<std::size_t>(columns);
+  for (int i = 0; i < columns; ++i) {
+    if (const std::optional<std::string_view> held = row.heldText(i)) {
+      cells_.push_back({true, static_cast<std::uint32_t>(chars_.size()),
+                        static_cast<std::uint32_t>(held->size())});
+      chars_ += *held;
+    } else {
+      cells_.push_back({false, static_cast<std::uint32_t>(others_.size()), 0});
+      others_.push_back(row.field(i));
+    }
+  }
+}
+
+Variant KeptList::value(std::size_t row, std::size_t column) const {
+  const Cell& kept = cell(row, column);
+  if (kept.isText) return Variant(std::string_view(chars_.data() + kept.at, kept.size));
+  return others_[kept.at];
+}
+
+std::int32_t KeptList::toLong(std::size_t row, std::size_t column) const {
+  const Cell& kept = cell(row, column);
+  return kept.isText ? value(row, column).toLong() : others_[kept.at].toLong();
+}
+
+std::optional<std::string_view> KeptList::text(std::size_t row, std::size_t column) const {
+  const Cell& kept = cell(row, column);
+  if (!kept.isText) return std::nullopt;
+  return std::string_view(chars_.data() + kept.at, kept.size);
+}
+
 Variant keptSetting(const std::string& name) {
   Kept* state = openKeeping();
   if (state == nullptr) {
     return LookupValue("SELECT setting FROM web_config WHERE global_config = " + SqlLiteral(name),
                        "");
   }
-  if (!state->settingsRead) {
-    for (const std::vector<Variant>& row :
-         readRows("SELECT global_config, setting FROM web_config")) {
-      // The first row of a name answers, as a look-up of that name would.
-      state->settings.try_emplace(keyOf(row[0].toString()), lookedUp(row[1]));
-    }
-    state->settingsRead = true;
-  }
-  const auto found = state->settings.find(keyOf(name));
-  return found == state->settings.end() ? Variant(false) : found->second;
+  if (!state->settingsRead) readSettings(*state);
+  // The first row of a name answers, as a look-up of that name would; a blank one reads as false.
+  const std::optional<std::string_view> value = state->settings.text(name, 0);
+  if (!value || value->empty()) return Variant(false);
+  return Variant(*value);
 }
 
-AreaLabels* keptArea(const std::string& area) {
+AreaLabels* keptArea(std::string_view area) {
   Kept* state = openKeeping();
   if (state == nullptr) return nullptr;
-  const std::string key = keyOf(area);
-  if (const auto found = state->areas.find(key); found != state->areas.end()) {
-    return &found->second;
-  }
-  AreaLabels labels;
-  for (const std::vector<Variant>& row :
-       readRows("SELECT web_text_label, text_id, web_text FROM web_text WHERE web_text_area = " +
-                SqlLiteral(area))) {
-    if (row[0].isNull()) continue;
-    AreaLabels::Label& label = labels.labels[keyOf(row[0].toString())];
-    if (row[1].isNull()) continue;
-    const Variant text = lookedUp(row[2]);
-    label.texts.emplace_back(row[1].toLong(),
-                             text.getIf<bool>() != nullptr ? std::string() : text.toString());
-  }
-  return &state->areas.emplace(key, std::move(labels)).first->second;
+  if (state->lastArea != nullptr && state->lastAreaName == area) return state->lastArea;
+  auto found = state->areas.find(keyOf(area));
+  if (found == state->areas.end()) found = state->areas.emplace(keyOf(area), readArea(area)).first;
+  state->lastAreaName = area;
+  state->lastArea = &found->second;
+  return state->lastArea;
 }
 
-void forKeptRows(const std::string& statement,
-                 const std::function<void(const std::vector<Variant>&)>& visit) {
+std::shared_ptr<const KeptList> keptList(const std::string& statement) {
   Kept* state = openKeeping();
-  if (state == nullptr) {
-    for (const std::vector<Variant>& row : readRows(statement)) visit(row);
-    return;
-  }
+  if (state == nullptr) return readList(statement);
   auto found = state->lists.find(statement);
   if (found == state->lists.end())
-    found = state->lists.emplace(statement, readRows(statement)).first;
-  for (const std::vector<Variant>& row : found->second) visit(row);
+    found = state->lists.emplace(statement, readList(statement)).first;
+  return found->second;
 }
-
-std::string labelKey(std::string_view name) { return keyOf(name); }
 
 }  // namespace orvane::general
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "db/pool.hpp"
 #include "orvane/variant.hpp"
@@ -25,5 +26,26 @@ Variant GetGlobalSetting(const std::string& name, std::int16_t typeCode);
 // as empty text); in label display mode prefixed with its name, and registered when missing.
 Variant GetWebText(const std::string& area, const std::string& label,
                    const std::string& defaultText);
+
+// GetWebText's text appended to `out`, for builders that write many labels into one form.
+void appendWebText(std::string& out, std::string_view area, std::string_view label,
+                   std::string_view defaultText);
+
+// The labels of one area for a builder that writes many in a row (the options of a list), each as
+// appendWebText writes it. Where a span keeps the area and label display mode is off, the area is
+// found once, not for every label; the span must stay open while this lives.
+class LabelsOfArea {
+ public:
+  explicit LabelsOfArea(std::string_view area);
+  // appendWebText of a label of the area.
+  void append(std::string& out, std::string_view label, std::string_view defaultText);
+
+ private:
+  std::string_view area_;
+  const AreaLabels* kept_ = nullptr;
+};
+
+// GetWebText's text as text.
+std::string webText(std::string_view area, std::string_view label, std::string_view defaultText);
 
 }  // namespace orvane::general

@@ -4,11 +4,15 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/string_helpers.hpp"
+#include "db/gateway.hpp"
 #include "fixtures/database_fixture.hpp"
 #include "frame/thread_state.hpp"
 #include "orvane/error.hpp"
 #include "orvane/request_scope.hpp"
+#include "site/read_cache.hpp"
 
 namespace {
 
@@ -150,6 +154,49 @@ TEST_P(SiteSettings, GetWebTextPicksTheThreadsTextSet) {
   EXPECT_EQ(count("web_text"), 6) << "nothing is registered outside label display mode";
 }
 
+// An area of many labels, stored in no particular order and with names that share beginnings,
+// gives each label its own text, read alone or with the whole area.
+TEST_P(SiteSettings, EveryLabelOfALargeAreaFindsItsOwnText) {
+  const char* names[] = {"Town",    "town2", "Add",   "Add1",  "add10", "Add 1", "A",
+                         "a b",     "Ab",    "Zed",   "Größe", "z",     "Post",  "PostCode",
+                         "Postage", "Post ", "Post1", "1",     "10",    "2"};
+  for (const char* name : names) label("Area", name, 1, "'text of " + std::string(name) + "'");
+  label("Area", "Add", 2, "'other set'");
+  frame::state().CurrentTextID = 1;
+  for (const bool scoped : {false, true}) {
+    std::optional<orvane::RequestScope> scope;
+    if (scoped) scope.emplace();
+    for (const char* name : names) {
+      const std::string trimmed = orvane::text::trim(name);
+      EXPECT_EQ(GetWebText("Area", name, "none"), Variant("text of " + trimmed))
+          << name << (scoped ? " in a scope" : "");
+    }
+    for (const char* missing : {"Ad", "Add2", "Tow", "Zeds", "0", ""}) {
+      EXPECT_EQ(GetWebText("Area", missing, "none"), Variant("none")) << missing;
+    }
+  }
+}
+
+// Within a scope label display mode stays as the settings were when the scope read them; the next
+// scope, and any call outside one, sees the setting as it is then.
+TEST_P(SiteSettings, LabelDisplayModeTurnedOnIsSeenByTheNextScope) {
+  setting("globalShowLabel", "False");
+  frame::state().CurrentTextID = 1;
+  {
+    const orvane::RequestScope scope;
+    EXPECT_EQ(GetWebText("General", "Town", "Town"), Variant("Town"));
+    exec("UPDATE web_config SET setting = 'True' WHERE global_config = 'globalShowLabel'");
+    EXPECT_EQ(GetWebText("General", "Town", "Town"), Variant("Town"));
+  }
+  EXPECT_EQ(GetWebText("General", "Town", "Town"), Variant("(General/Town)Town"));
+  {
+    const orvane::RequestScope scope;
+    EXPECT_EQ(GetWebText("General", "Town", "Town"), Variant("(General/Town)Town"));
+    exec("UPDATE web_config SET setting = 'False' WHERE global_config = 'globalShowLabel'");
+  }
+  EXPECT_EQ(GetWebText("General", "Town", "Town"), Variant("Town"));
+}
+
 TEST_P(SiteSettings, LabelDisplayModeRegistersAMissingLabelOnce) {
   labelDisplayMode();
   label("General", "Town", 2, "'Town:'");
@@ -171,6 +218,19 @@ TEST_P(SiteSettings, LabelDisplayModeRegistersAMissingLabelOnce) {
               1);
     EXPECT_EQ(GetWebText("General", "town", "x"), Variant("(General/town)x"));
     EXPECT_EQ(count("web_text"), 2) << "a label stored in another set and letter case is known";
+  }
+}
+
+// A label whose only row names no text set is known to the area, so it is not registered again.
+TEST_P(SiteSettings, ALabelWithoutATextSetIsNotRegisteredAgain) {
+  labelDisplayMode();
+  exec("INSERT INTO web_text (web_text_area, web_text_label) VALUES ('General', 'Bare')");
+  frame::state().CurrentTextID = 1;
+  for (const bool scoped : {false, true}) {
+    std::optional<orvane::RequestScope> scope;
+    if (scoped) scope.emplace();
+    EXPECT_EQ(GetWebText("General", "BARE", "x"), Variant("(General/BARE)x"));
+    EXPECT_EQ(count("web_text"), 1) << (scoped ? "in a scope" : "alone");
   }
 }
 
@@ -214,6 +274,36 @@ TEST_P(SiteSettings, LabelDisplayModeCanBeKeptToOneClientAddress) {
     frame::state().CurrentRemoteHostIP = client;
     EXPECT_EQ(GetWebText("General", "Town", "Town"), Variant("Town"))
         << "client '" << client << "'";
+  }
+}
+
+// A list kept for a span gives every value as the row set gives it: texts, numbers and Nulls.
+TEST_P(SiteSettings, AKeptListGivesEachValueAsTheRowsDo) {
+  exec(
+      "INSERT INTO web_config (global_config, setting) VALUES ('a', 'x'), ('b', NULL), "
+      "('c', ''), ('d', '42'), ('e', 'Größe')");
+  const std::string statement =
+      "SELECT global_config, setting, 7, 2.5 FROM web_config ORDER BY global_config";
+  std::vector<Variant> direct;
+  orvane::db::forEachRow(statement, [&direct](const orvane::db::Rows& row) {
+    for (int i = 0; i < row.fieldCount(); ++i) direct.push_back(row.field(i));
+  });
+  ASSERT_EQ(direct.size(), 20u);
+  for (const bool scoped : {false, true}) {
+    std::optional<orvane::general::ReadSpan> span;
+    if (scoped) span.emplace();
+    const auto list = orvane::general::keptList(statement);
+    ASSERT_EQ(list->rows(), 5u);
+    for (std::size_t row = 0; row < 5; ++row) {
+      for (std::size_t column = 0; column < 4; ++column) {
+        const Variant& expected = direct[row * 4 + column];
+        EXPECT_EQ(list->value(row, column), expected) << row << "," << column;
+        const auto text = list->text(row, column);
+        if (text) {
+          EXPECT_EQ(Variant(*text), expected) << row << "," << column;
+        }
+      }
+    }
   }
 }
 

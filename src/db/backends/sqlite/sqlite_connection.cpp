@@ -191,6 +191,9 @@ std::unique_ptr<Rows> SqliteConnection::query(std::string_view sql) {
   // prepared anew for every record a merge or a list visits, and would push the texts of other
   // pages out of the cache; its shape is prepared once and the numbers are bound to it. A shape
   // that does not prepare runs as written, so that the failure is the driver's own for the text.
+  // A text that ran as written before (it compares no numbers, or its shape did not prepare) is
+  // not scanned again: a form runs the same few texts on every call.
+  if (cache_.holds(sql)) return run(sql, nullptr);
   if (takeComparedNumbers(sql, taken_)) {
     BatchLease shaped(cache_, taken_.shape);
     if (prepares(*shaped)) {
@@ -257,9 +260,18 @@ Variant SqliteConnection::callExecute(const ProcedureCall& call) {
   return result;
 }
 
+bool SqliteConnection::control(std::string_view statement) {
+  try {
+    BatchLease batch(cache_, statement);
+    return sqlite3_step(batch->statement(0)) == SQLITE_DONE;
+  } catch (const Error&) {
+    return false;
+  }
+}
+
 void SqliteConnection::beginCallReads() {
   if (callReads_ || !sqlite3_get_autocommit(db_)) return;
-  callReads_ = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  callReads_ = control("BEGIN");
 }
 
 void SqliteConnection::endCallReads() {
@@ -267,9 +279,7 @@ void SqliteConnection::endCallReads() {
   callReads_ = false;
   // Nothing was written under it, so ending it cannot lose work; a COMMIT that fails (a busy
   // database) is rolled back instead.
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
+  if (!control("COMMIT")) control("ROLLBACK");
 }
 
 void SqliteConnection::endCallReadsBefore(sqlite3_stmt* statement, std::string_view sql) {

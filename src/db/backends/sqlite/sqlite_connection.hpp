@@ -70,6 +70,9 @@ class SqliteConnection final : public Connection {
   // As above with the batch of the text (or of its shape) lent already; `sql` is the text itself.
   std::unique_ptr<Rows> run(BatchLease batch, std::string_view sql, const Binder& bind);
   std::string procedureBody(const std::string& name);
+  // Runs a statement that begins or ends the call's read transaction, prepared once like any
+  // other (a form begins and ends one per call); false when it fails.
+  bool control(std::string_view statement);
   // Ends the call's read transaction before a statement that writes or controls a transaction.
   void endCallReadsBefore(sqlite3_stmt* statement, std::string_view sql);
 

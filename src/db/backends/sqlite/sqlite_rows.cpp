@@ -11,7 +11,10 @@
 namespace orvane::db::sqlite {
 
 SqliteRows::SqliteRows(BatchLease lease, sqlite3_stmt* statement, int firstStep)
-    : lease_(std::move(lease)), statement_(statement), eof_(firstStep != SQLITE_ROW) {}
+    : lease_(std::move(lease)),
+      statement_(statement),
+      columns_(statement == nullptr ? 0 : sqlite3_column_count(statement)),
+      eof_(firstStep != SQLITE_ROW) {}
 
 void SqliteRows::next() {
   if (eof_) throw err::standard(err::NoCurrentRecord);
@@ -19,10 +22,6 @@ void SqliteRows::next() {
   if (rc == SQLITE_ROW) return;
   eof_ = true;
   if (rc != SQLITE_DONE) throw statementError(sqlite3_db_handle(statement_));
-}
-
-int SqliteRows::fieldCount() const {
-  return statement_ == nullptr ? 0 : sqlite3_column_count(statement_);
 }
 
 std::string SqliteRows::fieldName(int index) const {
@@ -60,6 +59,17 @@ Variant SqliteRows::field(int index) const {
           std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)));
     }
   }
+}
+
+std::optional<std::string_view> SqliteRows::heldText(int index) const {
+  if (eof_ || index < 0 || index >= fieldCount() ||
+      sqlite3_column_type(statement_, index) != SQLITE_TEXT) {
+    return std::nullopt;
+  }
+  const unsigned char* text = sqlite3_column_text(statement_, index);
+  const int size = sqlite3_column_bytes(statement_, index);
+  if (text == nullptr || size == 0) return std::string_view();
+  return std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
 }
 
 }  // namespace orvane::db::sqlite

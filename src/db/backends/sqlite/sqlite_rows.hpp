@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "db/backend.hpp"
 #include "db/backends/sqlite/statement_cache.hpp"
@@ -17,15 +19,19 @@ class SqliteRows final : public Rows {
 
   bool eof() const override { return eof_; }
   void next() override;
-  int fieldCount() const override;
+  int fieldCount() const override { return columns_; }
   std::string fieldName(int index) const override;
   // INTEGER as Long when it fits 32 bits, else Double; REAL as Double; TEXT and BLOB as String.
   Variant field(int index) const override;
+  // The text of a TEXT value.
+  std::optional<std::string_view> heldText(int index) const override;
   using Rows::field;
 
  private:
   BatchLease lease_;
   sqlite3_stmt* statement_;
+  // A statement's columns stay the same on every row; rows are read by position many times over.
+  int columns_;
   bool eof_;
 };
 

@@ -54,6 +54,8 @@ class StatementCache {
   std::unique_ptr<Batch> take(std::string_view text);
   // Takes a batch back, rewound, for the next use of its text.
   void give(std::unique_ptr<Batch> batch);
+  // Whether a batch of that text is idle in the cache.
+  bool holds(std::string_view text) const { return idle_.contains(text); }
   // How many batches are idle in the cache.
   std::size_t size() const { return idle_.size(); }
   // Finalizes every idle batch.
