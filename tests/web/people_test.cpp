@@ -130,6 +130,14 @@ TEST_P(PeoplePages, MissingOrWrongDetailsAreNamedAndNothingIsWritten) {
       {"no town", newPerson({{"Town", ""}}), "new-address", "Town/City: is a mandatory field."},
       {"no e-mail address", newPerson({{"form", "details"}, {"Email", "not an address"}}), "Email",
        "not an address is not an e-mail address."},
+      {"a date of birth that does not exist",
+       newPerson({{"form", "details"}, {"DOB", "31-02-1990"}}), "DOB",
+       "The date of birth 31-02-1990 is no date"},
+      {"a telephone number of letters", newPerson({{"form", "details"}, {"Telephone", "abc"}}),
+       "Telephone", "The telephone number &quot;abc&quot; is not digits"},
+      {"a fax extension of letters",
+       newPerson({{"form", "details"}, {"Fax", "496 0100"}, {"FaxExt", "x2"}}), "FaxExt",
+       "The fax extension &quot;x2&quot; is not digits"},
   };
   Visitor visitor(port());
   ASSERT_TRUE(visitor.get("/people/new"));
@@ -144,10 +152,10 @@ TEST_P(PeoplePages, MissingOrWrongDetailsAreNamedAndNothingIsWritten) {
     EXPECT_NE(page.find("<a href=\"#" + std::string(c.field) + "\">" + c.message),
               std::string::npos)
         << page;
-    const std::string beside = std::string(c.field) == "new-address"
-                                   ? "<li>" + std::string(c.message) + "</li>"
-                                   : "<p class=\"field-error\" id=\"error-" + std::string(c.field) +
-                                         "\">" + c.message + "</p>";
+    const std::string beside =
+        std::string(c.field) == "new-address"
+            ? "<li>" + std::string(c.message) + "</li>"
+            : "<p class=\"field-error\" id=\"error-" + std::string(c.field) + "\">" + c.message;
     EXPECT_NE(page.find(beside), std::string::npos) << beside;
     // What was typed comes back in its boxes.
     EXPECT_NE(page.find("value=\"16 Larkspur Close\""), std::string::npos);

@@ -1,5 +1,6 @@
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "web/late_bound.hpp"
@@ -87,7 +88,9 @@ void showNewPerson(Page& page, bool quick, const PersonValues& person, const Add
                                         : "The personal details form asks for everything.")},
            {"switch", quick ? link("/people/new?form=details", "Use the personal details form")
                             : link("/people/new?form=quick", "Use the quick capture form")},
-           {"detailsErrors", errors.beside({"Title", "Forename", "Surname", "Email"})},
+           {"detailsErrors",
+            errors.beside({"Title", "Forename", "Surname", "DOB", "Email", "Telephone",
+                           "TelephoneStd", "TelephoneExt", "Fax", "FaxStd", "FaxExt"})},
            {"addressErrors", messageList(addressMessages)},
            {"summary", summaryOf(std::move(errors), addressMessages)},
            {"duplicates", duplicates},
@@ -128,6 +131,24 @@ void createPerson(Page& page) {
     errors.add("Forename", "The forenames are a mandatory field.");
   }
   if (person.surname.empty()) errors.add("Surname", "The surname is a mandatory field.");
+  // A date that does not exist would end the request with the library's type error and lose the
+  // form, and a number of letters would be stored as typed, so each is checked first and named.
+  if (!person.dob.empty() && !isFormDate(person.dob)) {
+    errors.add("DOB", "The date of birth " + person.dob +
+                          " is no date: write it as dd-mm-yyyy, for example 17-04-1958.");
+  }
+  for (const auto& [field, number, what] :
+       {std::tuple{"Telephone", &person.telNo, "telephone number"},
+        {"TelephoneStd", &person.telStd, "telephone dialling code"},
+        {"TelephoneExt", &person.telExt, "telephone extension"},
+        {"Fax", &person.faxNo, "fax number"},
+        {"FaxStd", &person.faxStd, "fax dialling code"},
+        {"FaxExt", &person.faxExt, "fax extension"}}) {
+    if (!number->empty() && !isTelephoneNumber(*number)) {
+      errors.add(field, "The " + std::string(what) + " \"" + *number +
+                            "\" is not digits: write it with digits, spaces, + and brackets.");
+    }
+  }
   if (!person.email.empty()) {
     LibraryObject merge("Orvane.MailMerge");
     if (!merge.call("CheckEmailAddress", {person.email}).toBoolean()) {
