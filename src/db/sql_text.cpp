@@ -174,11 +174,14 @@ constexpr std::array<Starts, 256> kStarts = [] {
 
 Starts startOf(char c) { return kStarts[static_cast<unsigned char>(c)]; }
 
+constexpr std::array<bool, 256> kGoesOnName = [] {
+  std::array<bool, 256> goes{};
+  for (int c = 0; c < 256; ++c) goes[c] = continuesName(static_cast<char>(c));
+  return goes;
+}();
+
 // Whether the byte may go on a bare name or a number, a "$" included.
-bool goesOnName(char c) {
-  const Starts starts = startOf(c);
-  return starts == Starts::Name || starts == Starts::Digit || c == '$';
-}
+bool goesOnName(char c) { return kGoesOnName[static_cast<unsigned char>(c)]; }
 
 bool isComparison(std::string_view op) {
   using namespace std::string_view_literals;
@@ -205,13 +208,27 @@ bool onlyBlanksFrom(std::string_view text, std::size_t pos) {
 // How far a select (or a parenthesis in it) has got, as far as its numbers may be taken out. A
 // number among the columns would rename an unnamed column; one after GROUP BY, ORDER BY or a
 // compound operator may have to match a column's expression as written.
-enum class Clause { Columns, Conditions, Closed };
+enum class Clause : unsigned char { Columns, Conditions, Closed };
 
 // The clause after a word at this level of a select.
 Clause clauseAfter(std::string_view word, std::string_view previousWord, Clause clause) {
   using namespace std::string_view_literals;
   // Most words are names, shorter or longer than every keyword here.
   if (clause == Clause::Closed || word.size() < 4 || word.size() > 9) return clause;
+  switch (asciiLower(word.front())) {
+    case 's':
+    case 'f':
+    case 'g':
+    case 'o':
+    case 'l':
+    case 'w':
+    case 'u':
+    case 'i':
+    case 'e':
+      break;
+    default:
+      return clause;
+  }
   if (sameIdentifier(word, "SELECT"sv)) return Clause::Columns;
   // "IS [NOT] DISTINCT FROM" compares; it starts no FROM clause.
   if (sameIdentifier(word, "FROM"sv) && !sameIdentifier(previousWord, "DISTINCT"sv)) {
