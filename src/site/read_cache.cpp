@@ -4,9 +4,9 @@
 #include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "core/ascii_case.hpp"
-#include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
 #include "frame/thread_state.hpp"
