@@ -14,6 +14,7 @@ namespace orvane {
 // display, and the saving of addresses and their links. Created by "Orvane.address".
 class ORVANE_EXPORT address : public FramedObject {
  private:
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   std::string displayAddressNameWork(std::string& Address1, std::string& Town, std::string& County);
   Variant getInitialsWork(std::string& sInput);
   Variant getSalutationNameWork(std::string& Title, std::string& Surname, std::string& Forenames,

@@ -13,6 +13,7 @@ namespace orvane {
 // "Orvane.cccheck"; no state.
 class ORVANE_EXPORT cccheck : public Object {
  private:
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   std::string fCheckCCWork(const std::string& ccnumber, const std::string& cctype,
                            std::string& Exp_Month, std::string& Exp_Year);
 

@@ -12,6 +12,7 @@ namespace orvane {
 // MD5 digests of texts. Created by "Orvane.cMD5"; keeps no state between calls.
 class ORVANE_EXPORT cMD5 : public Object {
  private:
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   std::string md5Work(std::string& sMessage);
 
  public:

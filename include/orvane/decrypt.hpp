@@ -14,6 +14,7 @@ namespace orvane {
 // cipher fails with 5 naming it. Created by "Orvane.decrypt".
 class ORVANE_EXPORT decrypt : public Object {
  private:
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   Variant fEncryptStringWork(std::string& sCrypt);
   Variant fDecryptStringWork(std::string& sCrypt);
 

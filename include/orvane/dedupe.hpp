@@ -14,6 +14,7 @@ namespace orvane {
 // person. Created by "Orvane.dedupe".
 class ORVANE_EXPORT dedupe : public Object {
  private:
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   void addColumnsWork(std::string& key, std::string& item);
   std::string searchWork();
   std::string searchSQLWork();

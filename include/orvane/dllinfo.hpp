@@ -16,6 +16,7 @@ namespace orvane {
 // "Orvane.dllInfo".
 class ORVANE_EXPORT dllInfo : public Object {
  private:
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   std::string dllPathWork(std::string& sObject);
   std::string versionInfoWork(std::string& sObject);
 

@@ -18,6 +18,7 @@ namespace orvane {
 // covers every position they used; the caller's key variable may come back longer.
 class ORVANE_EXPORT Encoder : public Object {
  private:
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   std::string fGetKeyModWork(std::int16_t& position, std::string& key);
   std::string fMakeHexWork(std::string& str, std::string& sKey);
   std::string fMakeStrWork(std::string& str, std::string& sKey);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "orvane/checked.hpp"
 #include "orvane/export.hpp"
 #include "orvane/object.hpp"
 
@@ -11,17 +12,25 @@ namespace orvane {
 // The frame members that `address` and `MailMerge` share: five methods that set the calling
 // thread's state (seen by every object on the thread, never read back) and the trace texts.
 class ORVANE_EXPORT FramedObject : public Object {
+ private:
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
+  void sysDebugWork(bool& bDebug);
+  void onErrorOnlyWork(bool& bErrOnly);
+  void remoteHostIPWork(std::string& IPAddress);
+  void connectionWork(std::string& connectionString);
+  void textIDWork(std::int32_t& TxtID);
+
  public:
   // Turns the debug trap of the trapped methods on or off for this thread.
-  void SysDebug(bool& bDebug);
+  Checked<&FramedObject::sysDebugWork> SysDebug{this};
   // With true, trapped methods write LastError only when they fail (no success report).
-  void OnErrorOnly(bool& bErrOnly);
+  Checked<&FramedObject::onErrorOnlyWork> OnErrorOnly{this};
   // The client's address, for label display restricted to one client.
-  void RemoteHostIP(std::string& IPAddress);
+  Checked<&FramedObject::remoteHostIPWork> RemoteHostIP{this};
   // The thread's connection string, replaced also when empty.
-  void Connection(std::string& connectionString);
+  Checked<&FramedObject::connectionWork> Connection{this};
   // The text set whose labels are shown.
-  void TextID(std::int32_t& TxtID);
+  Checked<&FramedObject::textIDWork> TextID{this};
 
   // The last statement a writing method ran, or the one running when a trapped failure struck.
   std::string LastSql;

@@ -12,6 +12,7 @@ namespace orvane {
 // SQL-friendly and display-friendly conversion of texts. Created by "Orvane.Helper"; no state.
 class ORVANE_EXPORT Helper : public Object {
  private:
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   std::string returnSQLFriendlyStringWork(std::string theString);
   std::string returnDisplayFriendlyStringFromSQLWork(std::string theString);
 

@@ -16,6 +16,7 @@ namespace orvane {
 // and writes return normally. Created by "Orvane.InIPrefs".
 class ORVANE_EXPORT InIPrefs : public Object {
  private:
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   void profileSaveItemWork(std::string& lpSectionName, std::string& lpKeyName, std::string& lpValue,
                            std::string& inifile);
   std::string profileGetItemWork(std::string& lpSectionName, std::string& lpKeyName,

@@ -70,6 +70,7 @@ class ORVANE_EXPORT LikelyDuplicate : public Object {
 // check before it creates one. Created by "Orvane.LikelyDuplicates".
 class ORVANE_EXPORT LikelyDuplicates : public Object {
  private:
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   std::int32_t findWork(std::string& Surname, std::string& Forenames, std::string& Postcode,
                         std::string& Email, Variant& DateOfBirth, std::int32_t& Limit,
                         std::string& connectionString);

@@ -15,6 +15,7 @@ namespace orvane {
 // "Orvane.MailMerge".
 class ORVANE_EXPORT MailMerge : public FramedObject {
  private:
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   void addMergeFieldWork(Variant& Description, Variant& MergeField);
   void addSqlFieldWork(Variant& sql, Variant& MergeField);
   std::string returnMergeOptionsListWork();

@@ -12,6 +12,7 @@ namespace orvane {
 // Assembles the ODBC connection string of a SQL Server database. Created by "Orvane.OleDB".
 class ORVANE_EXPORT OleDB : public Object {
  private:
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   Variant fAssembleStringWork(std::string& sServerName, std::string& sUserID,
                               std::string& sPassword, std::string& sDatabase, bool& bEncrypt);
 

@@ -12,6 +12,7 @@ namespace orvane {
 // Order identifiers for web pages. Created by "Orvane.orderNumber"; no state.
 class ORVANE_EXPORT orderNumber : public Object {
  private:
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   std::string getOrderIdWork();
 
  public:

@@ -22,7 +22,7 @@ namespace orvane {
 // connection string becomes the thread's current one; an empty one leaves it as it is.
 class ORVANE_EXPORT Report : public Object {
  private:
-  std::int16_t originalParameterCountWork();
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   std::shared_ptr<ReportOriginalParameter> originalParameterItemWork(Variant& vIndex);
   std::shared_ptr<ReportPageInstance> currentPageInstanceWork();
   void setupReportToRenderWork(std::int16_t& theReportRef, std::int16_t& theReportPageRef,
@@ -57,7 +57,7 @@ class ORVANE_EXPORT Report : public Object {
   // The user context, read as held.
   std::string ReportUserContext;
   // The number of parameter definitions; 91 on a report never loaded.
-  Checked<&Report::originalParameterCountWork> OriginalParameterCount{this};
+  std::int16_t OriginalParameterCount();
   // The definition at a 1-based position or under its reference as a text; 9 when there is none,
   // 91 on a report never loaded.
   Checked<&Report::originalParameterItemWork> OriginalParameterItem{this};

@@ -19,6 +19,7 @@ namespace orvane {
 // loads and saves). Created by "Orvane.ReportPageInstance"; a Report holds its pages.
 class ORVANE_EXPORT ReportPageInstance : public Object {
  private:
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   void savePageInstanceWork();
   void loadPageInstanceWork(std::int16_t& thePageInstanceRef, std::string& theUserContext);
   void addTempParameterWork(std::string& theKey, std::string& theValue);

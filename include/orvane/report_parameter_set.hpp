@@ -19,8 +19,7 @@ namespace orvane {
 // opens its connections with the thread's current connection string; nothing is rolled back.
 class ORVANE_EXPORT ReportParameterSet : public Object {
  private:
-  ObjectRef newEnumWork();
-  std::int16_t parameterCountWork();
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   void loadReportParametersWork(std::int16_t& theReportPageInstanceRef, std::int16_t& theReportRef,
                                 std::string& theUserContext);
   void addParameterWork(std::int16_t& theParameterDefRef, bool& theParameterUserDefined,
@@ -41,9 +40,9 @@ class ORVANE_EXPORT ReportParameterSet : public Object {
   static constexpr std::string_view className = "ReportParameterSet";
 
   // An object with `Count` and `Item(position)` over the entries as they stand now.
-  Checked<&ReportParameterSet::newEnumWork> NewEnum{this};
+  ObjectRef NewEnum();
   // The number of entries.
-  Checked<&ReportParameterSet::parameterCountWork> ParameterCount{this};
+  std::int16_t ParameterCount();
   // Loads every definition of the report with its default value, then the values stored for the
   // page instance, each replacing its definition's default and moving to the end. A failure keeps
   // the entries added so far.

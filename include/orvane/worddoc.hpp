@@ -24,6 +24,7 @@ class Table;
 // leaves the thread's current one alone.
 class ORVANE_EXPORT WordDoc : public Object {
  private:
+  // The work of each checked member below, which runs it once the arguments pass the boundary.
   bool setOptionsWork(std::string& templateName);
   bool addBookmarkFieldWork(std::string& bookName, std::string& bookValue);
   void addSqlBookMarkWork(std::string& sqlStatement);

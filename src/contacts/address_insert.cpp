@@ -37,7 +37,15 @@ void applyInvoiceRule(const OwnerKind& kind, std::int32_t ownerRef, bool& IsInvo
   }
 }
 
-std::int32_t storeAddress(address& self, const OwnerKind& kind, InsertRequest& request) {
+}  // namespace
+
+void reportRefusal(address& self, const Error& refused, const std::string& step) {
+  if (!frame::state().CurrentSysDebug) return;
+  self.LastError = step.empty() ? frame::numberAndDescription(refused)
+                                : frame::describeWithStep(refused, step, " of 6");
+}
+
+std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& request) {
   std::int32_t result = 0;
   std::string step;
   const auto body = [&] {
@@ -98,7 +106,7 @@ std::int32_t storeAddress(address& self, const OwnerKind& kind, InsertRequest& r
   return result;
 }
 
-std::int32_t storeLink(address& self, const OwnerKind& kind, LinkRequest& request) {
+std::int32_t createLink(address& self, const OwnerKind& kind, LinkRequest& request) {
   // The main flag taken from the owner's other links and the new link are stored together, and
   // the owner is held first so that two links made at the same moment take turns (see
   // insertAddress).
@@ -128,22 +136,6 @@ std::int32_t storeLink(address& self, const OwnerKind& kind, LinkRequest& reques
   self.LastSql = link;
   work.commit();
   return linkRef;
-}
-
-}  // namespace
-
-void reportRefusal(address& self, const Error& refused, const std::string& step) {
-  if (!frame::state().CurrentSysDebug) return;
-  self.LastError = step.empty() ? frame::numberAndDescription(refused)
-                                : frame::describeWithStep(refused, step, " of 6");
-}
-
-std::int32_t insertAddress(address& self, const OwnerKind& kind, InsertRequest& request) {
-  return storeAddress(self, kind, request);
-}
-
-std::int32_t createLink(address& self, const OwnerKind& kind, LinkRequest& request) {
-  return storeLink(self, kind, request);
 }
 
 }  // namespace orvane::contacts

@@ -28,7 +28,7 @@ template <class C, class Describe>
 const ClassInfo& defineClass(Describe describe) {
   static_assert(std::is_base_of_v<Object, C>);
   static const ClassInfo info = [&] {
-    ClassBuilder<C> builder(std::string(C::className));
+    ClassBuilder<C> builder{std::string(C::className)};
     if constexpr (std::is_base_of_v<FramedObject, C>) addFrameMembers(builder);
     describe(builder);
     return builder.build();

@@ -1,23 +1,21 @@
 #include "orvane/framed_object.hpp"
 
-#include "frame/boundary.hpp"
 #include "frame/thread_state.hpp"
 
 namespace orvane {
 
-void FramedObject::SysDebug(bool& bDebug) { frame::state().CurrentSysDebug = bDebug; }
+void FramedObject::sysDebugWork(bool& bDebug) { frame::state().CurrentSysDebug = bDebug; }
 
-void FramedObject::OnErrorOnly(bool& bErrOnly) { frame::state().CurrentOnErrorOnly = bErrOnly; }
+void FramedObject::onErrorOnlyWork(bool& bErrOnly) { frame::state().CurrentOnErrorOnly = bErrOnly; }
 
-void FramedObject::RemoteHostIP(std::string& IPAddress) {
-  frame::entryPoint([&]() { frame::state().CurrentRemoteHostIP = IPAddress; }, IPAddress);
+void FramedObject::remoteHostIPWork(std::string& IPAddress) {
+  frame::state().CurrentRemoteHostIP = IPAddress;
 }
 
-void FramedObject::Connection(std::string& connectionString) {
-  frame::entryPoint([&]() { frame::state().CurrentConnectionString = connectionString; },
-                    connectionString);
+void FramedObject::connectionWork(std::string& connectionString) {
+  frame::state().CurrentConnectionString = connectionString;
 }
 
-void FramedObject::TextID(std::int32_t& TxtID) { frame::state().CurrentTextID = TxtID; }
+void FramedObject::textIDWork(std::int32_t& TxtID) { frame::state().CurrentTextID = TxtID; }
 
 }  // namespace orvane

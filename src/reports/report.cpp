@@ -33,7 +33,7 @@ const KeyedList<ReportOriginalParameter>& Report::definitions() const {
   return *definitions_;
 }
 
-std::int16_t Report::originalParameterCountWork() { return reports::countOf(definitions().size()); }
+std::int16_t Report::OriginalParameterCount() { return reports::countOf(definitions().size()); }
 
 std::shared_ptr<ReportOriginalParameter> Report::originalParameterItemWork(Variant& vIndex) {
   return definitions().item(vIndex);

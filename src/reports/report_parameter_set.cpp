@@ -12,9 +12,9 @@ namespace orvane {
 using reports::integerParam;
 using reports::textParam;
 
-ObjectRef ReportParameterSet::newEnumWork() { return reports::enumerate(entries()); }
+ObjectRef ReportParameterSet::NewEnum() { return reports::enumerate(entries()); }
 
-std::int16_t ReportParameterSet::parameterCountWork() { return reports::countOf(list_.size()); }
+std::int16_t ReportParameterSet::ParameterCount() { return reports::countOf(list_.size()); }
 
 void ReportParameterSet::loadReportParametersWork(std::int16_t& theReportPageInstanceRef,
                                                   std::int16_t& theReportRef,

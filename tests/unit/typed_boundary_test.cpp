@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fixtures/failure.hpp"
@@ -108,6 +109,7 @@ class Probe : public orvane::Object {
 orvane::Variant lateBound(Probe& probe, std::string_view member,
                           std::vector<orvane::Variant> values) {
   std::vector<orvane::Variant*> args;
+  args.reserve(values.size());
   for (orvane::Variant& value : values) args.push_back(&value);
   return probe.invoke(member, args);
 }
@@ -145,7 +147,7 @@ TEST(TypedBoundary, TheMarkedConnectionStringAppliesOnEveryPath) {
        [](Probe& probe, std::string connectionString) {
          return lateBound(probe, "Join",
                           {orvane::Variant(std::string("a")), orvane::Variant(std::int32_t{1}),
-                           orvane::Variant(connectionString)})
+                           orvane::Variant(std::move(connectionString))})
              .toString();
        }},
   };
