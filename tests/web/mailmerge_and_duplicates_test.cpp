@@ -36,6 +36,20 @@ TEST_P(MergeAndSearchPages, TheDuplicateSearchListsTheMembersItFinds) {
   EXPECT_GT(count("member"), 0);
 }
 
+// The first text uses only fields of the chosen group: a field it lacks would reach every
+// recipient as typed.
+TEST_P(MergeAndSearchPages, TheFirstTextUsesTheGroupsOwnFields) {
+  Visitor visitor(port());
+  const std::string office = bodyOf(visitor.get("/mailmerge?group=1"));
+  EXPECT_NE(
+      office.find(">Dear [Salutation],\n\nYour membership number is [MemberNo].\n</textarea>"),
+      std::string::npos)
+      << office;
+  const std::string events = bodyOf(visitor.get("/mailmerge?group=2"));
+  EXPECT_EQ(events.find("value=\"[MemberNo]\""), std::string::npos);
+  EXPECT_NE(events.find(">Dear [Salutation],\n\n</textarea>"), std::string::npos) << events;
+}
+
 TEST_P(MergeAndSearchPages, TheMergedTextOfEachRecipientNamesThem) {
   Visitor visitor(port());
   const std::string form = bodyOf(visitor.get("/mailmerge?group=1"));

@@ -129,6 +129,13 @@ TEST_P(PeoplePages, MissingOrWrongDetailsAreNamedAndNothingIsWritten) {
       {"no town", newPerson({{"Town", ""}}), "Town/City: is a mandatory field."},
       {"no e-mail address", newPerson({{"form", "details"}, {"Email", "not an address"}}),
        "is not an e-mail address."},
+      {"a date of birth that does not exist",
+       newPerson({{"form", "details"}, {"DOB", "31-02-1990"}}), "31-02-1990 is no date"},
+      {"a telephone number of letters", newPerson({{"form", "details"}, {"Telephone", "abc"}}),
+       "The telephone number &quot;abc&quot; is not digits"},
+      {"a fax extension of letters",
+       newPerson({{"form", "details"}, {"Fax", "496 0100"}, {"FaxExt", "x2"}}),
+       "The fax extension &quot;x2&quot; is not digits"},
   };
   Visitor visitor(port());
   ASSERT_TRUE(visitor.get("/people/new"));

@@ -471,9 +471,15 @@ TEST_P(ReportsDocumentsTools, TheCpdStatementDownloadsAsAWordDocument) {
   for (const char* field : {"REF issueDate", "PAGE", "NUMPAGES"}) {
     EXPECT_NE(footer.find(field), std::string::npos) << field;
   }
-  // A programme of another member, and one of nobody, are not found.
-  EXPECT_EQ(visitor.get("/people/10/cpd/2.docx")->status, 404);
-  EXPECT_EQ(visitor.get("/people/10/cpd/99.docx")->status, 404);
+  // A programme of another member, and one of nobody, are not found; the answer leads back to the
+  // person, whose page lists their own.
+  for (const char* path : {"/people/10/cpd/2.docx", "/people/10/cpd/99.docx"}) {
+    const httplib::Result missing = visitor.get(path);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404) << path;
+    EXPECT_NE(missing->body.find("<a href=\"/people/10\">The page of "), std::string::npos)
+        << missing->body;
+  }
 }
 
 TEST_P(ReportsDocumentsTools, TheUtilitiesAnswerOnTheirPage) {

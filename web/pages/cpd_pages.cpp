@@ -61,9 +61,11 @@ void cpdStatement(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t person = page.pathNumber(1);
   const std::int32_t programme = page.pathNumber(2);
-  existingOwnerName(connection, personKind(), person);
+  const std::string name = existingOwnerName(connection, personKind(), person);
   if (!queries::hasProgramme(connection, person, programme)) {
-    throw notFound("The person has no CPD programme number " + std::to_string(programme) + ".");
+    // A stale or mistyped link leads back to the person, whose page lists their programmes.
+    throw notFound(name + " has no CPD programme number " + std::to_string(programme) + ".",
+                   "/people/" + std::to_string(person), "The page of " + name);
   }
   if (page.options().cpdTemplate.empty()) {
     throw PageError(503, "The site was started without a CPD statement template.");

@@ -65,18 +65,34 @@ Markup recipientChoices(const std::string& connection, const std::set<std::int32
   return element("ul", {{"class", "choices"}}, items);
 }
 
+// The merge fields the group offers, as the library lists them (options whose values are the
+// fields, "[Salutation]").
+Markup mergeFields(std::int32_t group) {
+  LibraryObject merge("Orvane.MailMerge");
+  merge.call("GetMergeFields", {group, true, ""});
+  return Markup::fromLibrary(merge.call("ReturnMergeOptionsList").toString());
+}
+
+// A first text for the group: the membership number only where the group offers it, since a
+// field the group lacks stays in every merged text as typed.
+std::string firstText(const Markup& fields) {
+  std::string text = "Dear [Salutation],\n\n";
+  if (fields.html().find("\"[MemberNo]\"") != std::string::npos) {
+    text += "Your membership number is [MemberNo].\n";
+  }
+  return text;
+}
+
 void showMailMerge(Page& page, std::int32_t group, const std::set<std::int32_t>& chosen,
                    const std::string& body, const Markup& results, const FormErrors& errors = {},
-                   int status = 200) {
+                   int status = 200, const Markup& offered = {}) {
   const std::string& connection = page.options().connectionString;
   const std::vector<queries::MergeGroup> groups = queries::mergeGroups(connection);
   std::string chosenName = "group " + std::to_string(group);
   for (const queries::MergeGroup& entry : groups) {
     if (entry.ref == group) chosenName = groupName(entry);
   }
-  LibraryObject merge("Orvane.MailMerge");
-  merge.call("GetMergeFields", {group, true, ""});
-  const Markup fields = Markup::fromLibrary(merge.call("ReturnMergeOptionsList").toString());
+  const Markup fields = offered.html().empty() ? mergeFields(group) : offered;
   page.show("Mail merge",
             renderTemplate("mailmerge", {{"errors", errors.summary()},
                                          {"recipientErrors", errors.beside("recipients")},
@@ -94,8 +110,9 @@ void showMailMerge(Page& page, std::int32_t group, const std::set<std::int32_t>&
 }  // namespace
 
 void mailMerge(Page& page) {
-  showMailMerge(page, page.number(page.query("group"), 1), {},
-                "Dear [Salutation],\n\nYour membership number is [MemberNo].\n", {});
+  const std::int32_t group = page.number(page.query("group"), 1);
+  const Markup fields = mergeFields(group);
+  showMailMerge(page, group, {}, firstText(fields), {}, {}, 200, fields);
 }
 
 // The form that merges the recipients after the first `from`, with the same text.
@@ -113,7 +130,8 @@ Markup nextRecipientsForm(Page& page, std::int32_t group, const std::set<std::in
   }
   const std::string label = "Merge the next recipients (" + std::to_string(chosen.size() - from) +
                             " of " + std::to_string(chosen.size()) + " left)";
-  return element("form", {{"method", "post"}, {"action", "/mailmerge"}, {"class", "next-page"}},
+  return element("form",
+                 {{"method", "post"}, {"action", "/mailmerge#merged"}, {"class", "next-page"}},
                  fields + element("button", {{"type", "submit"}}, Markup::text(label)));
 }
 
@@ -179,7 +197,9 @@ void mergeMail(Page& page) {
   if (from + shown < chosen.size()) {
     results += nextRecipientsForm(page, group, chosen, body, from + shown);
   }
-  showMailMerge(page, group, chosen, body, results);
+  // The form posts to "#merged", so the answer opens at the merged texts rather than at the top
+  // of a long form.
+  showMailMerge(page, group, chosen, body, element("div", {{"id", "merged"}}, results));
 }
 
 }  // namespace orvane::web::pages

@@ -5,6 +5,7 @@
 #include "web/late_bound.hpp"
 #include "web/pages/address_form.hpp"
 #include "web/pages/duplicates.hpp"
+#include "web/pages/form_errors.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
 #include "web/pages/person_forms.hpp"
@@ -114,6 +115,23 @@ void createPerson(Page& page) {
   if (quick && person.title.empty()) messages.push_back("The title is a mandatory field.");
   if (quick && person.forenames.empty()) messages.push_back("The forenames are a mandatory field.");
   if (person.surname.empty()) messages.push_back("The surname is a mandatory field.");
+  // A date that does not exist would end the request with the library's type error and lose the
+  // form, and a number of letters would be stored as typed, so each is checked first and named.
+  if (!person.dob.empty() && !isFormDate(person.dob)) {
+    messages.push_back("The date of birth " + person.dob +
+                       " is no date: write it as dd-mm-yyyy, for example 17-04-1958.");
+  }
+  for (const auto& [number, what] : {std::pair{&person.telNo, "telephone number"},
+                                     {&person.telStd, "telephone dialling code"},
+                                     {&person.telExt, "telephone extension"},
+                                     {&person.faxNo, "fax number"},
+                                     {&person.faxStd, "fax dialling code"},
+                                     {&person.faxExt, "fax extension"}}) {
+    if (!number->empty() && !isTelephoneNumber(*number)) {
+      messages.push_back("The " + std::string(what) + " \"" + *number +
+                         "\" is not digits: write it with digits, spaces, + and brackets.");
+    }
+  }
   if (!person.email.empty()) {
     LibraryObject merge("Orvane.MailMerge");
     if (!merge.call("CheckEmailAddress", {person.email}).toBoolean()) {

@@ -134,13 +134,30 @@ void showOrganisation(Page& page, std::int32_t key, const FormErrors& errors,
   std::vector<std::vector<Markup>> people;
   for (const queries::OrganisationContact& contact :
        queries::organisationContacts(connection, key)) {
-    people.push_back({link("/contacts/" + std::to_string(contact.ref),
-                           contact.name.empty() ? "Contact" : contact.name),
+    const std::string name = contact.name.empty() ? "Contact" : contact.name;
+    // A current contact is ended from the list too; the button leads to the page that asks to
+    // confirm it, as the contact's own page does.
+    const Markup end =
+        contact.ended
+            ? Markup()
+            : renderTemplate(
+                  "end_contact",
+                  {{"action", Markup::text("/contacts/" + std::to_string(contact.ref) + "/end")},
+                   {"token", page.tokenField()},
+                   {"confirm", Markup()},
+                   {"button", Markup::text("End") + element("span", {{"class", "visually-hidden"}},
+                                                            Markup::text(" " + name))}});
+    people.push_back({link("/contacts/" + std::to_string(contact.ref), name),
                       Markup::text(contact.jobTitle),
-                      link("/people/" + std::to_string(contact.person), "Person"),
-                      Markup::text(contact.mainContact ? "Main contact"
-                                   : contact.ended     ? "Former"
-                                                       : "")});
+                      // An ended contact keeps its main flag in the table, so the end decides.
+                      Markup::text(contact.ended         ? "Former"
+                                   : contact.mainContact ? "Main contact"
+                                                         : "Current"),
+                      element("a",
+                              {{"href", "/people/" + std::to_string(contact.person)},
+                               {"aria-label", "Person: " + name}},
+                              Markup::text("Person")) +
+                          end});
   }
   showOwner(page, organisationKind(), key, row.name, "Organisation", facts,
             numberTable(connection, organisationKind(), key, false) +
@@ -149,7 +166,7 @@ void showOrganisation(Page& page, std::int32_t key, const FormErrors& errors,
                            queries::emails(connection, organisationKind(), key),
                            lookupList(connection, "EMLT"), errors),
             "Contacts",
-            table({"Contact", "Job title", "", ""}, people, "No contact.") +
+            table({"Contact", "Job title", "Status", ""}, people, "No contact.") +
                 addContactForm(page, key, typedPerson, typedJobTitle, errors),
             errors.summary(), status);
 }
@@ -178,6 +195,47 @@ std::optional<std::int32_t> chosenPerson(const std::string& connection, const st
                            : std::to_string(found.total) + " people match \"" + typed +
                                  "\": choose one of them from the list.");
   return std::nullopt;
+}
+
+// What of a new organisation cannot be stored: its name, and the telephone number and e-mail
+// address when they are given (both may stay empty).
+FormErrors newOrganisationErrors(const OrganisationValues& v) {
+  FormErrors errors;
+  if (v.name.empty()) errors.add("CompanyName", "Enter the organisation's name.");
+  if (v.name.size() > 100) errors.add("CompanyName", "A name has at most 100 characters.");
+  if (!v.telNo.empty() && !isTelephoneNumber(v.telNo)) {
+    errors.add("Telephone", "\"" + v.telNo +
+                                "\" is no telephone number: write it with digits, spaces, + and "
+                                "brackets.");
+  }
+  if (v.telNo.empty() && (!v.telStd.empty() || !v.telExt.empty())) {
+    errors.add("Telephone", "Enter the number that goes with the dialling code or extension.");
+  }
+  if (!v.telStd.empty() && !isTelephoneNumber(v.telStd)) {
+    errors.add("TelephoneStd", "The dialling code \"" + v.telStd + "\" is not digits.");
+  }
+  if (!v.telExt.empty() && !isTelephoneNumber(v.telExt)) {
+    errors.add("TelephoneExt", "The extension \"" + v.telExt + "\" is not digits.");
+  }
+  if (!v.email.empty() && !isEmailAddress(v.email)) {
+    errors.add("Email", "\"" + v.email + "\" is no e-mail address: write it as name@example.org.");
+  }
+  return errors;
+}
+
+// The new organisation's form with the values given (the first of each list, or what a person
+// typed that cannot be stored, with its messages).
+void showNewOrganisation(Page& page, const OrganisationValues& values, const FormErrors& errors,
+                         int status) {
+  page.show("New organisation",
+            renderTemplate(
+                "new_organisation",
+                {{"token", page.tokenField()},
+                 {"messages", errors.summary()},
+                 {"errors", errors.beside({"CompanyName", "TelephoneStd", "Telephone",
+                                           "TelephoneExt", "Email"})},
+                 {"fields", organisationForm(page.options().connectionString, values, false)}}),
+            status);
 }
 
 }  // namespace
@@ -220,33 +278,39 @@ void newOrganisation(Page& page) {
   values.statusRef = firstOf(lookupList(connection, "ORGS"));
   values.emailType = firstOf(lookupList(connection, "EMLT"));
   values.telType = firstOf(lookupList(connection, "TELT", queries::Codes::NotFax));
-  page.show("New organisation",
-            renderTemplate("new_organisation",
-                           {{"token", page.tokenField()},
-                            {"messages", Markup()},
-                            {"fields", organisationForm(connection, values, false)}}));
+  showNewOrganisation(page, values, {}, 200);
 }
 
 void createOrganisation(Page& page) {
   const std::string& connection = page.options().connectionString;
-  const std::string name = page.form("CompanyName");
-  if (name.empty()) throw badRequest("The organisation's name is a mandatory field.");
+  OrganisationValues typed;
+  typed.name = page.form("CompanyName");
+  typed.email = page.form("Email");
+  typed.telStd = page.form("TelephoneStd");
+  typed.telNo = page.form("Telephone");
+  typed.telExt = page.form("TelephoneExt");
+  typed.typeRef = page.number(page.form("OrgType"));
+  typed.statusRef = page.number(page.form("OrgStatus"));
+  typed.emailType = page.number(page.form("EmailType"));
+  typed.telType = page.number(page.form("TelephoneType"));
+  const FormErrors errors = newOrganisationErrors(typed);
+  if (!errors.empty()) {
+    showNewOrganisation(page, typed, errors, 422);
+    return;
+  }
   LibraryObject address("Orvane.address");
-  const std::int32_t key =
-      address
-          .call("AddOrganisation", {name, "", "", page.number(page.form("OrgType")),
-                                    page.number(page.form("OrgStatus")), "", "N", "N", "N", ""})
-          .toLong();
+  const std::int32_t key = address
+                               .call("AddOrganisation", {typed.name, "", "", typed.typeRef,
+                                                         typed.statusRef, "", "N", "N", "N", ""})
+                               .toLong();
   if (key == 0)
     throw PageError(500, "The database refused the new organisation; nothing was written.");
-  if (!page.form("Telephone").empty()) {
-    addTelephoneNumber(organisationKind(), key, page.number(page.form("TelephoneType")),
-                       page.form("TelephoneStd"), page.form("Telephone"), page.form("TelephoneExt"),
-                       true);
+  if (!typed.telNo.empty()) {
+    addTelephoneNumber(organisationKind(), key, typed.telType, typed.telStd, typed.telNo,
+                       typed.telExt, true);
   }
-  if (!page.form("Email").empty()) {
-    queries::addEmail(connection, organisationKind(), key, page.form("Email"),
-                      page.number(page.form("EmailType")));
+  if (!typed.email.empty()) {
+    queries::addEmail(connection, organisationKind(), key, typed.email, typed.emailType);
   }
   page.flash("The organisation is created.");
   page.redirect("/organisations/" + number(key));

@@ -183,7 +183,8 @@ std::optional<std::string> postedValue(const Page& page, const Setting& setting,
   };
   switch (setting.kind) {
     case Kind::Switch:
-      if (value != "True" && value != "False") return refuse(setting.label + " is on or off.");
+      if (value != "True" && value != "False")
+        return refuse("Turn " + setting.label + " on or off.");
       return value;
     case Kind::Choice:
       for (const auto& choice : setting.choices) {
@@ -194,17 +195,17 @@ std::optional<std::string> postedValue(const Page& page, const Setting& setting,
       std::size_t digits = 0;
       while (digits < value.size() && value[digits] >= '0' && value[digits] <= '9') ++digits;
       if (value.empty() || digits != value.size() || digits > 2) {
-        return refuse(setting.label + " is a whole number from 0 to 99.");
+        return refuse(setting.label + " must be a whole number from 0 to 99.");
       }
       return std::to_string(std::stoi(value));
     }
     case Kind::Text:
-      if (value.size() > 100) return refuse(setting.label + " is at most 100 characters.");
+      if (value.size() > 100) return refuse(setting.label + " has at most 100 characters.");
       return value;
     case Kind::Address:
       if (!value.empty() && !isClientAddress(value)) {
         return refuse(setting.label +
-                      " is one client address, such as 192.0.2.10 or 2001:db8::10, or empty.");
+                      " must be one client address, such as 192.0.2.10 or 2001:db8::10, or empty.");
       }
       return value;
   }

@@ -11,6 +11,15 @@ document.addEventListener('DOMContentLoaded', () => {
   }
 });
 
+// The navigation marks the section the page belongs to ("/people/5" is of "/people").
+document.addEventListener('DOMContentLoaded', () => {
+  const path = window.location.pathname;
+  for (const link of document.querySelectorAll('header nav a')) {
+    const section = link.getAttribute('href');
+    if (path === section || path.startsWith(section + '/')) link.setAttribute('aria-current', 'page');
+  }
+});
+
 // The mail merge page: the chosen merge field goes into the text where the cursor stands.
 document.addEventListener('DOMContentLoaded', () => {
   const insert = document.getElementById('insertField');

@@ -1,5 +1,6 @@
 // A contact added by the person's name, with the list offering the people who match what is
-// typed; the same person refused a second time; the contact ended after confirming it.
+// typed; the same person refused a second time; the contact ended after confirming it, from its
+// own page or from the organisation's list.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { checkPage, startSite } from './harness.mjs';
@@ -49,4 +50,20 @@ test('a contact is added by name, refused twice, and ended after a confirmation'
   await Promise.all([page.waitForNavigation(), page.click('form.end-contact button')]);
   assert.match(page.url(), /\/organisations\/505$/);
   assert.match(await page.textContent('body'), /The contact is ended\./);
+});
+
+test("a contact is ended from the organisation's list, and an ended main contact reads as former", async () => {
+  const { page, url } = site;
+  await page.goto(url + '/organisations/501');
+  const row = page.locator('table.list tr', { hasText: 'Mr G L Jones' });
+  assert.match(await row.textContent(), /Main contact/);
+  await Promise.all([page.waitForNavigation(), row.locator('form.end-contact button').click()]);
+  assert.match(await page.textContent('main'), /End Mr G L Jones as a contact of Pennine Valley Surveyors Ltd\?/);
+  await Promise.all([page.waitForNavigation(), page.click('main form.end-contact button')]);
+  assert.match(page.url(), /\/organisations\/501$/);
+  const ended = page.locator('table.list tr', { hasText: 'Mr G L Jones' });
+  assert.match(await ended.textContent(), /Former/);
+  assert.doesNotMatch(await ended.textContent(), /Main contact/);
+  assert.equal(await ended.locator('form.end-contact').count(), 0);
+  assert.equal(await page.locator('table.list tr', { hasText: 'Ms F McAllister' }).locator('form.end-contact').count(), 1);
 });

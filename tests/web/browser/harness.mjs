@@ -32,10 +32,11 @@ async function loadPlaywright() {
   }
 }
 
-// Starts `orvane serve` on the database and resolves to the address it prints.
-function serve(database) {
+// Starts `orvane serve` on the database (with `more` arguments) and resolves to the address it
+// prints.
+function serve(database, more = []) {
   return new Promise((resolve, reject) => {
-    const server = spawn(program, ['serve', '--db', 'sqlite:' + database, '--port', '0', '--threads', '4'], {
+    const server = spawn(program, ['serve', '--db', 'sqlite:' + database, '--port', '0', '--threads', '4', ...more], {
       env: { ...process.env, ORVANE_REPORT_HASH_KEY: randomBytes(32).toString('hex') },
       stdio: ['ignore', 'pipe', 'inherit'],
     });
@@ -50,15 +51,24 @@ function serve(database) {
 }
 
 // A fresh sample database served by the built program, and a browser page at desktop width.
-// `folder` is the test's own temporary folder (for downloads); `stop()` ends all of it.
-export async function startSite() {
+// `folder` is the test's own temporary folder (for downloads); `stop()` ends all of it. With
+// `users` ({ name: password }), the site asks for a sign-in against those users.
+export async function startSite({ users } = {}) {
   assert.ok(program, 'ORVANE_PROGRAM names the orvane program');
   const { chromium } = await loadPlaywright();
   const folder = mkdtempSync(join(tmpdir(), 'orvane-browser-'));
   mkdirSync(screenshots, { recursive: true });
   const database = join(folder, 'site.db');
   execFileSync(program, ['init-db', '--db', 'sqlite:' + database, '--sample']);
-  const { server, url } = await serve(database);
+  const more = [];
+  if (users) {
+    const file = join(folder, 'users');
+    for (const [name, password] of Object.entries(users)) {
+      execFileSync(program, ['passwd', file, name], { input: password + '\n', stdio: ['pipe', 'ignore', 'inherit'] });
+    }
+    more.push('--users', file);
+  }
+  const { server, url } = await serve(database, more);
   let browser;
   try {
     browser = await chromium.launch({ executablePath: chromiumPath, headless: true });

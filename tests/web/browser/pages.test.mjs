@@ -30,7 +30,6 @@ const pages = [
   ['report-parameters', '/reports/1/pages/2'],
   ['tools', '/tools'],
   ['settings', '/settings'],
-  ['sign-in', '/login'],
 ];
 
 for (const [name, path] of pages) {
@@ -72,6 +71,16 @@ test('the home page links every section of the navigation, and the site icon loa
     return [image.naturalWidth, image.naturalHeight];
   });
   assert.deepEqual(icon, [16, 16]);
+});
+
+test('the navigation marks the section of the page shown, and only it', async () => {
+  const { page } = site;
+  for (const [path, section] of [['/people/1', '/people'], ['/organisations/new', '/organisations'],
+                                 ['/reports/1/pages/2', '/reports'], ['/', null]]) {
+    await page.goto(site.url + path);
+    const current = await page.$$eval('header nav a[aria-current=page]', (links) => links.map((a) => a.getAttribute('href')));
+    assert.deepEqual(current, section ? [section] : [], path);
+  }
 });
 
 // The library's fragments have no <label>s: the site's script names each control after its

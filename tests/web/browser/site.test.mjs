@@ -122,6 +122,9 @@ test('the merged text names the recipient', async () => {
   await page.click('#insertField');
   assert.equal(await page.inputValue('#body'), 'Dear [Salutation]');
   await page.click('button:has-text("Merge")');
+  // The answer opens at the merged texts, below the long form.
+  await page.waitForURL(/\/mailmerge#merged$/);
+  assert.ok(await page.evaluate(() => window.scrollY > 0));
   const merged = await page.textContent('section.merged-mail');
   assert.match(merged, /To: margaret\.whitfield@example\.com/);
   assert.match(merged, /Dear Mrs Whitfield/);
