@@ -50,6 +50,36 @@ TEST_P(MergeAndSearchPages, TheFirstTextUsesTheGroupsOwnFields) {
   EXPECT_NE(events.find(">Dear [Salutation],\n\n</textarea>"), std::string::npos) << events;
 }
 
+// A bracketed word that is no field of the group stays in every text as typed, so the answer says
+// so above the merged texts; the group's own fields and other brackets pass without a word.
+TEST_P(MergeAndSearchPages, AFieldTheGroupLacksIsPointedOut) {
+  const struct {
+    const char* group;
+    const char* body;
+    const char* warning;  // nullptr: no warning
+  } cases[] = {
+      {"2", "Dear [Salutation], number [MemberNo] and [MemberNo]",
+       "The text holds [MemberNo], which is no merge field of this group"},
+      {"1", "[Salutation] [Nickname] [Shoe_size]",
+       "The text holds [Nickname], [Shoe_size], which are"},
+      {"1", "Dear [Salutation], number [MemberNo] [see note] [] [unclosed", nullptr},
+  };
+  Visitor visitor(port());
+  ASSERT_TRUE(visitor.get("/mailmerge"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    const httplib::Result merged =
+        visitor.post("/mailmerge", {{"group", c.group}, {"recipient", "6001"}, {"body", c.body}});
+    ASSERT_TRUE(merged);
+    ASSERT_EQ(merged->status, 200);
+    if (c.warning == nullptr) {
+      EXPECT_EQ(merged->body.find("no merge field of this group"), std::string::npos);
+    } else {
+      EXPECT_NE(merged->body.find(c.warning), std::string::npos) << merged->body;
+    }
+  }
+}
+
 TEST_P(MergeAndSearchPages, TheMergedTextOfEachRecipientNamesThem) {
   Visitor visitor(port());
   const std::string form = bodyOf(visitor.get("/mailmerge?group=1"));

@@ -91,7 +91,10 @@ TEST_P(PeoplePages, ANewPersonKeepsTheirNumbersAndEmail) {
 // The organisation's number and e-mail are stored against the organisation, not a person.
 TEST_P(PeoplePages, ANewOrganisationKeepsItsNumberAndEmail) {
   Visitor visitor(port());
-  ASSERT_TRUE(visitor.get("/organisations/new"));
+  // The form offers the work number and the work address first, not a person's home ones.
+  const std::string form = bodyOf(visitor.get("/organisations/new"));
+  EXPECT_NE(form.find("<option value=\"21\" selected>Work</option>"), std::string::npos) << form;
+  EXPECT_NE(form.find("<option value=\"31\" selected>Work e-mail</option>"), std::string::npos);
   const httplib::Result created =
       visitor.post("/organisations/new", {{"CompanyName", "Larkspur Surveyors Ltd"},
                                           {"Telephone", "496 0777"},

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iterator>
 #include <set>
 #include <string>
@@ -83,6 +84,27 @@ std::string firstText(const Markup& fields) {
   return text;
 }
 
+// The bracketed words of the text that are no field of the group ("[MemberNo]" in a group without
+// it), each once, in the order they first appear: the merge leaves them in every text as typed.
+std::vector<std::string> strangeFields(const std::string& body, const Markup& fields) {
+  const auto wordChar = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  std::vector<std::string> strange;
+  for (std::size_t open = body.find('['); open != std::string::npos;
+       open = body.find('[', open + 1)) {
+    std::size_t close = open + 1;
+    while (close < body.size() && wordChar(body[close])) ++close;
+    if (close == open + 1 || close == body.size() || body[close] != ']') continue;
+    const std::string field = body.substr(open, close - open + 1);
+    if (fields.html().find("\"" + field + "\"") == std::string::npos &&
+        std::find(strange.begin(), strange.end(), field) == strange.end()) {
+      strange.push_back(field);
+    }
+  }
+  return strange;
+}
+
 void showMailMerge(Page& page, std::int32_t group, const std::set<std::int32_t>& chosen,
                    const std::string& body, const Markup& results, const FormErrors& errors = {},
                    int status = 200, const Markup& offered = {}) {
@@ -166,7 +188,18 @@ void mergeMail(Page& page) {
   // The library lists the chosen records as options; a single short number is padded so that
   // its list is long enough to be read.
   Arguments listed{references.size() < 2 ? references + " " : references, ""};
-  Markup results = element(
+  const Markup fields = mergeFields(group);
+  Markup results;
+  if (const std::vector<std::string> strange = strangeFields(body, fields); !strange.empty()) {
+    std::string names;
+    for (const std::string& field : strange) names += (names.empty() ? "" : ", ") + field;
+    results += element(
+        "p", {{"class", "form-errors"}, {"role", "alert"}},
+        Markup::text("The text holds " + names +
+                     (strange.size() == 1 ? ", which is" : ", which are") +
+                     " no merge field of this group: every recipient would get it as typed."));
+  }
+  results += element(
       "section", {{"class", "card"}},
       element("h2", "Chosen recipients") +
           element("select", {{"multiple", "multiple"}, {"size", "4"}, {"aria-label", "Recipients"}},
@@ -199,7 +232,8 @@ void mergeMail(Page& page) {
   }
   // The form posts to "#merged", so the answer opens at the merged texts rather than at the top
   // of a long form.
-  showMailMerge(page, group, chosen, body, element("div", {{"id", "merged"}}, results));
+  showMailMerge(page, group, chosen, body, element("div", {{"id", "merged"}}, results), {}, 200,
+                fields);
 }
 
 }  // namespace orvane::web::pages

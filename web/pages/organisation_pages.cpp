@@ -276,8 +276,13 @@ void newOrganisation(Page& page) {
   OrganisationValues values;
   values.typeRef = firstOf(lookupList(connection, "ORGT"));
   values.statusRef = firstOf(lookupList(connection, "ORGS"));
-  values.emailType = firstOf(lookupList(connection, "EMLT"));
-  values.telType = firstOf(lookupList(connection, "TELT", queries::Codes::NotFax));
+  // An organisation's number and address are its work ones, where the database has that type.
+  const auto work = [&](std::string_view typeCode, std::int32_t otherwise) {
+    const std::int32_t ref = queries::lookupByCode(connection, typeCode, "WORK");
+    return ref != 0 ? ref : otherwise;
+  };
+  values.emailType = work("EMLT", firstOf(lookupList(connection, "EMLT")));
+  values.telType = work("TELT", firstOf(lookupList(connection, "TELT", queries::Codes::NotFax)));
   showNewOrganisation(page, values, {}, 200);
 }
 

@@ -119,15 +119,15 @@ Markup numberTable(const std::string& connection, const OwnerKind& kind, std::in
         number.stdCode.empty() ? number.number : number.stdCode + " " + number.number;
     if (!number.extension.empty()) text += " ext. " + number.extension;
     rows.push_back({Markup::text(number.typeName), Markup::text(text),
-                    Markup::text(number.main ? "Main" : "")});
+                    Markup::text(number.main ? "Yes" : "")});
   }
   for (const queries::Email& email :
        withEmails ? queries::emails(connection, kind, owner) : std::vector<queries::Email>()) {
     if (!email.ended.empty()) continue;
     rows.push_back({Markup::text(email.typeName), Markup::text(email.address),
-                    Markup::text(email.main ? "Main" : "")});
+                    Markup::text(email.main ? "Yes" : "")});
   }
-  return table({"Type", withEmails ? "Number or address" : "Number", ""}, rows,
+  return table({"Type", withEmails ? "Number or address" : "Number", "Main"}, rows,
                withEmails ? "No telephone number or e-mail address." : "No telephone number.");
 }
 
