@@ -221,14 +221,13 @@ void OdbcConnection::run(StatementLease& statement) {
 }
 
 // Runs the text, with the numbers bound to its markers when there are any.
-StatementLease OdbcConnection::runStatement(std::string_view sql, const BoundNumbers* numbers) {
+StatementLease OdbcConnection::runStatement(std::string_view sql, BoundNumbers* numbers) {
   const auto bindAndRun = [&](StatementLease& statement) {
     if (numbers != nullptr) {
       for (std::size_t i = 0; i < numbers->values.size(); ++i) {
         if (!succeeded(SQLBindParameter(statement->get(), static_cast<SQLUSMALLINT>(i + 1),
                                         SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
-                                        const_cast<SQLBIGINT*>(&numbers->values[i]), 0,
-                                        const_cast<SQLLEN*>(&numbers->indicators[i])))) {
+                                        &numbers->values[i], 0, &numbers->indicators[i]))) {
           statement.discard();
           failOn(statement->handle(), err::StatementRejected);
         }
@@ -262,7 +261,7 @@ StatementLease OdbcConnection::runStatement(std::string_view sql, const BoundNum
 std::unique_ptr<Rows> OdbcConnection::queryWithNumbersBound(std::string_view sql) {
   if (bindsNumbers_ && !openTransaction_ && !statements_.contains(sql) &&
       takeComparedNumbers(sql, taken_) && !refusedShapes_.holds(taken_.shape)) {
-    auto numbers = std::make_shared<const BoundNumbers>(taken_.numbers);
+    auto numbers = std::make_shared<BoundNumbers>(taken_.numbers);
     try {
       auto rows =
           std::make_unique<OdbcRows>(runStatement(taken_.shape, numbers.get()), secrets_, numbers);

@@ -69,7 +69,7 @@ class OdbcConnection final : public Connection {
   void connect();
   StatementLease statementFor(std::string_view text, bool keep);
   void run(StatementLease& statement);
-  StatementLease runStatement(std::string_view sql, const BoundNumbers* numbers = nullptr);
+  StatementLease runStatement(std::string_view sql, BoundNumbers* numbers = nullptr);
   std::unique_ptr<Rows> queryWithNumbersBound(std::string_view sql);
   StatementLease runCall(const ProcedureCall& call, BoundCall& bound);
   void drain(StatementLease statement);
