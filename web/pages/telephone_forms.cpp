@@ -47,9 +47,9 @@ Markup telephoneForms(Page& page, const std::string& base, const OwnerKind& kind
       continue;
     }
     const std::string ref = std::to_string(number.ref);
+    const std::string action = base + "/telephones/";
     forms += telephoneForm(
-        page, base + "/telephones/" + ref, ref,
-        {number.ref, false, number.type, "", typeList, "", ref, false},
+        page, action + ref, ref, {number.ref, false, number.type, "", typeList, "", ref, false},
         element("button", {{"type", "submit"}}, Markup::text("Save number")) +
             element("button",
                     {{"type", "submit"}, {"name", "end"}, {"value", "1"}, {"class", "secondary"}},
