@@ -144,6 +144,8 @@ Variant callTyped(Invoke invoke, std::span<Variant* const> args, std::index_sequ
 }
 
 inline constexpr std::size_t kNoConnection = static_cast<std::size_t>(-1);
+// Stands for a list that marks more than one connection string, which does not compile.
+inline constexpr std::size_t kSeveralConnections = kNoConnection - 1;
 
 // A parameter name that also marks its argument as the per-thread connection string: a non-empty
 // text passed there becomes the calling thread's current connection string before the member
@@ -161,15 +163,24 @@ concept ParameterName = std::is_convertible_v<N, const char*> || std::is_same_v<
 constexpr const char* nameOf(const char* name) { return name; }
 constexpr const char* nameOf(ConnectionName name) { return name.name; }
 
-// The position of the connection mark among names of types N, or kNoConnection.
+// The position of the connection mark among names of types N, kNoConnection or
+// kSeveralConnections.
 template <class... N>
 constexpr std::size_t connectionMark() {
   constexpr bool marks[] = {std::is_same_v<N, ConnectionName>..., false};
   std::size_t found = kNoConnection;
   for (std::size_t i = 0; i < sizeof...(N); ++i) {
-    if (marks[i]) found = found == kNoConnection ? i : kNoConnection - 1;
+    if (marks[i]) found = found == kNoConnection ? i : kSeveralConnections;
   }
   return found;
+}
+
+// The mark of a whole list: `required` is that of its first `count` names, `omissible` that of
+// the names after them.
+constexpr std::size_t joinedMark(std::size_t required, std::size_t count, std::size_t omissible) {
+  if (omissible == kNoConnection) return required;
+  if (required != kNoConnection) return kSeveralConnections;
+  return omissible == kSeveralConnections ? omissible : count + omissible;
 }
 
 // The parameter names of a member in order: first those a caller must pass (left out, the call
@@ -184,11 +195,7 @@ struct ParameterNames {
   // These names followed by `names`, which a caller may leave out.
   template <ParameterName... N>
   requires(O == 0) constexpr auto optional(N... names) const {
-    constexpr std::size_t mark = connectionMark<N...>();
-    static_assert(Connection == kNoConnection || mark == kNoConnection,
-                  "one connection string parameter");
-    constexpr std::size_t at =
-        Connection != kNoConnection ? Connection : (mark == kNoConnection ? mark : R + mark);
+    constexpr std::size_t at = joinedMark(Connection, R, connectionMark<N...>());
     return ParameterNames<R, sizeof...(N), at>{required, {nameOf(names)...}};
   }
 };
@@ -341,7 +348,7 @@ class ClassBuilder {
     static_assert(NR + NO == sizeof...(A), "one name for each parameter of the member");
     static_assert(onlyOmissibleTracked<NR, A...>(std::index_sequence_for<A...>{}),
                   "an Optional<T> parameter is one a caller may leave out");
-    static_assert(NC != kNoConnection - 1, "one connection string parameter");
+    static_assert(NC != kSeveralConnections, "one connection string parameter");
     if constexpr (NC != kNoConnection) {
       using Marked = std::tuple_element_t<NC, std::tuple<A...>>;
       static_assert(std::is_same_v<std::remove_cvref_t<Marked>, std::string>,

@@ -25,6 +25,9 @@ struct Described : orvane::Object {
 #elif PARAMETER_NAMES_CASE == 5
           members.method("Two", &Described::Two,
                          required(connection("first")).optional(connection("second")));
+#elif PARAMETER_NAMES_CASE == 6
+          members.method("Two", &Described::Two,
+                         optional(connection("first"), connection("second")));
 #endif
         });
   }
