@@ -85,10 +85,22 @@ NOTES = {
     "library prepares each query's shape once and binds the numbers it compares; what is left "
     "over is the library's own work (the numbers taken out of each text, one check per "
     "recipient that the file is still the database's, values as Variants, the merged text)",
-    "site_processes": "the requests carry no session cookie, as sessions live in each process; "
-    "the person page needs none",
-    "pgbouncer_vs_direct": "the site's connection strings name TransactionPooler=1, so psqlODBC "
-    "prepares on the client; PgBouncer runs one thread",
+    "site_scaling": "SQLite; one orvane serve --threads 8; a wrk thread per connection, each "
+    "request with the cookie the site gave the browser; three rounds of 1, 2, 4 and 8 connections "
+    "in turn, 3 s each, the median of the rounds' ratios",
+    "site_processes": "4 threads each, 16 wrk connections per process (wrk on 4 threads); "
+    "HAProxy 2.6 with keep-alive to the processes (threads as many as cores); every request "
+    "carries the cookie of one signed-in session, signed in through the balancer and stored in "
+    "the database, so whichever process answers reads it; the setups asked in turn, three rounds "
+    "of 5 s, the median of the rounds' ratios; what limits it is the machine's cores (one "
+    "process with 16 connections keeps about 3.5 of them busy, so four need nearly all 15, and "
+    "other work on the machine comes off the four: README's performance section)",
+    "pgbouncer_vs_direct": "as many other processes, their connection strings naming "
+    "TransactionPooler=1 (psqlODBC prepares on the client, so the server parses and plans every "
+    "statement), through as many PgBouncer 1.18 processes in transaction mode sharing one "
+    "loopback port (so_reuseport; a SCRAM sign-in), asked in turn with the direct ones; a "
+    "request costs about three times the processor time of a direct one, most of it the server "
+    "planning statements that PgBouncer 1.18 in transaction mode lets no one keep prepared",
     "likely_duplicates_recall": "a fraction, not a ratio of timings: the planted set is made by "
     "bench/likely_duplicates_bench.cpp (typos, initials, capitals and accents, names swapped, a "
     "move with the same e-mail address, a missing date of birth; households and namesakes "
@@ -213,6 +225,48 @@ def write_svg(path, panels):
     Path(path).write_text("\n".join(lines) + "\n")
 
 
+def table_row(name, compared, value, kind, target, result):
+    bound = "at most" if kind == "max" else "at least"
+    return f"| {name} | {compared} | {value} | {bound} {target} | {result} |"
+
+
+def update_in_place(markdown, rows, info):
+    """Replaces the rows and notes of the figures measured in a run of a few of them, keeping
+    the rest of the file (and its plot) as the last whole run wrote it."""
+    path = Path(markdown)
+    lines = path.read_text().splitlines() if path.exists() else ["| figure |", "|---|"]
+    when = datetime.datetime.now().strftime("%Y-%m-%d %H:%M")
+    load = ", ".join(f"{value:.1f}" for value in os.getloadavg())
+    for row in rows:
+        name = row[0]
+        new_row = table_row(*row)
+        found = [i for i, line in enumerate(lines) if line.startswith(f"| {name} |")]
+        if found:
+            lines[found[0]] = new_row
+        else:
+            last = max(i for i, line in enumerate(lines) if line.startswith("|"))
+            lines.insert(last + 1, new_row)
+        # The notes follow the table: the figure's own take the place of its old ones, else they
+        # end the notes.
+        table_end = max(i for i, line in enumerate(lines) if line.startswith("|"))
+        old = [i for i, line in enumerate(lines)
+               if i > table_end and line.startswith(f"- {name}: ")]
+        if old:
+            at = old[0]
+            lines = [line for i, line in enumerate(lines) if i not in old]
+        else:
+            at = table_end + 1
+            while at < len(lines) and not lines[at].startswith("- "):
+                at += 1
+            while at < len(lines) and lines[at].startswith("- "):
+                at += 1
+        notes = [f"- {name}: {NOTES[name]}."] if name in NOTES else []
+        notes.append(f"- {name}: measured on its own (scripts/bench --only) on {when}, "
+                     f"{info['cores']} cores, load average (1, 5, 15 min) {load} at the end.")
+        lines[at:at] = notes
+    path.write_text("\n".join(lines) + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--results", required=True, help="folder of the programs' JSON output")
@@ -221,13 +275,24 @@ def main():
     parser.add_argument("--site-note", default="", help="why the site figures were not measured")
     parser.add_argument("--pg-note", default="",
                         help="why the site figures on PostgreSQL were not measured")
+    parser.add_argument("--only", default="",
+                        help="the figures measured (comma-separated): only their lines are "
+                        "printed and only their rows and notes of the markdown replaced")
     args = parser.parse_args()
+    only = [name for name in args.only.split(",") if name]
 
     runs = read_benchmarks(args.results)
     site_path = Path(args.results) / "site.json"
     site = json.loads(site_path.read_text()) if site_path.exists() else {}
-    pg_path = Path(args.results) / "site_pg.json"
-    site_pg = json.loads(pg_path.read_text()) if pg_path.exists() else {}
+    site_pg = {}
+    for part in ("site_pg.json", "site_scale.json"):
+        pg_path = Path(args.results) / part
+        if pg_path.exists():
+            measured = json.loads(pg_path.read_text())
+            rps = {**site_pg.get("pg_requests_per_second", {}),
+                   **measured.get("pg_requests_per_second", {})}
+            site_pg.update(measured)
+            site_pg["pg_requests_per_second"] = rps
     pg_figures = {"statements_person_page", "statements_address_page", "alternating_pages",
                   "site_p99_vs_median", "site_processes", "pgbouncer_vs_direct"}
     info = machine()
@@ -235,6 +300,8 @@ def main():
     rows = []
     any_failed = False
     for name, compared, kind, target in FIGURES:
+        if only and name not in only:
+            continue
         value = None
         if name in site_pg:
             value = site_pg[name]
@@ -261,6 +328,10 @@ def main():
         print(f"ratio {name} {shown} {target} {result}")
         rows.append((name, compared, shown, kind, target, result))
 
+    if only:
+        update_in_place(args.markdown, rows, info)
+        return 1 if any_failed else 0
+
     def times(name):
         repetitions = runs.get(name, [])
         first = median_counter(repetitions, "first_us")
@@ -278,7 +349,7 @@ def main():
          [(c, r) for c, r in site.get("requests_per_second", [])]),
     ]
     pg_rps = site_pg.get("pg_requests_per_second", {})
-    if pg_rps:
+    if "one" in pg_rps and "many" in pg_rps:
         panels.append(("site_processes (PostgreSQL)", "processes of 4 threads",
                        "requests per second",
                        [(1, pg_rps["one"]), (site_pg["processes"], pg_rps["many"])]))
@@ -301,9 +372,8 @@ def main():
             out.write(f"- {key}: {value}\n")
         out.write("\n| figure | what is compared | value | target | result |\n")
         out.write("|---|---|---|---|---|\n")
-        for name, compared, value, kind, target, result in rows:
-            bound = "at most" if kind == "max" else "at least"
-            out.write(f"| {name} | {compared} | {value} | {bound} {target} | {result} |\n")
+        for row in rows:
+            out.write(table_row(*row) + "\n")
         out.write("\n")
         for name, note in NOTES.items():
             out.write(f"- {name}: {note}.\n")

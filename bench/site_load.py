@@ -8,10 +8,14 @@
                                    its log (log_statement = all, log_line_prefix '%d|'), leaving
                                    out transaction control
   site_load.py cookie URL          waits until URL answers and prints its session cookie
+  site_load.py signin BASE USER    signs USER in at the site at BASE (the password is read from
+                                   standard input) and prints the signed-in session's cookie
 """
 import re
 import sys
 import time
+import urllib.error
+import urllib.parse
 import urllib.request
 
 UNITS = {"us": 1.0, "ms": 1000.0, "s": 1000000.0}
@@ -61,6 +65,33 @@ def cookie(url):
     raise SystemExit(f"site_load: {url} did not answer")
 
 
+class _NoRedirect(urllib.request.HTTPRedirectHandler):
+    def redirect_request(self, *args, **kwargs):
+        return None
+
+
+def signin(base, user, password):
+    cookie(base + "/login")
+    with urllib.request.urlopen(base + "/login", timeout=5) as answer:
+        session = answer.headers["Set-Cookie"].split(";")[0]
+        form = answer.read().decode()
+    token = re.search(r'name="_token" value="([0-9a-f]+)"', form)
+    if not token:
+        raise SystemExit(f"site_load: the sign-in form of {base} carries no token")
+    body = urllib.parse.urlencode({"_token": token.group(1), "user": user, "password": password,
+                                   "next": "/"}).encode()
+    request = urllib.request.Request(base + "/login", data=body, headers={"Cookie": session})
+    # A sign-in answers with a redirect that sets the renewed session's cookie.
+    try:
+        answer = urllib.request.build_opener(_NoRedirect).open(request, timeout=5)
+    except urllib.error.HTTPError as redirect:
+        answer = redirect
+    signed_in = answer.headers.get("Set-Cookie", "").split(";")[0]
+    if answer.status not in (302, 303) or not signed_in:
+        raise SystemExit(f"site_load: {user} could not sign in at {base} ({answer.status})")
+    return signed_in
+
+
 def main():
     command, *args = sys.argv[1:]
     if command == "rps":
@@ -71,6 +102,8 @@ def main():
         print(statements(*args))
     elif command == "cookie":
         print(cookie(args[0]))
+    elif command == "signin":
+        print(signin(args[0], args[1], sys.stdin.readline().rstrip("\n")))
     else:
         raise SystemExit(__doc__)
 
