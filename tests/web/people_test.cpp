@@ -122,22 +122,24 @@ TEST_P(PeoplePages, MissingOrWrongDetailsAreNamedAndNothingIsWritten) {
   const struct {
     const char* what;
     httplib::Params form;
+    const char* field;  // the box the message stands beside, or the address card
     const char* message;
   } cases[] = {
-      {"no surname", newPerson({{"Surname", ""}}), "The surname is a mandatory field."},
-      {"no title in the quick capture", newPerson({{"Title", ""}}),
+      {"no surname", newPerson({{"Surname", ""}}), "Surname", "The surname is a mandatory field."},
+      {"no title in the quick capture", newPerson({{"Title", ""}}), "Title",
        "The title is a mandatory field."},
-      {"no forenames in the quick capture", newPerson({{"Forename", ""}}),
+      {"no forenames in the quick capture", newPerson({{"Forename", ""}}), "Forename",
        "The forenames are a mandatory field."},
-      {"no town", newPerson({{"Town", ""}}), "Town/City: is a mandatory field."},
-      {"no e-mail address", newPerson({{"form", "details"}, {"Email", "not an address"}}),
-       "is not an e-mail address."},
+      {"no town", newPerson({{"Town", ""}}), "new-address", "Town/City: is a mandatory field."},
+      {"no e-mail address", newPerson({{"form", "details"}, {"Email", "not an address"}}), "Email",
+       "not an address is not an e-mail address."},
       {"a date of birth that does not exist",
-       newPerson({{"form", "details"}, {"DOB", "31-02-1990"}}), "31-02-1990 is no date"},
+       newPerson({{"form", "details"}, {"DOB", "31-02-1990"}}), "DOB",
+       "The date of birth 31-02-1990 is no date"},
       {"a telephone number of letters", newPerson({{"form", "details"}, {"Telephone", "abc"}}),
-       "The telephone number &quot;abc&quot; is not digits"},
+       "Telephone", "The telephone number &quot;abc&quot; is not digits"},
       {"a fax extension of letters",
-       newPerson({{"form", "details"}, {"Fax", "496 0100"}, {"FaxExt", "x2"}}),
+       newPerson({{"form", "details"}, {"Fax", "496 0100"}, {"FaxExt", "x2"}}), "FaxExt",
        "The fax extension &quot;x2&quot; is not digits"},
   };
   Visitor visitor(port());
@@ -148,11 +150,20 @@ TEST_P(PeoplePages, MissingOrWrongDetailsAreNamedAndNothingIsWritten) {
     const httplib::Result refused = visitor.post("/people/new", c.form);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 422);
-    EXPECT_NE(refused->body.find(c.message), std::string::npos) << refused->body;
+    const std::string& page = refused->body;
+    // In the summary, leading to its box (or to the address), and beside it.
+    EXPECT_NE(page.find("<a href=\"#" + std::string(c.field) + "\">" + c.message),
+              std::string::npos)
+        << page;
+    const std::string beside =
+        std::string(c.field) == "new-address"
+            ? "<li>" + std::string(c.message) + "</li>"
+            : "<p class=\"field-error\" id=\"error-" + std::string(c.field) + "\">" + c.message;
+    EXPECT_NE(page.find(beside), std::string::npos) << beside;
     // What was typed comes back in its boxes.
-    EXPECT_NE(refused->body.find("value=\"16 Larkspur Close\""), std::string::npos);
+    EXPECT_NE(page.find("value=\"16 Larkspur Close\""), std::string::npos);
     if (c.form.find("Surname") != c.form.end()) {
-      EXPECT_NE(refused->body.find("value=\"Whitfield\""), std::string::npos);
+      EXPECT_NE(page.find("value=\"Whitfield\""), std::string::npos);
     }
   }
   EXPECT_EQ(count("individual"), people);

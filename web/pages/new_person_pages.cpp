@@ -1,5 +1,6 @@
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "web/late_bound.hpp"
@@ -50,9 +51,18 @@ PersonValues postedPerson(const Page& page) {
   return v;
 }
 
+// The new-person form with what was typed; `errors` are about the personal details' boxes, each
+// shown beside them, `addressMessages` those of the address check, shown beside the address.
+// Both are listed in the summary at the top.
+// The summary of both kinds of message; an address message leads to the address card.
+Markup summaryOf(FormErrors errors, const std::vector<std::string>& addressMessages) {
+  for (const std::string& message : addressMessages) errors.add("new-address", message);
+  return errors.summary();
+}
+
 void showNewPerson(Page& page, bool quick, const PersonValues& person, const AddressValues& where,
-                   const std::vector<std::string>& messages, const std::vector<Record>& matches,
-                   int status) {
+                   FormErrors errors, const std::vector<std::string>& addressMessages,
+                   const std::vector<Record>& matches, int status) {
   const std::string& connection = page.options().connectionString;
   const TypeLists lists = typeLists(connection);
   Markup duplicates;
@@ -78,7 +88,11 @@ void showNewPerson(Page& page, bool quick, const PersonValues& person, const Add
                                         : "The personal details form asks for everything.")},
            {"switch", quick ? link("/people/new?form=details", "Use the personal details form")
                             : link("/people/new?form=quick", "Use the quick capture form")},
-           {"messages", messageList(messages)},
+           {"detailsErrors",
+            errors.beside({"Title", "Forename", "Surname", "DOB", "Email", "Telephone",
+                           "TelephoneStd", "TelephoneExt", "Fax", "FaxStd", "FaxExt"})},
+           {"addressErrors", messageList(addressMessages)},
+           {"summary", summaryOf(std::move(errors), addressMessages)},
            {"duplicates", duplicates},
            {"token", page.tokenField()},
            {"form", Markup::text(quick ? "quick" : "details")},
@@ -99,7 +113,7 @@ void newPerson(Page& page) {
   person.emailType = firstOf(lists.email);
   person.telType = firstOf(lists.telephone);
   person.faxType = firstOf(lists.fax);
-  showNewPerson(page, page.query("form") != "details", person, where, {}, {}, 200);
+  showNewPerson(page, page.query("form") != "details", person, where, {}, {}, {}, 200);
 }
 
 void createPerson(Page& page) {
@@ -111,40 +125,43 @@ void createPerson(Page& page) {
 
   // The quick capture stars each of its fields, so each is needed; the personal details form
   // needs the surname alone.
-  std::vector<std::string> messages;
-  if (quick && person.title.empty()) messages.push_back("The title is a mandatory field.");
-  if (quick && person.forenames.empty()) messages.push_back("The forenames are a mandatory field.");
-  if (person.surname.empty()) messages.push_back("The surname is a mandatory field.");
+  FormErrors errors;
+  if (quick && person.title.empty()) errors.add("Title", "The title is a mandatory field.");
+  if (quick && person.forenames.empty()) {
+    errors.add("Forename", "The forenames are a mandatory field.");
+  }
+  if (person.surname.empty()) errors.add("Surname", "The surname is a mandatory field.");
   // A date that does not exist would end the request with the library's type error and lose the
   // form, and a number of letters would be stored as typed, so each is checked first and named.
   if (!person.dob.empty() && !isFormDate(person.dob)) {
-    messages.push_back("The date of birth " + person.dob +
-                       " is no date: write it as dd-mm-yyyy, for example 17-04-1958.");
+    errors.add("DOB", "The date of birth " + person.dob +
+                          " is no date: write it as dd-mm-yyyy, for example 17-04-1958.");
   }
-  for (const auto& [number, what] : {std::pair{&person.telNo, "telephone number"},
-                                     {&person.telStd, "telephone dialling code"},
-                                     {&person.telExt, "telephone extension"},
-                                     {&person.faxNo, "fax number"},
-                                     {&person.faxStd, "fax dialling code"},
-                                     {&person.faxExt, "fax extension"}}) {
+  for (const auto& [field, number, what] :
+       {std::tuple{"Telephone", &person.telNo, "telephone number"},
+        {"TelephoneStd", &person.telStd, "telephone dialling code"},
+        {"TelephoneExt", &person.telExt, "telephone extension"},
+        {"Fax", &person.faxNo, "fax number"},
+        {"FaxStd", &person.faxStd, "fax dialling code"},
+        {"FaxExt", &person.faxExt, "fax extension"}}) {
     if (!number->empty() && !isTelephoneNumber(*number)) {
-      messages.push_back("The " + std::string(what) + " \"" + *number +
-                         "\" is not digits: write it with digits, spaces, + and brackets.");
+      errors.add(field, "The " + std::string(what) + " \"" + *number +
+                            "\" is not digits: write it with digits, spaces, + and brackets.");
     }
   }
   if (!person.email.empty()) {
     LibraryObject merge("Orvane.MailMerge");
     if (!merge.call("CheckEmailAddress", {person.email}).toBoolean()) {
-      messages.push_back(person.email + " is not an e-mail address.");
+      errors.add("Email", person.email + " is not an e-mail address.");
     }
   }
   const bool withAddress = anyAddress(where);
+  std::vector<std::string> addressMessages;
   if (withAddress) {
-    const Amendment check = amendAddress(page, personKind(), 0, 0, where, 0, true);
-    messages.insert(messages.end(), check.messages.begin(), check.messages.end());
+    addressMessages = amendAddress(page, personKind(), 0, 0, where, 0, true).messages;
   }
-  if (!messages.empty()) {
-    showNewPerson(page, quick, person, where, messages, {}, 422);
+  if (!errors.empty() || !addressMessages.empty()) {
+    showNewPerson(page, quick, person, where, std::move(errors), addressMessages, {}, 422);
     return;
   }
   if (!page.posted("confirmed")) {
@@ -152,7 +169,7 @@ void createPerson(Page& page) {
         newPersonMatches(connection, person.surname, person.forenames, where.postcode, person.email,
                          libraryDate(person.dob));
     if (!matches.empty()) {
-      showNewPerson(page, quick, person, where, {}, matches, 200);
+      showNewPerson(page, quick, person, where, {}, {}, matches, 200);
       return;
     }
   }

@@ -31,7 +31,10 @@ test('the quick capture stars title, forenames and surname, and a missing one ke
   await page.fill('#Surname', 'Raman');
   const refused = await submit(page, page.getByRole('button', { name: 'Create the person' }));
   assert.equal(refused.status(), 422);
-  assert.match(await page.textContent('.form-errors'), /The title is a mandatory field\./);
+  // The message stands beside the personal details and in the summary, whose link leads to the box.
+  assert.equal(await page.textContent('#error-Title'), 'The title is a mandatory field.');
+  assert.equal(await page.getAttribute('#Title', 'aria-invalid'), 'true');
+  assert.equal(await page.getAttribute('.error-summary a', 'href'), '#Title');
   assert.equal(await page.inputValue('#Forename'), 'Priya');
   assert.equal(await page.inputValue('#Surname'), 'Raman');
   await checkPage(page, 'new-person-quick-error');
