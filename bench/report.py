@@ -76,8 +76,13 @@ COUNTS = {"statements_person_page", "statements_address_page"}
 NOTES = {
     "address_form_vs_floor": "the floor replays the statements recorded from the same form (its "
     "captions read by area, its settings in one statement) and reads every value as text; what "
-    "is left over is the library's own work of building the form (markup, the labels' look-up "
-    "tables, values as Variants)",
+    "is left over is the library's own work of building the form (the markup, an area's labels "
+    "and the settings kept in one buffer with a hash index, the country list in one buffer, one "
+    "check per call that the file is still the database's)",
+    "user_form_vs_floor": "the same floor for the personal details form, whose 7 statements "
+    "give some 60 rows: most of what is left over is the library's own work of reading an area "
+    "of 40 labels and the settings into what the call keeps, the markup, and the nested calls "
+    "(the salutation, three type lists), each through the library's boundary",
     "address_form_pg_vs_libpq": "both sides run in autocommit, as the form runs on PostgreSQL",
     "merge_vs_floor": "both sides run each statement in its own autocommit, as the merge does, "
     "and read every value; the floor keeps one statement prepared for each distinct text it "

@@ -1,10 +1,12 @@
 #include "site/read_cache.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "core/ascii_case.hpp"
-#include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
 #include "db/sql_text.hpp"
 #include "frame/thread_state.hpp"
@@ -27,12 +29,18 @@ std::string keyOf(std::string_view name) {
   return isAscii(name) ? text::asciiLower(name) : text::foldCase(name);
 }
 
-// The names of NamedTexts are found through an FNV-1a hash of their folded form: they are short,
-// and the index only needs them spread over its slots.
-constexpr std::uint32_t kHashStart = 2166136261u;
-
-std::uint32_t hashStep(std::uint32_t hash, char c) {
-  return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+// The names of NamedTexts are found through a hash of their folded form, eight bytes at a step:
+// the index only needs them spread over its slots.
+std::uint32_t hashOf(std::string_view key) {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  std::uint64_t hash = key.size() * kMultiplier;
+  for (std::size_t at = 0; at < key.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, key.data() + at, std::min<std::size_t>(8, key.size() - at));
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 29;
+  }
+  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
 char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -53,7 +61,11 @@ std::optional<std::string_view> textOf(const db::Rows& row, int index, std::stri
 
 // A value as the gateway's look-up trims it: empty for a Null or a blank text.
 std::string_view trimmed(std::optional<std::string_view> text) {
-  return text ? text::trimAny(*text, " ") : std::string_view();
+  if (!text) return {};
+  std::string_view kept = *text;
+  while (!kept.empty() && kept.front() == ' ') kept.remove_prefix(1);
+  while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+  return kept;
 }
 
 struct Kept {
@@ -165,20 +177,16 @@ void NamedTexts::add(std::string_view name, std::optional<std::int32_t> set,
   }
   Row row{};
   row.nameAt = static_cast<std::uint32_t>(chars_.size());
-  row.hash = kHashStart;
   if (isAscii(name)) {
-    // ASCII names, nearly all, are folded in place as they are hashed.
+    // ASCII names, nearly all, are folded in place.
     chars_ += name;
-    for (std::size_t i = row.nameAt; i < chars_.size(); ++i) {
-      chars_[i] = lowered(chars_[i]);
-      row.hash = hashStep(row.hash, chars_[i]);
-    }
+    char* const folded = chars_.data() + row.nameAt;
+    for (std::size_t i = 0; i < name.size(); ++i) folded[i] = lowered(folded[i]);
   } else {
-    const std::string folded = text::foldCase(name);
-    chars_ += folded;
-    for (const char c : folded) row.hash = hashStep(row.hash, c);
+    chars_ += text::foldCase(name);
   }
   row.nameSize = static_cast<std::uint32_t>(chars_.size() - row.nameAt);
+  row.hash = hashOf(nameOf(row));
   row.textAt = static_cast<std::uint32_t>(chars_.size());
   chars_ += text;
   row.textSize = static_cast<std::uint32_t>(text.size());
@@ -201,24 +209,22 @@ void NamedTexts::index() {
 template <class Visit>
 void NamedTexts::eachRowNamed(std::string_view name, Visit&& visit) const {
   if (slots_.empty()) return;
-  // An ASCII name is compared with the folded names letter by letter, without a folded copy.
-  const bool ascii = isAscii(name);
+  // A short ASCII name, nearly every one, is folded on the stack.
+  constexpr std::size_t kShort = 64;
+  char onStack[kShort];
   std::string folded;
-  if (!ascii) folded = text::foldCase(name);
-  const std::string_view key = ascii ? name : std::string_view(folded);
-  std::uint32_t hash = kHashStart;
-  for (const char c : key) hash = hashStep(hash, ascii ? lowered(c) : c);
-  const auto sameName = [&](std::string_view stored) {
-    if (stored.size() != key.size()) return false;
-    if (!ascii) return stored == key;
-    for (std::size_t i = 0; i < key.size(); ++i) {
-      if (lowered(key[i]) != stored[i]) return false;
-    }
-    return true;
-  };
+  std::string_view key;
+  if (name.size() <= kShort && isAscii(name)) {
+    for (std::size_t i = 0; i < name.size(); ++i) onStack[i] = lowered(name[i]);
+    key = std::string_view(onStack, name.size());
+  } else {
+    folded = keyOf(name);
+    key = folded;
+  }
+  const std::uint32_t hash = hashOf(key);
   for (std::uint32_t at = slots_[hash & (slots_.size() - 1)]; at != 0; at = rows_[at - 1].earlier) {
     const Row& row = rows_[at - 1];
-    if (row.hash == hash && sameName(nameOf(row))) visit(row);
+    if (row.hash == hash && nameOf(row) == key) visit(row);
   }
 }
 

@@ -33,7 +33,7 @@ void appendWebText(std::string& out, std::string_view area, std::string_view lab
 
 // The labels of one area for a builder that writes many in a row (the options of a list), each as
 // appendWebText writes it. Where a span keeps the area and label display mode is off, the area is
-// found once, not for every label; the span must stay open while this lives.
+// found once, not for every label; the span, and the text naming the area, must outlive it.
 class LabelsOfArea {
  public:
   explicit LabelsOfArea(std::string_view area);

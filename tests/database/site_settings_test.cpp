@@ -277,6 +277,30 @@ TEST_P(SiteSettings, LabelDisplayModeCanBeKeptToOneClientAddress) {
   }
 }
 
+// The labels of an area written one after another, as a list's options write them, are what
+// GetWebText gives for each: alone or in a scope, in label display mode or not.
+TEST_P(SiteSettings, LabelsWrittenInARowAreWhatGetWebTextGives) {
+  label("Lookup", "1", 1, "'One'");
+  label("Lookup", "2", 1, "'[/BLANK]'");
+  label("Lookup", "4", 2, "'Four'");
+  frame::state().CurrentTextID = 1;
+  for (const bool shown : {false, true}) {
+    exec("DELETE FROM web_config");
+    setting("globalShowLabel", shown ? "True" : "False");
+    for (const bool scoped : {false, true}) {
+      std::optional<orvane::RequestScope> scope;
+      if (scoped) scope.emplace();
+      orvane::general::LabelsOfArea labels("Lookup");
+      for (const char* key : {"1", "2", "3", "4"}) {
+        std::string written = "<";
+        labels.append(written, key, "default");
+        EXPECT_EQ(Variant(written), Variant("<" + GetWebText("Lookup", key, "default").toString()))
+            << key << (shown ? " shown" : "") << (scoped ? " in a scope" : "");
+      }
+    }
+  }
+}
+
 // A list kept for a span gives every value as the row set gives it: texts, numbers and Nulls.
 TEST_P(SiteSettings, AKeptListGivesEachValueAsTheRowsDo) {
   exec(

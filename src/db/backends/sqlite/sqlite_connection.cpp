@@ -283,8 +283,11 @@ void SqliteConnection::endCallReads() {
 }
 
 void SqliteConnection::endCallReadsBefore(sqlite3_stmt* statement, std::string_view sql) {
+  // The driver counts BEGIN and COMMIT as read-only, so the text tells those apart; a statement
+  // that gives columns controls no transaction, and its text need not be read.
   if (statement == nullptr || !sqlite3_stmt_readonly(statement) ||
-      transactionControl(sql) != TransactionControl::None) {
+      (sqlite3_column_count(statement) == 0 &&
+       transactionControl(sql) != TransactionControl::None)) {
     endCallReads();
   }
 }
