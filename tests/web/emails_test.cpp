@@ -80,7 +80,7 @@ TEST_P(EmailPages, AnAddressIsAddedMadeTheOnlyMainAndEnded) {
   const httplib::Result asked = visitor.post(path, {{"end", "1"}});
   ASSERT_TRUE(asked);
   EXPECT_EQ(asked->status, 200);
-  EXPECT_NE(asked->body.find("Yes, end the address"), std::string::npos) << asked->body;
+  EXPECT_NE(asked->body.find("Yes, end the e-mail address"), std::string::npos) << asked->body;
   EXPECT_EQ(count("email", "email_ref = " + firstRef + " AND valid_to IS NOT NULL"), 0);
   const httplib::Result ended = visitor.post(path, {{"end", "1"}, {"confirmed", "1"}});
   ASSERT_TRUE(ended);
@@ -238,7 +238,7 @@ TEST_P(EmailPages, AContactsAddressesAreItsOwnAndNoOtherOwnersPagesShowThem) {
   const httplib::Result asked = visitor.post(end, {{"end", "1"}});
   ASSERT_TRUE(asked);
   EXPECT_EQ(asked->status, 200);
-  EXPECT_NE(asked->body.find("Yes, end the address"), std::string::npos) << asked->body;
+  EXPECT_NE(asked->body.find("Yes, end the e-mail address"), std::string::npos) << asked->body;
   EXPECT_EQ(visitor.post(end, {{"end", "1"}, {"confirmed", "1"}})->status, 303);
   EXPECT_EQ(
       count("email", "email_ref = " + finance + " AND valid_to IS NOT NULL AND main_email = 'N'"),

@@ -55,10 +55,10 @@ Markup emailForms(Page& page, const std::string& base, const std::vector<queries
         page, action, field, typed ? page.form("Email") : email.address,
         typed ? page.posted("main") : email.main,
         typed ? page.number(page.form("EmailType"), email.type) : email.type, typeList, errors,
-        element("button", {{"type", "submit"}}, Markup::text("Save address")) +
+        element("button", {{"type", "submit"}}, Markup::text("Save e-mail address")) +
             element("button",
                     {{"type", "submit"}, {"name", "end"}, {"value", "1"}, {"class", "secondary"}},
-                    Markup::text("End this address")));
+                    Markup::text("End this e-mail address")));
   }
   if (!history.empty()) {
     forms +=
@@ -69,7 +69,7 @@ Markup emailForms(Page& page, const std::string& base, const std::vector<queries
            emailForm(page, base + "/emails", kNewField, typed ? page.form("Email") : "",
                      typed && page.posted("main"),
                      typed ? page.number(page.form("EmailType")) : firstOf(typeList), typeList,
-                     errors, element("button", {{"type", "submit"}}, Markup::text("Add address")));
+                     errors, element("button", {{"type", "submit"}}, Markup::text("Add e-mail address")));
   return forms;
 }
 
@@ -115,7 +115,7 @@ void saveOwnerEmail(Page& page, const OwnerKind& kind, std::int32_t owner, const
       askToEnd(page, "End the e-mail address",
                "End the e-mail address " + stored->address + " of " + name + "? It stays on the " +
                    std::string(kind.noun) + "'s page as an ended address.",
-               back + "/emails/" + std::to_string(email), "the address", back);
+               back + "/emails/" + std::to_string(email), "the e-mail address", back);
       return;
     }
     queries::endEmail(connection, kind, owner, email);

@@ -47,7 +47,7 @@ test('an address is added as the main one and shown in its own form', async () =
   await page.goto(url + '/people/1');
   await newAddress(page).locator('input[name=Email]').fill('margaret@example.org');
   await newAddress(page).locator('input[name=main]').check();
-  const added = await submit(page, newAddress(page).getByRole('button', { name: 'Add address' }));
+  const added = await submit(page, newAddress(page).getByRole('button', { name: 'Add e-mail address' }));
   assert.equal(added.status(), 200);
   assert.match(await page.textContent('body'), /The e-mail address is added\./);
   const saved = page.locator('form.email').filter({ has: page.locator('input[value="margaret@example.org"]') });
@@ -61,7 +61,7 @@ test('a malformed address comes back beside its box with what was typed', async 
   const { page, url } = site;
   await page.goto(url + '/people/1');
   await newAddress(page).locator('input[name=Email]').fill('margaret at example');
-  const refused = await submit(page, newAddress(page).getByRole('button', { name: 'Add address' }));
+  const refused = await submit(page, newAddress(page).getByRole('button', { name: 'Add e-mail address' }));
   assert.equal(refused.status(), 422);
   assert.equal(await newAddress(page).locator('input[name=Email]').inputValue(), 'margaret at example');
   assert.match(await newAddress(page).textContent(), /is no e-mail address/);
@@ -74,7 +74,7 @@ test('a malformed address comes back beside its box with what was typed', async 
   const stored = page.locator('form.email').filter({ has: page.locator('input[value="margaret@example.org"]') });
   const storedId = await stored.getAttribute('id');
   await stored.locator('input[name=Email]').fill('margaret@');
-  const changed = await submit(page, stored.getByRole('button', { name: 'Save address' }));
+  const changed = await submit(page, stored.getByRole('button', { name: 'Save e-mail address' }));
   assert.equal(changed.status(), 422);
   assert.equal(await page.inputValue(`form#${storedId} input[name=Email]`), 'margaret@');
   await assertSummaryLeadsToBox(page, storedId);
@@ -84,11 +84,11 @@ test('an address is ended after a confirmation and listed with its end date', as
   const { page, url } = site;
   await page.goto(url + '/people/1');
   const saved = page.locator('form.email').filter({ has: page.locator('input[value="margaret@example.org"]') });
-  const asked = await submit(page, saved.getByRole('button', { name: 'End this address' }));
+  const asked = await submit(page, saved.getByRole('button', { name: 'End this e-mail address' }));
   assert.equal(asked.status(), 200);
   assert.match(await page.textContent('main'), /End the e-mail address margaret@example.org/);
   await checkPage(page, 'person-email-end');
-  const ended = await submit(page, page.getByRole('button', { name: 'Yes, end the address' }));
+  const ended = await submit(page, page.getByRole('button', { name: 'Yes, end the e-mail address' }));
   assert.equal(ended.status(), 200);
   assert.match(await page.textContent('body'), /The e-mail address is ended\./);
   assert.equal(await page.locator('form.email input[value="margaret@example.org"]').count(), 0);
@@ -101,7 +101,7 @@ test('an organisation gets an address of its own on its page', async () => {
   await page.goto(url + '/organisations');
   await Promise.all([page.waitForNavigation(), page.locator('table a[href^="/organisations/"]').first().click()]);
   await newAddress(page).locator('input[name=Email]').fill('office@example.org');
-  const added = await submit(page, newAddress(page).getByRole('button', { name: 'Add address' }));
+  const added = await submit(page, newAddress(page).getByRole('button', { name: 'Add e-mail address' }));
   assert.equal(added.status(), 200);
   assert.match(await page.textContent('body'), /The e-mail address is added\./);
   assert.equal(await page.locator('form.email input[value="office@example.org"]').count(), 1);
@@ -113,14 +113,14 @@ test('a contact keeps addresses of its own, with the summary leading to the box 
   await page.goto(url + '/contacts/712');
   await newAddress(page).locator('input[name=Email]').fill('declan@brackenridge.example.com');
   await newAddress(page).locator('input[name=main]').check();
-  const added = await submit(page, newAddress(page).getByRole('button', { name: 'Add address' }));
+  const added = await submit(page, newAddress(page).getByRole('button', { name: 'Add e-mail address' }));
   assert.equal(added.status(), 200);
   assert.match(await page.textContent('body'), /The e-mail address is added\./);
   assert.equal(await page.locator('form.email input[value="declan@brackenridge.example.com"]').count(), 1);
   await checkPage(page, 'contact-emails');
 
   await newAddress(page).locator('input[name=Email]').fill('finance at brackenridge');
-  const refused = await submit(page, newAddress(page).getByRole('button', { name: 'Add address' }));
+  const refused = await submit(page, newAddress(page).getByRole('button', { name: 'Add e-mail address' }));
   assert.equal(refused.status(), 422);
   assert.equal(await newAddress(page).locator('input[name=Email]').inputValue(), 'finance at brackenridge');
   await checkPage(page, 'contact-email-error');
@@ -132,8 +132,8 @@ test('a contact keeps addresses of its own, with the summary leading to the box 
 
   await page.goto(url + '/contacts/712');
   const saved = page.locator('form.email').filter({ has: page.locator('input[value="declan@brackenridge.example.com"]') });
-  await submit(page, saved.getByRole('button', { name: 'End this address' }));
-  const ended = await submit(page, page.getByRole('button', { name: 'Yes, end the address' }));
+  await submit(page, saved.getByRole('button', { name: 'End this e-mail address' }));
+  const ended = await submit(page, page.getByRole('button', { name: 'Yes, end the e-mail address' }));
   assert.equal(ended.status(), 200);
   assert.match(page.url(), /\/contacts\/712$/);
   const history = page.locator('h3:has-text("Ended e-mail addresses") + table');
