@@ -26,6 +26,8 @@ std::span<const Route> routes() {
       {"GET", "/organisations/(\\d+)", organisation},
       {"POST", "/organisations/(\\d+)", saveOrganisation},
       {"POST", "/organisations/(\\d+)/contacts", addContact},
+      {"POST", "/organisations/(\\d+)/telephones", addOrganisationTelephone},
+      {"POST", "/organisations/(\\d+)/telephones/(\\d+)", saveOrganisationTelephone},
       {"POST", "/organisations/(\\d+)/emails", addOrganisationEmail},
       {"POST", "/organisations/(\\d+)/emails/(\\d+)", saveOrganisationEmail},
       {"GET", "/contacts/(\\d+)", contact},

@@ -128,7 +128,7 @@ void countryRow(Markup& out, bool required, std::string& countryRef,
       description = converted;
     }
     out << "<option value=\"" << ref << (ref == countryRef ? "\" selected>" : "\">");
-    out.label(lookupLabels, ref, *description).line("</option>");
+    out.label(lookupLabels, ref, *description) << "</option>\r\n";
   }
   out.line("     </select>   </td>").line("  </tr>");
   if (required) validation.add("Cref", label);

@@ -254,30 +254,42 @@ void KeptList::add(const db::Rows& row) {
   columns_ = static_cast<std::size_t>(columns);
   for (int i = 0; i < columns; ++i) {
     if (const std::optional<std::string_view> held = row.heldText(i)) {
-      cells_.push_back({true, static_cast<std::uint32_t>(chars_.size()),
-                        static_cast<std::uint32_t>(held->size())});
+      cells_.push_back({Cell::Kind::Text, static_cast<std::uint32_t>(chars_.size()),
+                        static_cast<std::uint32_t>(held->size()), 0});
       chars_ += *held;
-    } else {
-      cells_.push_back({false, static_cast<std::uint32_t>(others_.size()), 0});
-      others_.push_back(row.field(i));
+      continue;
     }
+    Variant value = row.field(i);
+    if (const std::int32_t* number = value.getIf<std::int32_t>()) {
+      cells_.push_back({Cell::Kind::Long, 0, 0, *number});
+      continue;
+    }
+    cells_.push_back({Cell::Kind::Other, static_cast<std::uint32_t>(others_.size()), 0, 0});
+    others_.push_back(std::move(value));
   }
 }
 
 Variant KeptList::value(std::size_t row, std::size_t column) const {
   const Cell& kept = cell(row, column);
-  if (kept.isText) return Variant(std::string_view(chars_.data() + kept.at, kept.size));
+  switch (kept.kind) {
+    case Cell::Kind::Text:
+      return Variant(std::string_view(chars_.data() + kept.at, kept.size));
+    case Cell::Kind::Long:
+      return Variant(kept.number);
+    case Cell::Kind::Other:
+      break;
+  }
   return others_[kept.at];
 }
 
 std::int32_t KeptList::toLong(std::size_t row, std::size_t column) const {
   const Cell& kept = cell(row, column);
-  return kept.isText ? value(row, column).toLong() : others_[kept.at].toLong();
+  return kept.kind == Cell::Kind::Long ? kept.number : value(row, column).toLong();
 }
 
 std::optional<std::string_view> KeptList::text(std::size_t row, std::size_t column) const {
   const Cell& kept = cell(row, column);
-  if (!kept.isText) return std::nullopt;
+  if (kept.kind != Cell::Kind::Text) return std::nullopt;
   return std::string_view(chars_.data() + kept.at, kept.size);
 }
 

@@ -106,9 +106,12 @@ class KeptList {
 
  private:
   struct Cell {
-    bool isText;
+    // A text in chars_, a Long held in the cell (a list's references, nearly every number), or
+    // another value in others_.
+    enum class Kind : std::uint8_t { Text, Long, Other } kind;
     // The text's place in chars_, or the value's place in others_.
     std::uint32_t at, size;
+    std::int32_t number;
   };
   const Cell& cell(std::size_t row, std::size_t column) const {
     return cells_[row * columns_ + column];

@@ -237,6 +237,52 @@ TEST_P(PeoplePages, ANumberIsChangedEndedAndAdded) {
   EXPECT_EQ(visitor.post("/people/1/telephones/" + other, {{"TelType", "20"}})->status, 404);
 }
 
+// An organisation's own numbers are kept on its page as a person's are; a number of one of its
+// contacts, or of another organisation, is not reached through it.
+TEST_P(PeoplePages, AnOrganisationsNumberIsChangedEndedAndAdded) {
+  Visitor visitor(port());
+  const std::string where =
+      "organisation_ref = 501 AND individual_ref IS NULL AND contact_ref IS NULL";
+  const std::string number =
+      scalar("SELECT MIN(telephone_ref) FROM telephone WHERE " + where).toString();
+  const std::string page = bodyOf(visitor.get("/organisations/501"));
+  EXPECT_NE(page.find("name=\"Telephone" + number + "\""), std::string::npos) << page;
+
+  const std::string path = "/organisations/501/telephones/" + number;
+  const httplib::Result saved = visitor.post(
+      path,
+      {{"Telephone" + number, "496 0555"}, {"TelephoneStd" + number, "0113"}, {"TelType", "21"}});
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->status, 303) << saved->body;
+  EXPECT_EQ(saved->get_header_value("Location"), "/organisations/501");
+  EXPECT_EQ(
+      count("telephone", "telephone_ref = " + number + " AND number = '496 0555' AND " + where), 1);
+  const httplib::Result asked = visitor.post(path, {{"TelType", "21"}, {"end", "1"}});
+  ASSERT_TRUE(asked);
+  EXPECT_NE(asked->body.find("Yes, end the number"), std::string::npos);
+  EXPECT_EQ(count("telephone", "telephone_ref = " + number + " AND valid_to IS NOT NULL"), 0);
+  ASSERT_EQ(visitor.post(path, {{"TelType", "21"}, {"end", "1"}, {"confirmed", "1"}})->status, 303);
+  EXPECT_EQ(count("telephone", "telephone_ref = " + number + " AND valid_to IS NOT NULL"), 1);
+  EXPECT_NE(bodyOf(visitor.get("/organisations/501")).find("Ended numbers"), std::string::npos);
+  // An ended number is not saved again.
+  EXPECT_EQ(visitor.post(path, {{"Telephone" + number, "1"}, {"TelType", "21"}})->status, 404);
+
+  const httplib::Result added =
+      visitor.post("/organisations/501/telephones",
+                   {{"Telephone", "496 0600"}, {"TelephoneStd", "0113"}, {"TelType", "21"}});
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->status, 303) << added->body;
+  EXPECT_EQ(count("telephone", where + " AND number = '496 0600' AND valid_to IS NULL"), 1);
+  for (const std::string& other :
+       {scalar("SELECT MIN(telephone_ref) FROM telephone WHERE organisation_ref = 504").toString(),
+        scalar("SELECT MIN(telephone_ref) FROM telephone WHERE contact_ref = 701").toString(),
+        scalar("SELECT MIN(telephone_ref) FROM telephone WHERE individual_ref = 1").toString()}) {
+    EXPECT_EQ(visitor.post("/organisations/501/telephones/" + other, {{"TelType", "21"}})->status,
+              404)
+        << other;
+  }
+}
+
 TEST_P(PeoplePages, AnOrganisationIsCreatedAndGetsAContact) {
   Visitor visitor(port());
   ASSERT_TRUE(visitor.get("/organisations/new"));

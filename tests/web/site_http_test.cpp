@@ -192,6 +192,8 @@ TEST_P(WebSite, AnAddressIsEndedOnlyOnceItsEndingIsConfirmed) {
     const std::string form = bodyOf(visitor.get(std::string(c.owner) + "/address?link=" + c.link));
     EXPECT_NE(form.find("action=\"" + end + "\""), std::string::npos) << form;
     EXPECT_NE(form.find("End this address"), std::string::npos);
+    // The owner's page offers it in the address's row too.
+    EXPECT_NE(bodyOf(visitor.get(c.owner)).find("action=\"" + end + "\""), std::string::npos);
 
     const httplib::Result asked = visitor.post(end, {});
     ASSERT_TRUE(asked);

@@ -8,6 +8,7 @@
 #include "web/pages/form_errors.hpp"
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
+#include "web/pages/telephone_forms.hpp"
 #include "web/queries/numbers.hpp"
 #include "web/queries/organisations.hpp"
 #include "web/queries/people.hpp"
@@ -27,6 +28,14 @@ constexpr std::int16_t kShownOrganisation = 2 | 2048;
 constexpr std::int16_t kNewOrganisation = kShownOrganisation | 16 | 256;
 
 std::string number(std::int32_t value) { return std::to_string(value); }
+
+// An organisation's numbers and addresses are its work ones: the type with the code "WORK" where
+// the database has it, else the first of the list.
+std::int32_t workType(const std::string& connection, std::string_view typeCode,
+                      queries::Codes codes = queries::Codes::Any) {
+  const std::int32_t work = queries::lookupByCode(connection, typeCode, "WORK");
+  return work != 0 ? work : firstOf(lookupList(connection, typeCode, codes));
+}
 
 // A person as the contact's list offers them; the form takes the text back.
 std::string choiceText(const queries::PersonChoice& person) {
@@ -160,7 +169,9 @@ void showOrganisation(Page& page, std::int32_t key, const FormErrors& errors,
                           end});
   }
   showOwner(page, organisationKind(), key, row.name, "Organisation", facts,
-            numberTable(connection, organisationKind(), key, false) +
+            telephoneForms(page, "/organisations/" + number(key), organisationKind(), key,
+                           lookupList(connection, "TELT"),
+                           workType(connection, "TELT", queries::Codes::NotFax), errors) +
                 element("h3", "E-mail addresses") +
                 emailForms(page, "/organisations/" + number(key),
                            queries::emails(connection, organisationKind(), key),
@@ -276,13 +287,8 @@ void newOrganisation(Page& page) {
   OrganisationValues values;
   values.typeRef = firstOf(lookupList(connection, "ORGT"));
   values.statusRef = firstOf(lookupList(connection, "ORGS"));
-  // An organisation's number and address are its work ones, where the database has that type.
-  const auto work = [&](std::string_view typeCode, std::int32_t otherwise) {
-    const std::int32_t ref = queries::lookupByCode(connection, typeCode, "WORK");
-    return ref != 0 ? ref : otherwise;
-  };
-  values.emailType = work("EMLT", firstOf(lookupList(connection, "EMLT")));
-  values.telType = work("TELT", firstOf(lookupList(connection, "TELT", queries::Codes::NotFax)));
+  values.emailType = workType(connection, "EMLT");
+  values.telType = workType(connection, "TELT", queries::Codes::NotFax);
   showNewOrganisation(page, values, {}, 200);
 }
 
@@ -337,6 +343,23 @@ void saveOrganisationEmail(Page& page) {
       queries::organisationRecord(page.options().connectionString, key);
   if (!record) throw noSuchOwner(organisationKind(), key);
   saveOwnerEmail(page, organisationKind(), key, record->name, [&](const FormErrors& errors) {
+    showOrganisation(page, key, errors, "", "", 422);
+  });
+}
+
+void addOrganisationTelephone(Page& page) {
+  const std::int32_t key = page.pathNumber(1);
+  existingOwnerName(page.options().connectionString, organisationKind(), key);
+  addOwnerTelephone(page, organisationKind(), key, [&](const FormErrors& errors) {
+    showOrganisation(page, key, errors, "", "", 422);
+  });
+}
+
+void saveOrganisationTelephone(Page& page) {
+  const std::int32_t key = page.pathNumber(1);
+  const std::string name =
+      existingOwnerName(page.options().connectionString, organisationKind(), key);
+  saveOwnerTelephone(page, organisationKind(), key, name, [&](const FormErrors& errors) {
     showOrganisation(page, key, errors, "", "", 422);
   });
 }

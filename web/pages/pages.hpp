@@ -24,6 +24,9 @@ void addTelephone(Page& page);
 // A person's e-mail addresses: a stored one changed, made main or ended, a new one added.
 void saveEmail(Page& page);
 void addEmail(Page& page);
+// An organisation's own telephone numbers: a stored one changed or ended, a new one added.
+void saveOrganisationTelephone(Page& page);
+void addOrganisationTelephone(Page& page);
 // An organisation's own e-mail addresses, as a person's.
 void saveOrganisationEmail(Page& page);
 void addOrganisationEmail(Page& page);

@@ -43,7 +43,7 @@ std::string addressLine(const queries::AddressLink& link) {
 }
 
 Markup addressTable(const std::vector<queries::AddressLink>& links, const OwnerKind& kind,
-                    std::int32_t owner, bool current) {
+                    std::int32_t owner, bool current, const Markup& token) {
   std::vector<std::vector<Markup>> rows;
   for (const queries::AddressLink& entry : links) {
     if (entry.ended == current) continue;
@@ -52,9 +52,15 @@ Markup addressTable(const std::vector<queries::AddressLink>& links, const OwnerK
         Markup::text(addressLine(entry)), Markup::text(entry.mainLocation == "Y" ? "Main" : ""),
         Markup::text(entry.validFrom),    Markup::text(entry.validTo)};
     if (current) {
-      row.push_back(link("/" + std::string(kind.pathSegment) + "/" + std::to_string(owner) +
-                             "/address?link=" + std::to_string(entry.linkRef),
-                         "Change"));
+      const std::string base = ownerPath(kind, owner) + "/address";
+      const std::string ref = std::to_string(entry.linkRef);
+      row.push_back(
+          link(base + "?link=" + ref, "Change") +
+          element(
+              "form",
+              {{"method", "post"}, {"action", base + "/" + ref + "/end"}, {"class", "row-action"}},
+              token + element("button", {{"type", "submit"}, {"class", "secondary"}},
+                              Markup::text("End"))));
     }
     rows.push_back(std::move(row));
   }
@@ -159,7 +165,7 @@ void showOwner(Page& page, const OwnerKind& kind, std::int32_t key, std::string_
                                {"details", detailsMarkup},
                                {"numbers", numbersMarkup},
                                {"newAddress", Markup::text(ownerPath(kind, key) + "/address")},
-                               {"current", addressTable(links, kind, key, true)},
+                               {"current", addressTable(links, kind, key, true, page.tokenField())},
                                {"ended", addressTable(links, kind, key, false)},
                                {"relatedTitle", Markup::text(relatedTitle)},
                                {"related", related}}),

@@ -23,9 +23,10 @@ Markup table(std::initializer_list<std::string_view> head,
 Markup details(std::initializer_list<std::pair<std::string_view, std::string>> items);
 
 // The address links of an owner as a table, the current or the ended ones; current addresses
-// link to the address form that changes them.
+// link to the address form that changes them and have a button (in a form with the session's
+// `token`) that asks to end them.
 Markup addressTable(const std::vector<queries::AddressLink>& links, const OwnerKind& kind,
-                    std::int32_t owner, bool current);
+                    std::int32_t owner, bool current, const Markup& token = {});
 
 // The numbered pages of a list of `pages` pages, keeping its search: the page shown, the first
 // and the last, those around the one shown, and the previous and next.

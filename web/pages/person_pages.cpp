@@ -9,6 +9,7 @@
 #include "web/pages/pages.hpp"
 #include "web/pages/parts.hpp"
 #include "web/pages/person_forms.hpp"
+#include "web/pages/telephone_forms.hpp"
 #include "web/queries/numbers.hpp"
 #include "web/queries/people.hpp"
 #include "web/site.hpp"
@@ -21,55 +22,14 @@ namespace {
 
 std::string number(std::int32_t value) { return std::to_string(value); }
 
-// The person's telephone numbers as the library's fragments, each in a form that saves or ends
-// it, the ended ones, a form for a new number; then the e-mail addresses the same way.
+// The person's telephone numbers, each in a form that saves or ends it, the ended ones and a form
+// for a new number; then the e-mail addresses the same way.
 Markup numberForms(Page& page, std::int32_t key, const TypeLists& lists, const FormErrors& errors) {
-  const std::string& connection = page.options().connectionString;
-  Markup forms;
-  const std::vector<queries::Telephone> numbers =
-      queries::telephonesOf(connection, personKind(), key);
-  for (const queries::Telephone& number : numbers) {
-    if (!number.ended.empty()) continue;
-    LibraryObject address("Orvane.address");
-    const std::string ref = std::to_string(number.ref);
-    Arguments arguments{number.ref, false, number.type, "", lists.numbers, "", ref, false};
-    forms += renderTemplate(
-        "telephone_form",
-        {{"action", Markup::text("/people/" + std::to_string(key) + "/telephones/" + ref)},
-         {"token", page.tokenField()},
-         {"errors", errors.beside({"TelephoneStd" + ref, "Telephone" + ref, "TelephoneExt" + ref})},
-         {"fields", Markup::fromLibrary(address.call("BuildTelephone", arguments).toString())},
-         {"buttons",
-          element("button", {{"type", "submit"}}, Markup::text("Save number")) +
-              element("button",
-                      {{"type", "submit"}, {"name", "end"}, {"value", "1"}, {"class", "secondary"}},
-                      Markup::text("End this number"))}});
-  }
-  std::vector<std::vector<Markup>> history;
-  for (const queries::Telephone& number : numbers) {
-    if (number.ended.empty()) continue;
-    std::string text =
-        number.stdCode.empty() ? number.number : number.stdCode + " " + number.number;
-    if (!number.extension.empty()) text += " ext. " + number.extension;
-    history.push_back(
-        {Markup::text(number.typeName), Markup::text(text), Markup::text(number.ended)});
-  }
-  if (!history.empty()) {
-    forms += element("h3", "Ended numbers") + table({"Type", "Number", "Ended"}, history, "");
-  }
-
-  LibraryObject address("Orvane.address");
-  Arguments fresh{0, true, firstOf(lists.telephone), "N", lists.numbers, "", "", false};
-  forms += element("h3", "New number") +
-           renderTemplate(
-               "telephone_form",
-               {{"action", Markup::text("/people/" + number(key) + "/telephones")},
-                {"token", page.tokenField()},
-                {"errors", errors.beside({"TelephoneStd", "Telephone", "TelephoneExt"})},
-                {"fields", Markup::fromLibrary(address.call("BuildTelephone", fresh).toString())},
-                {"buttons", element("button", {{"type", "submit"}}, Markup::text("Add number"))}});
-  return forms + element("h3", "E-mail addresses") +
-         emailForms(page, "/people/" + number(key), queries::emails(connection, personKind(), key),
+  const std::string base = "/people/" + number(key);
+  return telephoneForms(page, base, personKind(), key, lists.numbers, firstOf(lists.telephone),
+                        errors) +
+         element("h3", "E-mail addresses") +
+         emailForms(page, base, queries::emails(page.options().connectionString, personKind(), key),
                     lists.email, errors);
 }
 
@@ -110,31 +70,6 @@ FormErrors detailsErrors(const queries::PersonDetails& d) {
                                             {"Salutation", &d.salutation, "The salutation"},
                                             {"Honours", &d.honours, "The honours"}}) {
     if (value->size() > 40) errors.add(field, std::string(label) + " has at most 40 characters.");
-  }
-  return errors;
-}
-
-// What of a posted telephone number (boxes named with `suffix`) cannot be stored.
-FormErrors numberErrors(const Page& page, const std::string& suffix) {
-  FormErrors errors;
-  const std::string number = page.form("Telephone" + suffix);
-  const std::string code = page.form("TelephoneStd" + suffix);
-  const std::string extension = page.form("TelephoneExt" + suffix);
-  // A saved number's box that the form did not post is kept as stored.
-  const bool numberPosted = suffix.empty() || page.posted("Telephone" + suffix);
-  if (number.empty() && numberPosted) {
-    errors.add("Telephone" + suffix,
-               suffix.empty() ? "Enter the number to add." : "Enter the number, or end it.");
-  } else if (!number.empty() && !isTelephoneNumber(number)) {
-    errors.add("Telephone" + suffix, "\"" + number +
-                                         "\" is no telephone number: write it with digits, "
-                                         "spaces, + and brackets.");
-  }
-  if (!code.empty() && !isTelephoneNumber(code)) {
-    errors.add("TelephoneStd" + suffix, "The dialling code \"" + code + "\" is not digits.");
-  }
-  if (!extension.empty() && !isTelephoneNumber(extension)) {
-    errors.add("TelephoneExt" + suffix, "The extension \"" + extension + "\" is not digits.");
   }
   return errors;
 }
@@ -234,58 +169,19 @@ void savePerson(Page& page) {
 void saveTelephone(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t key = page.pathNumber(1);
-  const std::int32_t telephone = page.pathNumber(2);
   const queries::PersonRecord row = existingPerson(connection, key);
-  if (!queries::personTelephone(connection, key, telephone)) {
-    throw notFound("The person has no telephone number " + number(telephone) + ".",
-                   "/people/" + number(key), "The person's page");
-  }
-  const std::string suffix = number(telephone);
-  const bool ending = page.posted("end");
-  if (ending && !page.posted("confirmed")) {
-    askToEnd(page, "End the number",
-             "End this telephone number of " + ownerName(row) +
-                 "? It stays on the person's page as an ended number.",
-             "/people/" + number(key) + "/telephones/" + number(telephone), "the number",
-             "/people/" + number(key));
-    return;
-  }
-  if (!ending) {
-    const FormErrors errors = numberErrors(page, suffix);
-    if (!errors.empty()) {
-      showPerson(page, key, row, row.details, errors, 422);
-      return;
-    }
-  }
-  // A box the form did not post is left as it is ("Blank"), an empty one is cleared.
-  const auto box = [&page](const std::string& name) {
-    return page.posted(name) ? page.form(name) : std::string("Blank");
-  };
-  const std::int32_t type = page.number(page.form("TelType"), -1);
-  LibraryObject address("Orvane.address");
-  address.call("UpdateTelephoneNumber",
-               {telephone, type, key, -1, box("TelephoneStd" + suffix), box("Telephone" + suffix),
-                box("TelephoneExt" + suffix), page.posted("main") ? "Y" : "", "Blank",
-                ending ? "getdate()" : "Blank", "Blank", ""});
-  page.flash(ending ? "The number is ended." : "The number is saved.");
-  page.redirect("/people/" + number(key));
+  saveOwnerTelephone(page, personKind(), key, ownerName(row), [&](const FormErrors& errors) {
+    showPerson(page, key, row, row.details, errors, 422);
+  });
 }
 
 void addTelephone(Page& page) {
   const std::string& connection = page.options().connectionString;
   const std::int32_t key = page.pathNumber(1);
   const queries::PersonRecord row = existingPerson(connection, key);
-  const FormErrors errors = numberErrors(page, "");
-  if (!errors.empty()) {
+  addOwnerTelephone(page, personKind(), key, [&](const FormErrors& errors) {
     showPerson(page, key, row, row.details, errors, 422);
-    return;
-  }
-  const std::string result = addTelephoneNumber(
-      personKind(), key, page.number(page.form("TelType")), page.form("TelephoneStd"),
-      page.form("Telephone"), page.form("TelephoneExt"), page.posted("main"));
-  if (result == "False") throw PageError(500, "The database refused the number.");
-  page.flash("The number is added.");
-  page.redirect("/people/" + number(key));
+  });
 }
 
 void saveEmail(Page& page) {

@@ -65,15 +65,6 @@ std::vector<Telephone> telephonesOf(const std::string& connection, const OwnerKi
   return result;
 }
 
-std::optional<Telephone> personTelephone(const std::string& connection, std::int32_t person,
-                                         std::int32_t telephone) {
-  std::vector<Telephone> found = telephones(records::query(
-      connection, std::string(kTelephoneColumns) + "t.telephone_ref = ? AND t.individual_ref = ?",
-      {telephone, person}));
-  if (found.empty()) return std::nullopt;
-  return std::move(found.front());
-}
-
 namespace {
 
 // The condition on the addresses of an owner, bound to the owner: an organisation's own are those

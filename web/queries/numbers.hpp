@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,10 +26,6 @@ std::vector<Telephone> currentTelephones(const std::string& connection, const Ow
 // ended, so that a page shows both from one statement.
 std::vector<Telephone> telephonesOf(const std::string& connection, const OwnerKind& kind,
                                     std::int32_t owner);
-
-// One number of a person, ended or not; nothing when the person has no number of that key.
-std::optional<Telephone> personTelephone(const std::string& connection, std::int32_t person,
-                                         std::int32_t telephone);
 
 struct Email {
   std::int32_t ref = 0, type = 0;

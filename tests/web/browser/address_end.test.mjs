@@ -1,5 +1,6 @@
-// Ending an address in the browser: the address's own page offers it, a page asks to confirm it,
-// "No" leads back with nothing changed, "Yes" lists it as ended. Done at desktop and phone width.
+// Ending an address in the browser: its row on the owner's page and its own page offer it, a page
+// asks to confirm it, "No" leads back with nothing changed, "Yes" lists it as ended. Done at
+// desktop and phone width.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { atViewport, checkPage, phone, startSite, submit } from './harness.mjs';
@@ -17,8 +18,9 @@ const endedTable = (page) => page.locator('section.addresses h3:text-is("Ended")
 
 test('"No, keep the address" leads back with the address still current', async () => {
   const { page, url } = site;
-  await page.goto(url + '/people/2/address?link=2003');
-  const asked = await submit(page, page.getByRole('button', { name: 'End this address' }));
+  // Asked from the address's row on the person's page.
+  await page.goto(url + '/people/2');
+  const asked = await submit(page, currentTable(page).getByRole('button', { name: 'End' }));
   assert.equal(asked.status(), 200);
   assert.match(await page.textContent('main'), /End this address of .+: .+\? It stays on the person's page as an ended address\./);
   await checkPage(page, 'address-end');

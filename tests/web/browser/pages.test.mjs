@@ -73,6 +73,15 @@ test('the home page links every section of the navigation, and the site icon loa
   assert.deepEqual(icon, [16, 16]);
 });
 
+test('on a phone the mail merge lists every recipient without a box that scrolls inside the page', async () => {
+  const { page } = site;
+  await page.goto(site.url + '/mailmerge?group=1');
+  await atViewport(page, phone, async () => {
+    const list = await page.$eval('#recipients ul.choices', (ul) => [ul.scrollHeight, ul.clientHeight]);
+    assert.ok(list[0] <= list[1], JSON.stringify(list));
+  });
+});
+
 test('the navigation marks the section of the page shown, and only it', async () => {
   const { page } = site;
   for (const [path, section] of [['/people/1', '/people'], ['/organisations/new', '/organisations'],
