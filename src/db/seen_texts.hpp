@@ -29,6 +29,11 @@ class SeenTexts {
     return false;
   }
 
+  // Whether the text is remembered, without remembering it.
+  bool holds(std::string_view text) const {
+    return hashes_.contains(std::hash<std::string_view>{}(text));
+  }
+
   // Forgets every text.
   void clear() {
     hashes_.clear();

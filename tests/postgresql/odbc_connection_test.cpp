@@ -270,6 +270,126 @@ TEST_P(PostgresqlOdbc, TextsOfAlternatingPagesStayPrepared) {
             Variant(0));
 }
 
+// A shape kept prepared whose column changes to a type that the number does not compare with
+// fails as the text as written does, rather than giving no rows.
+TEST_P(PostgresqlOdbc, AKeptShapeThatNoLongerComparesFailsAsWritten) {
+  exec("INSERT INTO ind_programme (status) VALUES (1)");
+  db::odbc::OdbcConnection connection(connectionString());
+  for (const char* query : {"SELECT count(*) FROM ind_programme WHERE status = 1",
+                            "SELECT count(*) FROM ind_programme WHERE status = 2"}) {
+    EXPECT_NE(connection.query(query)->fieldCount(), 0) << query;
+  }
+  exec("ALTER TABLE ind_programme ALTER COLUMN status TYPE boolean USING status <> 0");
+  orvane::Error e =
+      failureOf([&] { connection.query("SELECT count(*) FROM ind_programme WHERE status = 3"); });
+  EXPECT_EQ(e.sqlState, "42883") << e.description;
+  EXPECT_NE(e.description.find("boolean = integer"), std::string::npos) << e.description;
+}
+
+// Three people and three programme values, for queries that compare numbers.
+class PostgresqlComparedNumbers : public PostgresqlOdbc {
+ protected:
+  void SetUp() override {
+    PostgresqlOdbc::SetUp();
+    exec(
+        "INSERT INTO individual (individual_ref, surname) VALUES (101, 'Ash'), (102, 'Birch'), "
+        "(103, 'Cedar')");
+    exec(
+        "INSERT INTO ind_programme (individual_ref, value) VALUES (101, 2.5), (102, 3), "
+        "(103, 10)");
+  }
+};
+
+// Texts that differ only in the numbers they compare (a page for one person, then for the next)
+// share one kept statement, prepared once on the server, and each gives its own rows.
+TEST_P(PostgresqlComparedNumbers, TextsThatDifferOnlyInComparedNumbersShareOneStatement) {
+  if (orvane::test::throughTransactionPooler()) {
+    GTEST_SKIP() << "behind a transaction pooler the driver writes the numbers into the text";
+  }
+  db::odbc::OdbcConnection connection(connectionString());
+  const std::pair<int, const char*> people[] = {
+      {101, "Ash"}, {102, "Birch"}, {103, "Cedar"}, {101, "Ash"}};
+  for (const auto& [ref, surname] : people) {
+    EXPECT_EQ(
+        connection
+            .query("SELECT surname FROM individual WHERE individual_ref = " + std::to_string(ref))
+            ->field(0),
+        Variant(surname));
+  }
+  EXPECT_EQ(connection.keptStatements(), 1u);
+  EXPECT_EQ(connection
+                .query("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE "
+                       "'SELECT surname FROM individual WHERE individual_ref = $1'")
+                ->field(0),
+            Variant(1));
+}
+
+// Bound numbers compare with integer, smallint and numeric columns, past 32 bits and inside
+// subqueries as the numbers written in the text do, and a citext column still ignores letter
+// case: each text gives the same rows run first, run prepared, and run as written inside a
+// transaction.
+TEST_P(PostgresqlComparedNumbers, BoundNumbersGiveTheRowsOfTheTextAsWritten) {
+  struct Case {
+    const char* query;
+    Variant expected;
+  };
+  const Case cases[] = {
+      {"SELECT count(*) FROM individual WHERE individual_ref >= 102", Variant(2)},
+      {"SELECT count(*) FROM individual WHERE individual_ref <> 102", Variant(2)},
+      {"SELECT count(*) FROM individual WHERE individual_ref > -1", Variant(3)},
+      {"SELECT count(*) FROM individual WHERE individual_ref < 3000000000", Variant(3)},
+      {"SELECT count(*) FROM individual WHERE individual_ref / 2 = 51", Variant(2)},
+      {"SELECT surname FROM individual WHERE CAST(individual_ref AS smallint) = 103",
+       Variant("Cedar")},
+      {"SELECT count(*) FROM ind_programme WHERE value > 2", Variant(3)},
+      {"SELECT count(*) FROM ind_programme WHERE value = 3", Variant(1)},
+      {"SELECT individual_ref FROM ind_programme WHERE value < 3", Variant(101)},
+      {"SELECT individual_ref FROM individual WHERE surname = 'BIRCH' AND individual_ref > 100",
+       Variant(102)},
+      {"SELECT surname FROM individual WHERE individual_ref = (SELECT max(individual_ref) FROM "
+       "individual WHERE individual_ref < 103)",
+       Variant("Birch")},
+  };
+  db::odbc::OdbcConnection connection(connectionString());
+  for (const Case& c : cases) {
+    for (int run = 0; run < 2; ++run) {
+      EXPECT_EQ(connection.query(c.query)->field(0), c.expected) << c.query << ", run " << run;
+    }
+    connection.execute("BEGIN");
+    EXPECT_EQ(connection.query(c.query)->field(0), c.expected) << c.query << ", as written";
+    connection.execute("ROLLBACK");
+  }
+}
+
+// A text whose numbers the server refuses to compare fails with the server's message for the
+// text as written, every time, and the connection goes on working.
+TEST_P(PostgresqlComparedNumbers, AFailureIsThatOfTheTextAsWritten) {
+  struct Case {
+    const char* query;
+    const char* sqlState;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"SELECT surname FROM individual WHERE surname = 101", "42883", "citext = integer"},
+      {"SELECT count(*) FROM report_parameter WHERE parameter_user_defined = 1", "42883",
+       "boolean = integer"},
+      {"SELECT count(*) FROM individual WHERE individual_ref / 0 = 1", "22012", "division by zero"},
+  };
+  db::odbc::OdbcConnection connection(connectionString());
+  for (const Case& c : cases) {
+    for (int run = 0; run < 3; ++run) {
+      orvane::Error e = failureOf([&] { connection.query(c.query); });
+      EXPECT_EQ(e.number, orvane::err::StatementRejected) << c.query << " run " << run;
+      EXPECT_EQ(e.sqlState, c.sqlState) << c.query << ": " << e.description;
+      EXPECT_NE(e.description.find(c.message), std::string::npos)
+          << c.query << ": " << e.description;
+      EXPECT_EQ(e.description.find("bigint"), std::string::npos) << e.description;
+    }
+  }
+  EXPECT_EQ(connection.query("SELECT surname FROM individual WHERE individual_ref = 102")->field(0),
+            Variant("Birch"));
+}
+
 // A table changed under a statement the connection holds prepared: the statement still runs and
 // gives the table's columns as they now are.
 TEST_P(PostgresqlOdbc, AKeptStatementFollowsAChangedTable) {
@@ -399,6 +519,8 @@ TEST_P(PostgresqlOdbc, InitDbCreatesTheSampleDatabase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Postgresql, PostgresqlOdbc, testing::Values("postgresql"),
+                         orvane::test::backendName);
+INSTANTIATE_TEST_SUITE_P(Postgresql, PostgresqlComparedNumbers, testing::Values("postgresql"),
                          orvane::test::backendName);
 
 }  // namespace

@@ -83,6 +83,17 @@ struct OdbcConnection::BoundCall {
   SQLLEN returnIndicator = SQL_NULL_DATA;
 };
 
+// The numbers of a shape, at addresses that stay put while the statement runs. They are bound as
+// bigint: PostgreSQL compares one with an integer, smallint or numeric column as it compares the
+// number written in the text, and a number written in the text never met a text column there
+// (text = integer is refused), so no comparison changes its meaning.
+struct OdbcConnection::BoundNumbers {
+  explicit BoundNumbers(const std::vector<std::int64_t>& taken)
+      : values(taken.begin(), taken.end()), indicators(taken.size(), 0) {}
+  std::vector<SQLBIGINT> values;
+  std::vector<SQLLEN> indicators;
+};
+
 OdbcConnection::OdbcConnection(std::string_view connectionString)
     : odbcString_(toOdbc(connectionString, registeredFamily)),
       secrets_(secretsOf(connectionString)) {
@@ -120,6 +131,9 @@ void OdbcConnection::connect() {
   dbmsName_ = narrow(name, std::min<std::size_t>(length / sizeof(SQLWCHAR), std::size(name) - 1));
   // The classes' statements are the SQL Server ones, so any other server gets them unchanged.
   dialect_ = sameIdentifier(dbmsName_, "PostgreSQL") ? &postgresqlDialect() : &sqlServerDialect();
+  const std::string* serverSide =
+      findAttribute(parseAttributes(odbcString_), "UseServerSidePrepare");
+  bindsNumbers_ = dialect_ == &postgresqlDialect() && (serverSide == nullptr || *serverSide != "0");
   if (dialect_ == &postgresqlDialect()) {
     // Caller texts are made safe by doubling their quotes alone. With standard_conforming_strings
     // off (a database or role may set it) a backslash before a quote would end the literal, so
@@ -206,10 +220,24 @@ void OdbcConnection::run(StatementLease& statement) {
   }
 }
 
-StatementLease OdbcConnection::runStatement(std::string_view sql) {
+// Runs the text, with the numbers bound to its markers when there are any.
+StatementLease OdbcConnection::runStatement(std::string_view sql, BoundNumbers* numbers) {
+  const auto bindAndRun = [&](StatementLease& statement) {
+    if (numbers != nullptr) {
+      for (std::size_t i = 0; i < numbers->values.size(); ++i) {
+        if (!succeeded(SQLBindParameter(statement->get(), static_cast<SQLUSMALLINT>(i + 1),
+                                        SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                                        &numbers->values[i], 0, &numbers->indicators[i]))) {
+          statement.discard();
+          failOn(statement->handle(), err::StatementRejected);
+        }
+      }
+    }
+    run(statement);
+  };
   if (statements_.contains(sql)) {
     StatementLease statement = statementFor(sql, true);
-    run(statement);
+    bindAndRun(statement);
     return statement;
   }
   const bool keep =
@@ -217,8 +245,35 @@ StatementLease OdbcConnection::runStatement(std::string_view sql) {
   StatementLease statement = statementFor(sql, keep);
   // A text seen again is prepared at once, on the handle that keeps it.
   statement->ranBefore = keep;
-  run(statement);
+  bindAndRun(statement);
   return statement;
+}
+
+// A text that carries the numbers it looks for (a person's number, a record's) would be kept once
+// per person a page shows and push the texts of other pages out of the keeping; its shape is kept
+// once and the numbers are bound to it. A shape that fails runs as written, so that the failure is
+// the server's own for the text; that is safe only outside a transaction, where the failed
+// statement changed nothing and left nothing aborted, so inside one the text runs as written. The
+// PostgreSQL driver reports the prepared run of a shape that the server cannot parse as a success
+// without columns, which no select gives, so such a run counts as a failure too. A refused shape
+// is not tried again, and a text kept as written is not taken apart again. SQL Server's
+// statements run exactly as the classes write them, and so do all under a transaction pooler.
+std::unique_ptr<Rows> OdbcConnection::queryWithNumbersBound(std::string_view sql) {
+  if (bindsNumbers_ && !openTransaction_ && !statements_.contains(sql) &&
+      takeComparedNumbers(sql, taken_) && !refusedShapes_.holds(taken_.shape)) {
+    auto numbers = std::make_shared<BoundNumbers>(taken_.numbers);
+    try {
+      auto rows =
+          std::make_unique<OdbcRows>(runStatement(taken_.shape, numbers.get()), secrets_, numbers);
+      if (rows->fieldCount() > 0) return rows;
+      rows.reset();
+      statements_.take(taken_.shape);
+    } catch (const Error&) {
+      if (lost_) throw;
+    }
+    refusedShapes_.seenBefore(taken_.shape);
+  }
+  return std::make_unique<OdbcRows>(runStatement(sql), secrets_);
 }
 
 StatementLease OdbcConnection::runCall(const ProcedureCall& call, BoundCall& bound) {
@@ -319,9 +374,7 @@ auto OdbcConnection::guarded(Operation operation) {
 }
 
 std::unique_ptr<Rows> OdbcConnection::query(std::string_view sql) {
-  return guarded([&]() -> std::unique_ptr<Rows> {
-    return std::make_unique<OdbcRows>(runStatement(sql), secrets_);
-  });
+  return guarded([&]() -> std::unique_ptr<Rows> { return queryWithNumbersBound(sql); });
 }
 
 void OdbcConnection::execute(std::string_view sql) {

@@ -9,6 +9,7 @@
 #include "db/backends/odbc/odbc_handle.hpp"
 #include "db/backends/odbc/odbc_statement.hpp"
 #include "db/seen_texts.hpp"
+#include "db/sql_text.hpp"
 
 namespace orvane::db::odbc {
 
@@ -42,7 +43,8 @@ class OdbcConnection final : public Connection {
 
   // PostgreSQL's for a PostgreSQL server, SQL Server's for any other.
   const Dialect& dialect() const override { return *dialect_; }
-  // Rows of the first statement of the text that yields rows.
+  // Rows of the first statement of the text that yields rows. Failures are those of the text as
+  // written.
   std::unique_ptr<Rows> query(std::string_view sql) override;
   // A text of several statements runs inside a transaction of its own, committed when all of
   // them succeed; a BEGIN or COMMIT sent alone opens or ends one that spans later calls.
@@ -62,11 +64,13 @@ class OdbcConnection final : public Connection {
 
  private:
   struct BoundCall;
+  struct BoundNumbers;
 
   void connect();
   StatementLease statementFor(std::string_view text, bool keep);
   void run(StatementLease& statement);
-  StatementLease runStatement(std::string_view sql);
+  StatementLease runStatement(std::string_view sql, BoundNumbers* numbers = nullptr);
+  std::unique_ptr<Rows> queryWithNumbersBound(std::string_view sql);
   StatementLease runCall(const ProcedureCall& call, BoundCall& bound);
   void drain(StatementLease statement);
   void endTransaction(SQLSMALLINT completion);
@@ -83,6 +87,15 @@ class OdbcConnection final : public Connection {
   // Freed before the connection handle disconnects, which frees its statements with it.
   StatementCache statements_{kKeptStatements};
   SeenTexts seen_{kRememberedTexts};
+  // The shape and numbers of the query last taken apart; its room is kept for the next.
+  ComparedNumbers taken_;
+  // Whether numbers are taken out of PostgreSQL queries: only when the driver prepares on the
+  // server, which types them as bigint. Preparing on the client (under a transaction pooler) it
+  // writes them back into the text as quoted literals of no type ('101'), which a citext or
+  // boolean column would take as one of its own values where the text as written fails.
+  bool bindsNumbers_ = false;
+  // Shapes that failed or gave no columns, which run as written from then on.
+  SeenTexts refusedShapes_{kRememberedTexts};
   const Dialect* dialect_ = nullptr;
   std::string dbmsName_;
   bool openTransaction_ = false;
