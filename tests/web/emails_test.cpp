@@ -133,6 +133,29 @@ TEST_P(EmailPages, AnEmptyOrMalformedAddressKeepsTheFormAndWritesNothing) {
   EXPECT_EQ(visitor.post("/people/1/emails/" + other, {{"Email", "x@example.org"}})->status, 404);
 }
 
+// A new address of an organisation or a contact starts as a work one; a person's as the first
+// type, a personal one.
+TEST_P(EmailPages, ANewAddressStartsAsTheOwnersKind) {
+  const struct {
+    const char* page;
+    const char* selected;
+  } cases[] = {
+      {"/organisations/501", "<option value=\"31\" selected>Work e-mail</option>"},
+      {"/contacts/701", "<option value=\"31\" selected>Work e-mail</option>"},
+      {"/people/1", "<option value=\"30\" selected>Personal e-mail</option>"},
+  };
+  Visitor visitor(port());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    const std::string page = bodyOf(visitor.get(c.page));
+    const std::size_t form = page.find("id=\"email-new\"");
+    ASSERT_NE(form, std::string::npos) << page;
+    const std::size_t end = page.find("</form>", form);
+    EXPECT_NE(page.substr(form, end - form).find(c.selected), std::string::npos)
+        << page.substr(form, end - form);
+  }
+}
+
 TEST_P(EmailPages, AnOrganisationsOwnAddressesHaveOneMainAndEnd) {
   Visitor visitor(port());
   const std::string key = scalar("SELECT MIN(organisation_ref) FROM organisation").toString();

@@ -38,7 +38,7 @@ Markup emailForm(Page& page, const std::string& action, const std::string& field
 }  // namespace
 
 Markup emailForms(Page& page, const std::string& base, const std::vector<queries::Email>& emails,
-                  const std::string& typeList, const FormErrors& errors) {
+                  const std::string& typeList, const FormErrors& errors, std::int32_t newType) {
   Markup forms;
   std::vector<std::vector<Markup>> history;
   for (const queries::Email& email : emails) {
@@ -68,8 +68,10 @@ Markup emailForms(Page& page, const std::string& base, const std::vector<queries
   forms += element("h3", "New e-mail address") +
            emailForm(page, base + "/emails", kNewField, typed ? page.form("Email") : "",
                      typed && page.posted("main"),
-                     typed ? page.number(page.form("EmailType")) : firstOf(typeList), typeList,
-                     errors, element("button", {{"type", "submit"}}, Markup::text("Add e-mail address")));
+                     typed ? page.number(page.form("EmailType"))
+                           : (newType != 0 ? newType : firstOf(typeList)),
+                     typeList, errors,
+                     element("button", {{"type", "submit"}}, Markup::text("Add e-mail address")));
   return forms;
 }
 

@@ -17,9 +17,10 @@ namespace orvane::web::pages {
 
 // The forms of the owner whose page is `base` ("/people/5"): they post to base + "/emails" and
 // base + "/emails/REF". A form whose address has a message shows what was typed in it; each form's
-// id names its message ("email-new", "email-REF"), since the library's boxes share theirs.
+// id names its message ("email-new", "email-REF"), since the library's boxes share theirs. A new
+// address starts as `newType` (0: the first of `typeList`).
 Markup emailForms(Page& page, const std::string& base, const std::vector<queries::Email>& emails,
-                  const std::string& typeList, const FormErrors& errors);
+                  const std::string& typeList, const FormErrors& errors, std::int32_t newType = 0);
 
 // What of a posted address (the field "Email") cannot be stored, its message given for `field`.
 FormErrors emailErrors(const Page& page, const std::string& field);

@@ -175,7 +175,7 @@ void showOrganisation(Page& page, std::int32_t key, const FormErrors& errors,
                 element("h3", "E-mail addresses") +
                 emailForms(page, "/organisations/" + number(key),
                            queries::emails(connection, organisationKind(), key),
-                           lookupList(connection, "EMLT"), errors),
+                           lookupList(connection, "EMLT"), errors, workType(connection, "EMLT")),
             "Contacts",
             table({"Contact", "Job title", "Status", ""}, people, "No contact.") +
                 addContactForm(page, key, typedPerson, typedJobTitle, errors),

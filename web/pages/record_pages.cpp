@@ -125,7 +125,9 @@ void showContact(Page& page, std::int32_t key, const queries::ContactRecord& row
             numberTable(connection, contactKind(), key, false) + element("h3", "E-mail addresses") +
                 emailForms(page, "/contacts/" + number(key),
                            queries::emails(connection, contactKind(), key),
-                           lookupList(connection, "EMLT"), errors),
+                           lookupList(connection, "EMLT"), errors,
+                           // A contact's address is a work one.
+                           queries::lookupByCode(connection, "EMLT", "WORK")),
             "Person and organisation", related, errors.summary(), status);
 }
 
