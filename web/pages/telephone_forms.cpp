@@ -1,6 +1,7 @@
 #include "web/pages/telephone_forms.hpp"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "web/late_bound.hpp"
@@ -12,16 +13,35 @@ namespace orvane::web::pages {
 
 namespace {
 
+// The library's number fragment is built from the stored record alone, so it cannot show a number
+// that was refused. The form that was refused carries what was typed in unnamed hidden inputs
+// (never posted), and the site's script puts each back into its box.
+Markup typedValues(const Page& page, const std::vector<std::string>& boxes,
+                   const FormErrors& errors) {
+  const bool refused = std::any_of(boxes.begin(), boxes.end(),
+                                   [&errors](const std::string& box) { return errors.has(box); });
+  Markup kept;
+  if (!refused) return kept;
+  for (const std::string& box : boxes) {
+    if (!page.posted(box)) continue;
+    kept +=
+        voidElement("input", {{"type", "hidden"}, {"data-typed", box}, {"value", page.form(box)}});
+  }
+  return kept;
+}
+
 Markup telephoneForm(Page& page, const std::string& action, const std::string& suffix,
                      Arguments arguments, const Markup& buttons, const FormErrors& errors) {
   LibraryObject address("Orvane.address");
+  const std::vector<std::string> boxes{"TelephoneStd" + suffix, "Telephone" + suffix,
+                                       "TelephoneExt" + suffix};
   return renderTemplate(
       "telephone_form",
       {{"action", Markup::text(action)},
        {"token", page.tokenField()},
-       {"errors",
-        errors.beside({"TelephoneStd" + suffix, "Telephone" + suffix, "TelephoneExt" + suffix})},
+       {"errors", errors.beside({boxes[0], boxes[1], boxes[2]})},
        {"fields", Markup::fromLibrary(address.call("BuildTelephone", arguments).toString())},
+       {"typed", typedValues(page, boxes, errors)},
        {"buttons", buttons}});
 }
 

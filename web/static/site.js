@@ -186,6 +186,17 @@ function tieMessagesToControls(root) {
   }
 }
 
+// A refused form whose library boxes cannot be given a value carries what was typed in unnamed
+// hidden inputs (data-typed names the box); each goes back into its box so nothing is lost.
+function restoreTypedValues(root) {
+  for (const kept of root.querySelectorAll('form input[data-typed]')) {
+    const box = kept.form.elements.namedItem(kept.dataset.typed);
+    if (box && 'value' in box && box !== kept) box.value = kept.value;
+  }
+}
+
 document.addEventListener('DOMContentLoaded', () => {
-  tieMessagesToControls(document.querySelector('main') || document.body);
+  const root = document.querySelector('main') || document.body;
+  restoreTypedValues(root);
+  tieMessagesToControls(root);
 });

@@ -69,5 +69,7 @@ test('a telephone number of letters is refused beside the new number', async () 
   assert.equal(response.status(), 422);
   assert.match(await page.textContent('.error-summary'), /"abc" is no telephone number/);
   assert.match(await page.locator('form.telephone').last().textContent(), /"abc" is no telephone number/);
+  // What was typed is back in its box, to be mended rather than typed again.
+  assert.equal(await page.locator('form.telephone').last().locator('input[name=Telephone]').inputValue(), 'abc');
   await checkPage(page, 'person-telephone-error');
 });
