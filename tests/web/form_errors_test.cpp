@@ -218,6 +218,7 @@ TEST_P(FormErrors, AMissingRecordLeadsToItsList) {
        {std::pair{"/people/999999", "href=\"/people\""},
         {"/organisations/999999", "href=\"/organisations\""},
         {"/contacts/999999", "href=\"/organisations\""},
+        {"/reports/999", "href=\"/reports\""},
         {"/people?q=whitfield&page=2", "There is no page 2 of this list: it has 1 page."},
         {"/organisations?page=99", "href=\"/organisations?q=\""}}) {
     const httplib::Result missing = visitor.get(path);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "orvane/error.hpp"
 #include "orvane/report_enums.hpp"
 #include "web/late_bound.hpp"
 #include "web/pages/form_errors.hpp"
@@ -47,7 +48,15 @@ std::string pagePath(std::int16_t report, std::int32_t page) {
 // The report, loaded with every page instance and its parameters; 404 when there is none.
 LibraryObject loadReport(std::int16_t reference) {
   LibraryObject report("Orvane.Report");
-  report.call("LoadReport", {reference, std::string(kUserContext), ""});
+  try {
+    report.call("LoadReport", {reference, std::string(kUserContext), ""});
+  } catch (const Error& failure) {
+    // The library finds no row of that report: a person followed a stale link or typed a number,
+    // so the page says so in words and leads to the list of reports.
+    if (failure.number != err::NoCurrentRecord) throw;
+    throw notFound("There is no report " + std::to_string(reference) + ".", "/reports",
+                   "The reports");
+  }
   return report;
 }
 
