@@ -13,6 +13,7 @@ std::span<const Route> routes() {
       {"POST", "/logout", signOut, Access::Anyone},
       {"GET", "/people", people},
       {"GET", "/people/new", newPerson},
+      {"GET", "/people/choices", personChoiceList},
       {"POST", "/people/new", createPerson},
       {"GET", "/people/(\\d+)", person},
       {"POST", "/people/(\\d+)", savePerson},

@@ -312,8 +312,16 @@ TEST_P(PeoplePages, AnOrganisationIsCreatedAndGetsAContact) {
 // is ended after a page that asks to confirm it.
 TEST_P(PeoplePages, AContactIsFoundByNameOrNumberAddedOnceAndEnded) {
   Visitor visitor(port());
-  const std::string page = bodyOf(visitor.get("/organisations/505"));
-  EXPECT_NE(page.find("<option value=\"Mrs M A Whitfield, member 101\">"), std::string::npos);
+  // The page's list starts empty (it would otherwise carry the whole membership) and follows the
+  // typing through /people/choices.
+  EXPECT_EQ(bodyOf(visitor.get("/organisations/505")).find("<option value=\"Mrs M A Whitfield"),
+            std::string::npos);
+  for (const auto& [typed, offered] :
+       {std::pair{"whitf", true}, {"101", true}, {"ls63qt", true}, {"", false}, {"zzzz", false}}) {
+    const std::string choices = bodyOf(visitor.get(std::string("/people/choices?q=") + typed));
+    EXPECT_EQ(choices.find("\"Mrs M A Whitfield, member 101\"") != std::string::npos, offered)
+        << typed << ": " << choices;
+  }
   struct Case {
     const char* typed;
     int status;
@@ -323,6 +331,7 @@ TEST_P(PeoplePages, AContactIsFoundByNameOrNumberAddedOnceAndEnded) {
       {"Whitfield Margaret", 303, ""},
       {"101", 422, "This person is already a contact of the organisation."},
       {"Mrs M A Whitfield, member 101", 422, "already a contact"},
+      {"Mr X Nobody, member 101", 422, "Nobody is called"},
       {"Müller", 303, ""},
       {"Mr", 422, "people match &quot;Mr&quot;: choose one of them from the list."},
       {"Nobody Atall", 422, "Nobody is called &quot;Nobody Atall&quot;"},

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "web/late_bound.hpp"
@@ -41,6 +43,27 @@ std::int32_t workType(const std::string& connection, std::string_view typeCode,
 std::string choiceText(const queries::PersonChoice& person) {
   return person.name + (person.member != 0 ? ", member " + std::to_string(person.member)
                                            : ", person " + std::to_string(person.ref));
+}
+
+// How many people the contact's list offers at a time.
+constexpr int kChoicesShown = 20;
+
+// The person whose choice text this is ("Mrs M A Whitfield, member 101", "Mr B Lindqvist, person
+// 13"): the number at its end names them, and the whole text must be theirs.
+std::optional<std::int32_t> choiceOf(const std::string& connection, const std::string& typed) {
+  for (const std::string_view kind : {", member ", ", person "}) {
+    const std::size_t at = typed.rfind(kind);
+    if (at == std::string::npos) continue;
+    const std::string digits = typed.substr(at + kind.size());
+    if (!queries::memberNumber(digits)) continue;
+    const std::int32_t value = std::stoi(digits);
+    std::optional<std::int32_t> person = value;
+    if (kind == ", member ") person = queries::personOfMember(connection, value);
+    if (!person) continue;
+    const std::optional<queries::PersonChoice> choice = queries::personChoice(connection, *person);
+    if (choice && choiceText(*choice) == typed) return person;
+  }
+  return std::nullopt;
 }
 
 struct OrganisationValues {
@@ -96,9 +119,11 @@ namespace {
 // their member number, which the form takes back), and the job title.
 Markup addContactForm(const Page& page, std::int32_t organisation, const std::string& typed,
                       const std::string& jobTitle, const FormErrors& errors) {
+  // The list starts with the matches of what was typed (after a refusal) and follows the typing
+  // through /people/choices, so the page never carries the whole membership.
   Markup choices;
   for (const queries::PersonChoice& person :
-       queries::personChoices(page.options().connectionString)) {
+       queries::personChoices(page.options().connectionString, typed, kChoicesShown)) {
     choices += element("option", {{"value", choiceText(person)}}, Markup());
   }
   return renderTemplate(
@@ -187,10 +212,7 @@ void showOrganisation(Page& page, std::int32_t key, const FormErrors& errors,
 // the reason in `errors`, otherwise.
 std::optional<std::int32_t> chosenPerson(const std::string& connection, const std::string& typed,
                                          FormErrors& errors) {
-  const std::vector<queries::PersonChoice> people = queries::personChoices(connection);
-  for (const queries::PersonChoice& person : people) {
-    if (typed == choiceText(person)) return person.ref;
-  }
+  if (std::optional<std::int32_t> person = choiceOf(connection, typed)) return person;
   if (queries::memberNumber(typed)) {
     if (std::optional<std::int32_t> person =
             queries::personOfMember(connection, std::stoi(typed))) {
@@ -397,6 +419,17 @@ void addContact(Page& page) {
   if (key == 0) throw PageError(500, "The database refused the contact; nothing was written.");
   page.flash("The contact is added.");
   page.redirect("/contacts/" + number(key));
+}
+
+void personChoiceList(Page& page) {
+  nlohmann::json people = nlohmann::json::array();
+  for (const queries::PersonChoice& person :
+       queries::personChoices(page.options().connectionString, page.query("q"), kChoicesShown)) {
+    people.push_back(choiceText(person));
+  }
+  page.send(nlohmann::json{{"people", people}}.dump(-1, ' ', false,
+                                                    nlohmann::json::error_handler_t::replace),
+            "application/json; charset=utf-8");
 }
 
 }  // namespace orvane::web::pages

@@ -38,6 +38,9 @@ void newOrganisation(Page& page);
 void createOrganisation(Page& page);
 // A contact of a person at the organisation.
 void addContact(Page& page);
+// The people whose names, member number, postcode or e-mail hold `q`, as the add-contact box
+// offers them (JSON, at most 20), so that its list follows the typing.
+void personChoiceList(Page& page);
 void contact(Page& page);
 // A contact ended, after a page that asks to confirm it.
 void endContact(Page& page);

@@ -1,6 +1,7 @@
 #include "web/queries/organisations.hpp"
 
 #include "orvane/records.hpp"
+#include "web/queries/people.hpp"
 #include "web/queries/rows.hpp"
 #include "web/queries/search.hpp"
 
@@ -115,18 +116,25 @@ int updateOrganisation(const std::string& connection, std::int32_t organisation,
   return written;
 }
 
-std::vector<PersonChoice> personChoices(const std::string& connection) {
-  const records::Rows rows = records::query(
-      connection,
-      "SELECT i.individual_ref AS ref, CASE WHEN i.label_name IS NULL OR i.label_name = '' THEN "
-      "i.surname ELSE i.label_name END AS name, (SELECT MIN(m.member_ref) FROM member m WHERE "
-      "m.individual_ref = i.individual_ref) AS member FROM individual i ORDER BY i.surname, "
-      "i.forenames, i.individual_ref");
+std::vector<PersonChoice> personChoices(const std::string& connection, const std::string& search,
+                                        int limit) {
   std::vector<PersonChoice> choices;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    choices.push_back({whole(rows, r, "ref"), whole(rows, r, "member"), text(rows, r, "name")});
+  if (search.empty()) return choices;
+  for (const PersonListRow& row : findPeople(connection, search, 0, limit).rows) {
+    choices.push_back({row.ref, row.member, row.name});
   }
   return choices;
+}
+
+std::optional<PersonChoice> personChoice(const std::string& connection, std::int32_t person) {
+  const records::Rows rows = records::query(
+      connection,
+      "SELECT CASE WHEN i.label_name IS NULL OR i.label_name = '' THEN i.surname ELSE "
+      "i.label_name END AS name, (SELECT MIN(m.member_ref) FROM member m WHERE m.individual_ref = "
+      "i.individual_ref) AS member FROM individual i WHERE i.individual_ref = ?",
+      {person});
+  if (rows.empty()) return std::nullopt;
+  return PersonChoice{person, whole(rows, 0, "member"), text(rows, 0, "name")};
 }
 
 std::optional<std::int32_t> personOfMember(const std::string& connection, std::int32_t member) {

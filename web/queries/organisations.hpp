@@ -59,8 +59,14 @@ struct PersonChoice {
   std::string name;
 };
 
-// Every person, by surname and forenames, for the list a contact's person is chosen from.
-std::vector<PersonChoice> personChoices(const std::string& connection);
+// The first `limit` people a search finds (as the people's list finds them), by surname and
+// forenames, for the list a contact's person is chosen from; none for empty text, so that a page
+// never carries the whole membership.
+std::vector<PersonChoice> personChoices(const std::string& connection, const std::string& search,
+                                        int limit);
+
+// The person of that reference as a choice offers them; nothing when there is none.
+std::optional<PersonChoice> personChoice(const std::string& connection, std::int32_t person);
 
 // The person of a member number; nothing when no person holds it.
 std::optional<std::int32_t> personOfMember(const std::string& connection, std::int32_t member);

@@ -195,8 +195,36 @@ function restoreTypedValues(root) {
   }
 }
 
+// A box whose list names data-choices asks that address for the matches of what is typed, a moment
+// after the typing stops, so that a page never carries the whole membership.
+function followChoices(root) {
+  for (const box of root.querySelectorAll('input[list][data-choices]')) {
+    const list = document.getElementById(box.getAttribute('list'));
+    if (!list) continue;
+    let timer = 0;
+    let asked = '';
+    box.addEventListener('input', () => {
+      clearTimeout(timer);
+      timer = setTimeout(async () => {
+        const typed = box.value.trim();
+        if (typed.length < 2 || typed === asked) return;
+        asked = typed;
+        try {
+          const answer = await fetch(box.dataset.choices + '?q=' + encodeURIComponent(typed));
+          if (!answer.ok || typed !== box.value.trim()) return;
+          const { people } = await answer.json();
+          list.replaceChildren(...people.map((text) => Object.assign(document.createElement('option'), { value: text })));
+        } catch {
+          // Without an answer the list stays as it was; the form still finds a typed name.
+        }
+      }, 200);
+    });
+  }
+}
+
 document.addEventListener('DOMContentLoaded', () => {
   const root = document.querySelector('main') || document.body;
+  followChoices(root);
   restoreTypedValues(root);
   tieMessagesToControls(root);
 });

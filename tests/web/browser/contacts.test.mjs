@@ -26,8 +26,11 @@ async function addContact(page, typed) {
 test('a contact is added by name, refused twice, and ended after a confirmation', async () => {
   const { page, url } = site;
   await page.goto(url + '/organisations/505');
-  const offered = await page.$$eval('#person-choices option', (options) => options.map((o) => o.value));
-  assert.ok(offered.includes('Mrs M A Whitfield, member 101'), offered.join(' | '));
+  // The list carries nobody until something is typed, then the matches of the typing.
+  assert.equal(await page.locator('#person-choices option').count(), 0);
+  await page.locator('form.add-contact #person').pressSequentially('Whitf');
+  await page.waitForFunction(() =>
+    [...document.querySelectorAll('#person-choices option')].some((o) => o.value === 'Mrs M A Whitfield, member 101'));
   await checkPage(page, 'organisation-contacts');
 
   const added = await addContact(page, 'Margaret Whitfield');
