@@ -58,6 +58,9 @@ TEST_P(LikelyDuplicatePages, TheDuplicatePageListsLikelyPairsSideBySide) {
   const std::string page = bodyOf(visitor.get("/duplicates?likely=1"));
   EXPECT_NE(page.find("One likely pair."), std::string::npos) << page;
   EXPECT_NE(page.find("<h3>Score 73</h3>"), std::string::npos) << page;
+  // The columns are headed in words; the records' internal keys mean nothing to the office.
+  EXPECT_NE(page.find("Second record"), std::string::npos);
+  EXPECT_EQ(page.find("Person 900"), std::string::npos);
   EXPECT_NE(page.find("same date of birth; same surname; same first forename (Margaret Ann / "
                       "Margaret A)"),
             std::string::npos);

@@ -143,9 +143,7 @@ Markup likelyPairs(const std::string& connection) {
                    element("h3", "Score " + std::to_string(pair.score)) +
                        element("p", {{"class", "reasons"}}, Markup::text(pair.reasons)) +
                        element("div", {{"class", "table-wrap"}},
-                               table({"", "Person " + std::to_string(pair.a),
-                                      "Person " + std::to_string(pair.b)},
-                                     rows, "")));
+                               table({"", "First record", "Second record"}, rows, "")));
   }
   return out;
 }
