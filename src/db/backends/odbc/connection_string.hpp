@@ -30,6 +30,9 @@ std::string formatAttributes(const std::vector<Attribute>& attributes,
 
 // The first value of the key (compared without regard to letter case), or nullptr.
 const std::string* findAttribute(const std::vector<Attribute>& attributes, std::string_view key);
+// The answer points into `attributes`, so a temporary list would leave it dangling.
+const std::string* findAttribute(std::vector<Attribute>&& attributes,
+                                 std::string_view key) = delete;
 
 // Whether text is of the ODBC or OLE DB form: it names a Driver, DSN, FILEDSN or Provider.
 bool isOdbcForm(std::string_view text);

@@ -131,8 +131,9 @@ void OdbcConnection::connect() {
   dbmsName_ = narrow(name, std::min<std::size_t>(length / sizeof(SQLWCHAR), std::size(name) - 1));
   // The classes' statements are the SQL Server ones, so any other server gets them unchanged.
   dialect_ = sameIdentifier(dbmsName_, "PostgreSQL") ? &postgresqlDialect() : &sqlServerDialect();
-  const std::string* serverSide =
-      findAttribute(parseAttributes(odbcString_), "UseServerSidePrepare");
+  // The attributes outlive the look-up: it answers with a pointer into them.
+  const auto attributes = parseAttributes(odbcString_);
+  const std::string* serverSide = findAttribute(attributes, "UseServerSidePrepare");
   bindsNumbers_ = dialect_ == &postgresqlDialect() && (serverSide == nullptr || *serverSide != "0");
   if (dialect_ == &postgresqlDialect()) {
     // Caller texts are made safe by doubling their quotes alone. With standard_conforming_strings
