@@ -63,7 +63,8 @@ TEST(OdbcConnectionString, WritesValuesThatNeedItInBraces) {
             "Server=db1;PWD={a;b};UID={{x}}};APP={ padded};Database=m}n;");
   for (const char* value : {"a;b}c", "{", "}}", " x ", "plain"}) {
     std::string text = odbc::formatAttributes({{"PWD", value}});
-    EXPECT_EQ(*odbc::findAttribute(odbc::parseAttributes(text), "PWD"), value) << text;
+    const std::vector<odbc::Attribute> attributes = odbc::parseAttributes(text);
+    EXPECT_EQ(*odbc::findAttribute(attributes, "PWD"), value) << text;
   }
 }
 
