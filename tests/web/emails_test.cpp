@@ -203,6 +203,9 @@ TEST_P(EmailPages, AContactsAddressesAreItsOwnAndNoOtherOwnersPagesShowThem) {
   Visitor visitor(port());
   const std::string path = "/contacts/712";
   ASSERT_EQ(visitor.get(path)->status, 200);
+  // Before any address is added, the page says there is none.
+  EXPECT_NE(bodyOf(visitor.get(path)).find("<p class=\"empty\">No e-mail address.</p>"),
+            std::string::npos);
   for (const char* address :
        {"declan@brackenridge.example.com", "finance@brackenridge.example.com"}) {
     const httplib::Result added =

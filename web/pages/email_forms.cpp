@@ -40,6 +40,11 @@ Markup emailForm(Page& page, const std::string& action, const std::string& field
 Markup emailForms(Page& page, const std::string& base, const std::vector<queries::Email>& emails,
                   const std::string& typeList, const FormErrors& errors, std::int32_t newType) {
   Markup forms;
+  // An owner without a current address is told so, rather than a heading followed by nothing.
+  if (std::none_of(emails.begin(), emails.end(),
+                   [](const queries::Email& email) { return email.ended.empty(); })) {
+    forms += element("p", {{"class", "empty"}}, Markup::text("No e-mail address."));
+  }
   std::vector<std::vector<Markup>> history;
   for (const queries::Email& email : emails) {
     if (!email.ended.empty()) {
