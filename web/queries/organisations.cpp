@@ -127,14 +127,11 @@ std::vector<PersonChoice> personChoices(const std::string& connection, const std
 }
 
 std::optional<PersonChoice> personChoice(const std::string& connection, std::int32_t person) {
-  const records::Rows rows = records::query(
-      connection,
-      "SELECT CASE WHEN i.label_name IS NULL OR i.label_name = '' THEN i.surname ELSE "
-      "i.label_name END AS name, (SELECT MIN(m.member_ref) FROM member m WHERE m.individual_ref = "
-      "i.individual_ref) AS member FROM individual i WHERE i.individual_ref = ?",
-      {person});
-  if (rows.empty()) return std::nullopt;
-  return PersonChoice{person, whole(rows, 0, "member"), text(rows, 0, "name")};
+  // Named as the people's list names them: the label name, or the surname where there is none.
+  const std::optional<PersonRecord> record = personRecord(connection, person);
+  if (!record) return std::nullopt;
+  return PersonChoice{person, record->member,
+                      record->labelName.empty() ? record->details.surname : record->labelName};
 }
 
 std::optional<std::int32_t> personOfMember(const std::string& connection, std::int32_t member) {
