@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,14 @@ std::string groupStatement(std::string_view valueColumn, std::int32_t group) {
 Variant asText(Variant value) {
   if (value.getIf<std::string>() != nullptr) return value;
   return Variant(value.toString());
+}
+
+// Whether the list holds a text key of exactly these bytes.
+bool holdsTextKey(const OrderedMap<>& list, std::string_view key) {
+  return std::any_of(list.begin(), list.end(), [key](const auto& entry) {
+    const std::string* text = entry.key.template getIf<std::string>();
+    return text != nullptr && *text == key;
+  });
 }
 
 // A merge field and its value as texts; a Null in either fails with 94.
@@ -85,8 +95,14 @@ void MailMerge::GetMergeSql(std::int32_t group) {
     if (!clearSqlMergeObj) return;
     statement = mailmerge::groupStatement("merge_sql", group);
     // A field already in the list keeps its statement: one given by hand, or by an earlier group.
-    mailmerge::forEachField(statement, "", [&](Variant field, Variant sql) {
-      if (!mergeSql_.contains(field)) mergeSql_.add(std::move(field), std::move(sql));
+    // A merge re-reads the group for every recipient and finds its fields there already, so a
+    // row of two texts is first looked for as the backend holds it, without copies.
+    db::forEachRow(statement, "", [&](const db::Rows& rows) {
+      const std::optional<std::string_view> field = rows.heldText(0);
+      if (field && rows.heldText(1) && mailmerge::holdsTextKey(mergeSql_, *field)) return;
+      Variant key = mailmerge::asText(rows.field(0));
+      Variant sql = mailmerge::asText(rows.field(1));
+      if (!mergeSql_.contains(key)) mergeSql_.add(std::move(key), std::move(sql));
     });
   });
 }

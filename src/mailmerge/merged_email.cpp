@@ -147,19 +147,25 @@ std::string MailMerge::buildEmailTextWork(std::string& emailBody, std::int32_t& 
         // A missing e-mail record merges with member number 0.
         const std::int32_t member = found ? GetMemberRef(individual, organisation) : 0;
         GetMergeSql(group);
+        const std::string memberText = std::to_string(member);
         bool suppressed = false;
         for (const auto& [field, sql] : mergeSql_) {
-          const std::string key = field.toString();
-          if (emailBody.find(key) == std::string::npos) continue;
+          // The list's keys and statements are texts as a rule; read in place, not copied.
+          const std::string* keyText = field.getIf<std::string>();
+          const std::string key = keyText != nullptr ? std::string() : field.toString();
+          const std::string_view mergeKey = keyText != nullptr ? *keyText : key;
+          if (emailBody.find(mergeKey) == std::string::npos) continue;
           // The statements are the site's own; only the member number is put into them.
-          const std::string statement =
-              text::replaceAll(sql.toString(), "[/MEM]", std::to_string(member));
-          std::string value = general::LookupValue(statement, "").toString();
-          if (value == "False") {
+          const std::string* sqlText = sql.getIf<std::string>();
+          const std::string statement = text::replaceAll(
+              sqlText != nullptr ? *sqlText : sql.toString(), "[/MEM]", memberText);
+          // No value reads as the text "False" would, as a value that is false.
+          std::string value = general::LookupText(statement, "");
+          if (value.empty() || value == "False") {
             suppressed = suppressed || suppressWithoutValue;
             value.clear();
           }
-          emailBody = text::replaceAll(std::move(emailBody), key, value);
+          emailBody = text::replaceAll(std::move(emailBody), mergeKey, value);
         }
         if (!suppressed) merged = emailBody;
       },
