@@ -12,11 +12,6 @@ namespace orvane::text {
 
 namespace {
 
-bool isAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // The bytes digested: the low byte of each UTF-16 code unit. ASCII text is those bytes already.
 std::string lowBytes(std::string_view utf8) {
   const std::u16string units = text::toUtf16(utf8);
