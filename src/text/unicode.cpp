@@ -98,7 +98,10 @@ std::string toUtf8(std::u16string_view utf16) {
   return out;
 }
 
+bool isAscii(std::string_view text) { return asciiPrefix(text) == text.size(); }
+
 std::size_t length16(std::string_view utf8) {
+  if (isAscii(utf8)) return utf8.size();
   // A length query: no destination, ICU reports the length it would write.
   std::int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;
