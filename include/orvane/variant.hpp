@@ -56,7 +56,10 @@ class ORVANE_EXPORT Variant {
   std::string typeName() const;
 
   // Conversions; each throws orvane::Error 13, 6 or 94 as the rules above say.
-  std::string toString() const;
+  std::string toString() const&;
+  // As above; a String held by a value about to go is moved out rather than copied (a form's
+  // whole text, returned as a Variant and read as text at once).
+  std::string toString() &&;
   bool toBoolean() const;
   std::uint8_t toByte() const;
   std::int16_t toInteger() const;

@@ -1,6 +1,7 @@
 #include "orvane/variant.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -54,7 +55,12 @@ std::string Variant::typeName() const {
   return names[value_.index()];
 }
 
-std::string Variant::toString() const {
+std::string Variant::toString() && {
+  if (std::string* text = std::get_if<std::string>(&value_)) return std::move(*text);
+  return static_cast<const Variant&>(*this).toString();
+}
+
+std::string Variant::toString() const& {
   switch (type()) {
     case VarType::Empty:
       return {};
@@ -182,6 +188,16 @@ double parseNumber(std::string_view text) {
     if (digits() == 0) throw err::standard(err::TypeMismatch);
   }
   if (i != body.size()) throw err::standard(err::TypeMismatch);
+  // A whole number of up to 15 digits, what settings and references nearly always hold, is
+  // exactly the double that strtod would give; it is worked out without a copy of the text.
+  const bool negative = body.front() == '-';
+  const std::size_t first = negative || body.front() == '+' ? 1 : 0;
+  if (body.size() - first <= 15 &&
+      body.find_first_not_of("0123456789", first) == std::string_view::npos) {
+    std::int64_t whole = 0;
+    for (std::size_t at = first; at < body.size(); ++at) whole = whole * 10 + (body[at] - '0');
+    return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+  }
   const double value = std::strtod(std::string(body).c_str(), nullptr);
   if (std::isinf(value)) throw err::standard(err::Overflow);
   return value;

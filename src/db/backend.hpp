@@ -34,6 +34,9 @@ class Rows {
   // nullopt when the value is not held as text (a number, a Null), and field() then gives it.
   // Only a value whose field() would be that same text is given here.
   virtual std::optional<std::string_view> heldText(int /*index*/) const { return std::nullopt; }
+  // The column's value when field() would give it as a Long, read without making a Variant;
+  // nullopt otherwise (and field() then gives it). A list reads its references this way.
+  virtual std::optional<std::int32_t> heldLong(int /*index*/) const { return std::nullopt; }
   // The value of the column of that name, compared without regard to letter case; 3265 when no
   // column has that name.
   Variant field(std::string_view name) const;

@@ -1,6 +1,8 @@
 #include "db/gateway.hpp"
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "core/string_helpers.hpp"
 #include "frame/thread_state.hpp"
@@ -18,6 +20,8 @@ std::string firstValueText(const std::string& statement, const std::string& conn
   db::PooledConnection connection = db::borrowCurrent();
   std::unique_ptr<db::Rows> rows = connection->query(statement);
   if (rows->eof()) return {};
+  // A text the backend holds is trimmed where it lies, without a Variant of it first.
+  if (const std::optional<std::string_view> held = rows->heldText(0)) return text::trim(*held);
   const Variant value = rows->field(0);
   if (value.isNull()) return {};
   // Most values are texts already: trimmed straight from the value, without a copy first.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string_view>
@@ -21,11 +22,13 @@ class TextKeyedCache {
 
   // The idle entry of that text, taken out of the cache; nullptr when there is none.
   std::unique_ptr<Entry> take(std::string_view text) {
-    auto found = byText_.find(text);
+    const Key key{text, hashOf(text)};
+    auto found = byText_.find(key);
     if (found == byText_.end()) return nullptr;
     std::unique_ptr<Entry> entry = std::move(*found->second);
     // The entry's two nodes are kept for when it comes back, so that the lending and giving back
-    // that every statement does allocate nothing.
+    // that every statement does allocate nothing; the key node keeps the text's hash, so that
+    // giving the entry back does not hash its text again.
     if (spareEntries_.size() < kSpareNodes) {
       spareEntries_.splice(spareEntries_.begin(), entries_, found->second);
     } else {
@@ -38,14 +41,18 @@ class TextKeyedCache {
   // Keeps an entry, ready for the next use of its text, as the most recently used; dropped when
   // an entry of the same text is idle already.
   void give(std::unique_ptr<Entry> entry) {
-    // The key views the entry's own text, which stays in place while the entry is cached.
+    const std::string_view text = entry->text();
+    // The key views the entry's own text, which stays in place while the entry is cached. The
+    // spare key node holds the hash of the entry taken last, nearly always the one coming back.
+    const std::size_t hash =
+        !spareKey_.empty() && spareKey_.key().text == text ? spareKey_.key().hash : hashOf(text);
     typename ByText::iterator slot;
     if (spareKey_.empty()) {
       bool fresh = false;
-      std::tie(slot, fresh) = byText_.try_emplace(entry->text(), entries_.end());
+      std::tie(slot, fresh) = byText_.try_emplace(Key{text, hash}, entries_.end());
       if (!fresh) return;
     } else {
-      spareKey_.key() = entry->text();
+      spareKey_.key() = Key{text, hash};
       auto inserted = byText_.insert(std::move(spareKey_));
       if (!inserted.inserted) {
         spareKey_ = std::move(inserted.node);
@@ -61,13 +68,14 @@ class TextKeyedCache {
     }
     slot->second = entries_.begin();
     if (entries_.size() > capacity_) {
-      byText_.erase(entries_.back()->text());
+      const std::string_view oldest = entries_.back()->text();
+      byText_.erase(Key{oldest, hashOf(oldest)});
       entries_.pop_back();
     }
   }
 
   // Whether an entry of that text is idle in the cache.
-  bool contains(std::string_view text) const { return byText_.contains(text); }
+  bool contains(std::string_view text) const { return byText_.contains(Key{text, hashOf(text)}); }
 
   // How many entries are idle in the cache.
   std::size_t size() const { return byText_.size(); }
@@ -80,7 +88,17 @@ class TextKeyedCache {
 
  private:
   using Entries = std::list<std::unique_ptr<Entry>>;
-  using ByText = std::unordered_map<std::string_view, typename Entries::iterator>;
+  // A text with its hash, worked out once per look-up: statement texts run to hundreds of bytes.
+  struct Key {
+    std::string_view text;
+    std::size_t hash;
+    bool operator==(const Key& other) const { return text == other.text; }
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const { return key.hash; }
+  };
+  using ByText = std::unordered_map<Key, typename Entries::iterator, KeyHash>;
+  static std::size_t hashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
   // Entries lent out at once are few: a statement run while the rows of another are read.
   static constexpr std::size_t kSpareNodes = 4;
   std::size_t capacity_;

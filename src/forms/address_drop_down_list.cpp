@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,20 +45,18 @@ std::string lookupReferences(std::string_view list) {
   }
 }
 
-struct LookupRow {
-  std::int32_t ref;
-  Variant description;  // converted where it is written, as a Null description fails there
-};
+// The reference of each row, all read before any option is written: a row whose reference does
+// not read as a number fails the list before any of it is built.
+void checkReferences(const general::KeptList& list) {
+  for (std::size_t i = 0; i < list.rows(); ++i) list.toLong(i, 0);
+}
 
-// The list's rows, read to the end before any label is looked up.
-std::vector<LookupRow> readLookupRows(const std::string& statement) {
-  const std::shared_ptr<const general::KeptList> list = general::keptList(statement);
-  std::vector<LookupRow> found;
-  found.reserve(list->rows());
-  for (std::size_t i = 0; i < list->rows(); ++i) {
-    found.push_back({list->toLong(i, 0), list->value(i, 1)});
-  }
-  return found;
+// The description of a row as text; a Null description fails here, where the option is written.
+std::string_view descriptionOf(const general::KeptList& list, std::size_t row,
+                               std::string& converted) {
+  if (const std::optional<std::string_view> held = list.text(row, 1)) return *held;
+  converted = list.value(row, 1).toString();
+  return converted;
 }
 
 }  // namespace
@@ -84,17 +83,22 @@ Variant address::addressDropDownListWork(std::string& AddressTypes, std::int32_t
         }
         statement = "SELECT lookup_ref, lookup_full_desc FROM lookup WHERE lookup_ref IN (" +
                     lookupReferences(AddressTypes) + ")" + filter + " ORDER BY lookup_full_desc";
-        const std::vector<LookupRow> rows = readLookupRows(statement);
-        if (!rows.empty()) {
+        const std::shared_ptr<const general::KeptList> list = general::keptList(statement);
+        checkReferences(*list);
+        if (list->rows() > 0) {
           started = true;
           markup << "<select class=\"AnswerText\" id=\"" << listName << "\" name=\"" << listName;
           markup.line("\">");
-          for (const LookupRow& row : rows) {
+          std::string text, converted;
+          for (std::size_t i = 0; i < list->rows(); ++i) {
+            const std::int32_t ref = list->toLong(i, 0);
+            const std::string reference = std::to_string(ref);
             // The text is read first: an option whose text fails is left out of what the trap
             // returns.
-            const std::string text = forms::lookupCaption(row.ref, row.description.toString());
-            markup << "\t<option value=\"" << std::to_string(row.ref) << "\""
-                   << (row.ref == DefaultID ? " selected" : "") << ">" << text;
+            text.clear();
+            general::appendWebText(text, "Lookup", reference, descriptionOf(*list, i, converted));
+            markup << "\t<option value=\"" << reference << "\""
+                   << (ref == DefaultID ? " selected" : "") << ">" << text;
             markup.line("</option>");
           }
           markup << "</select>";

@@ -78,10 +78,12 @@ Variant address::buildUserWork(
                       surname.lockAttribute());
   if (BitSet(nameView, kSalutationBit)) {
     if (sSalutation.empty()) {
-      std::string initials = GetInitials(sfForename).toString();
+      // This call's own arguments passed the boundary already, and the initials are made from
+      // them, so the name is worked out without passing it again.
+      std::string initials = getInitialsWork(sfForename).toString();
       std::string noConnection;
       sSalutation =
-          GetSalutationName(sfTitle, sfSurname, sfForename, sHonours, initials, noConnection)
+          getSalutationNameWork(sfTitle, sfSurname, sfForename, sHonours, initials, noConnection)
               .toString();
     }
     boxRow(html, nameMasks, kSalutationBit, forms::kSalutationField, sSalutation);

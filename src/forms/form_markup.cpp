@@ -35,10 +35,6 @@ std::string caption(std::string_view key, std::string_view defaultText) {
   return general::webText("General", key, defaultText);
 }
 
-std::string lookupCaption(std::int32_t lookupRef, std::string_view description) {
-  return general::webText("Lookup", std::to_string(lookupRef), description);
-}
-
 std::string_view FieldMark::marker() const {
   if (locked) return kLockImage;
   return required ? kRequired : kNotRequired;

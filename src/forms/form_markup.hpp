@@ -79,9 +79,6 @@ class Markup {
 // The label text of `key` in area "General", or `defaultText` when the site has none.
 std::string caption(std::string_view key, std::string_view defaultText);
 
-// The site's text for a lookup value (area "Lookup", the reference as key), else its description.
-std::string lookupCaption(std::int32_t lookupRef, std::string_view description);
-
 // --- Markers ---
 
 // How a form decides that a field is locked: its box becomes read-only and the padlock replaces

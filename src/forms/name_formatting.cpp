@@ -16,14 +16,14 @@ bool isInitialSeparator(char c) { return c == ' ' || c == '.' || c == '-'; }
 
 // The site's name template of `entry`, or `fallback` when none is stored (or it is blank).
 std::string nameTemplate(std::string_view entry, std::string_view fallback) {
-  const Variant stored = general::LookupValue(
+  Variant stored = general::LookupValue(
       "SELECT value FROM app_profile WHERE section = 'LabelName' AND entry = '" +
           std::string(entry) + "'",
       "");
   if (const bool* none = stored.getIf<bool>(); none != nullptr && !*none) {
     return std::string(fallback);
   }
-  return stored.toString();
+  return std::move(stored).toString();
 }
 
 // The longest name a template may give, in characters as the sites count them (UTF-16 units).

@@ -12,38 +12,44 @@
 #include "frame/thread_state.hpp"
 #include "orvane/request_scope.hpp"
 #include "text/letter_case.hpp"
+#include "text/unicode.hpp"
 
 namespace orvane::general {
 namespace {
 
-bool isAscii(std::string_view name) {
-  for (const char c : name) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-// The key a name is kept under: texts that differ only in letter case share it. Most names are
-// ASCII, which folds by byte.
-std::string keyOf(std::string_view name) {
-  return isAscii(name) ? text::asciiLower(name) : text::foldCase(name);
-}
-
-// The names of NamedTexts are found through a hash of their folded form, eight bytes at a step:
-// the index only needs them spread over its slots.
-std::uint32_t hashOf(std::string_view key) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-  std::uint64_t hash = key.size() * kMultiplier;
-  for (std::size_t at = 0; at < key.size(); at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, key.data() + at, std::min<std::size_t>(8, key.size() - at));
-    hash = (hash ^ word) * kMultiplier;
-    hash ^= hash >> 29;
-  }
-  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
-}
+// The key a name is kept under: texts that differ only in letter case share it.
+std::string keyOf(std::string_view name) { return text::foldCase(name); }
 
 char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+
+void mix(std::uint64_t& hash, std::uint64_t word) {
+  hash = (hash ^ word) * kMultiplier;
+  hash ^= hash >> 29;
+}
+
+// Lowers A-Z of the `size` bytes at `text` in place and gives the hash of the result, in one pass:
+// the names of NamedTexts are found through the hash of their folded form, taken eight bytes at a
+// step (the index only needs them spread over its slots). A folded name that is not ASCII has no
+// A-Z left, so the same pass hashes it unchanged.
+std::uint32_t lowerAndHash(char* text, std::size_t size) {
+  std::uint64_t hash = size * kMultiplier, word = 0;
+  unsigned shift = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = lowered(text[i]);
+    text[i] = c;
+    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(c)) << shift;
+    shift += 8;
+    if (shift == 64) {
+      mix(hash, word);
+      word = 0;
+      shift = 0;
+    }
+  }
+  if (shift != 0) mix(hash, word);
+  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
 
 // Room taken at a first row: an area of a few dozen labels then needs no growing.
 constexpr std::size_t kRowsAtFirst = 64;
@@ -68,6 +74,12 @@ std::string_view trimmed(std::optional<std::string_view> text) {
   return kept;
 }
 
+// An area's labels as a span keeps them, under the area's folded name.
+struct KeptArea {
+  std::string key;
+  AreaLabels labels;
+};
+
 struct Kept {
   int openSpans = 0;
   std::string connectionString;
@@ -76,8 +88,14 @@ struct Kept {
   // Each setting's trimmed value in set 0, by name without regard to letter case, as the
   // databases compare setting names.
   NamedTexts settings;
-  std::unordered_map<std::string, AreaLabels> areas;
+  // The areas read in this span are the first `areasInUse`; the others are left from earlier
+  // spans, emptied, so that a page's areas reuse the room of the last page's rather than each
+  // allocating its buffers anew. A page reads a few areas, so they are found by a walk.
+  std::vector<std::unique_ptr<KeptArea>> areas;
+  std::size_t areasInUse = 0;
   std::unordered_map<std::string, std::shared_ptr<const KeptList>> lists;
+  // Lists of ended spans that nobody holds any more, emptied, for the next lists to fill.
+  std::vector<std::shared_ptr<KeptList>> spareLists;
   // The area asked for last, by its name as asked: a form asks for one area label after label.
   std::string lastAreaName;
   AreaLabels* lastArea = nullptr;
@@ -86,10 +104,21 @@ struct Kept {
     ++generation;
     lastArea = nullptr;
     settingsRead = false;
-    settings = NamedTexts();
-    areas.clear();
+    settings.clear();
+    for (std::size_t i = 0; i < areasInUse; ++i) areas[i]->labels.clear();
+    areasInUse = 0;
+    for (auto& [statement, list] : lists) {
+      // A list still held by a caller stays theirs; only one nobody holds is emptied and reused.
+      if (list.use_count() == 1 && spareLists.size() < kSpareLists) {
+        auto reusable = std::const_pointer_cast<KeptList>(std::move(list));
+        reusable->clear();
+        spareLists.push_back(std::move(reusable));
+      }
+    }
     lists.clear();
   }
+
+  static constexpr std::size_t kSpareLists = 16;
 };
 
 Kept& kept() {
@@ -110,14 +139,22 @@ Kept* openKeeping() {
   return &state;
 }
 
-std::shared_ptr<const KeptList> readList(const std::string& statement) {
-  auto list = std::make_shared<KeptList>();
+std::shared_ptr<const KeptList> readList(const std::string& statement,
+                                         std::vector<std::shared_ptr<KeptList>>* spare) {
+  std::shared_ptr<KeptList> list;
+  if (spare != nullptr && !spare->empty()) {
+    list = std::move(spare->back());
+    spare->pop_back();
+  } else {
+    list = std::make_shared<KeptList>();
+  }
   db::forEachRow(statement, [&list](const db::Rows& row) { list->add(row); });
   return list;
 }
 
 void readSettings(Kept& state) {
-  NamedTexts settings;
+  NamedTexts& settings = state.settings;
+  settings.clear();
   std::string ownedName, ownedValue;
   db::forEachRow("SELECT global_config, setting FROM web_config", [&](const db::Rows& row) {
     const std::optional<std::string_view> name = textOf(row, 0, ownedName);
@@ -126,27 +163,32 @@ void readSettings(Kept& state) {
     settings.add(name ? *name : ownedName, 0, trimmed(textOf(row, 1, ownedValue)));
   });
   settings.index();
-  state.settings = std::move(settings);
   state.settingsRead = true;
 }
 
-AreaLabels readArea(std::string_view area) {
-  AreaLabels labels;
+// The set of a label row: its text_id as a Long, nullopt for a Null.
+std::optional<std::int32_t> setOf(const db::Rows& row, int index) {
+  if (const std::optional<std::int32_t> held = row.heldLong(index)) return held;
+  const Variant textId = row.field(index);
+  if (textId.isNull()) return std::nullopt;
+  return textId.toLong();
+}
+
+void readArea(std::string_view area, AreaLabels& labels) {
   std::string ownedName, ownedText;
   db::forEachRow("SELECT web_text_label, text_id, web_text FROM web_text WHERE web_text_area = " +
                      SqlLiteral(area),
                  [&](const db::Rows& row) {
                    const std::optional<std::string_view> name = textOf(row, 0, ownedName);
                    if (!name) return;
-                   const Variant textId = row.field(1);
-                   if (textId.isNull()) {
+                   const std::optional<std::int32_t> set = setOf(row, 1);
+                   if (!set) {
                      labels.add(*name, std::nullopt, {});
                      return;
                    }
-                   labels.add(*name, textId.toLong(), trimmed(textOf(row, 2, ownedText)));
+                   labels.add(*name, set, trimmed(textOf(row, 2, ownedText)));
                  });
   labels.index();
-  return labels;
 }
 
 void openSpan() { ++kept().openSpans; }
@@ -171,22 +213,20 @@ std::uint64_t keptGeneration() {
 
 void NamedTexts::add(std::string_view name, std::optional<std::int32_t> set,
                      std::string_view text) {
-  if (rows_.empty()) {
+  if (rows_.capacity() == 0) {
     rows_.reserve(kRowsAtFirst);
     chars_.reserve(kCharsAtFirst);
   }
   Row row{};
   row.nameAt = static_cast<std::uint32_t>(chars_.size());
-  if (isAscii(name)) {
-    // ASCII names, nearly all, are folded in place.
+  // ASCII names, nearly all, are folded in place.
+  if (text::isAscii(name)) {
     chars_ += name;
-    char* const folded = chars_.data() + row.nameAt;
-    for (std::size_t i = 0; i < name.size(); ++i) folded[i] = lowered(folded[i]);
   } else {
     chars_ += text::foldCase(name);
   }
   row.nameSize = static_cast<std::uint32_t>(chars_.size() - row.nameAt);
-  row.hash = hashOf(nameOf(row));
+  row.hash = lowerAndHash(chars_.data() + row.nameAt, row.nameSize);
   row.textAt = static_cast<std::uint32_t>(chars_.size());
   chars_ += text;
   row.textSize = static_cast<std::uint32_t>(text.size());
@@ -213,18 +253,20 @@ void NamedTexts::eachRowNamed(std::string_view name, Visit&& visit) const {
   constexpr std::size_t kShort = 64;
   char onStack[kShort];
   std::string folded;
-  std::string_view key;
-  if (name.size() <= kShort && isAscii(name)) {
-    for (std::size_t i = 0; i < name.size(); ++i) onStack[i] = lowered(name[i]);
-    key = std::string_view(onStack, name.size());
+  char* key = onStack;
+  std::size_t keySize = name.size();
+  if (name.size() <= kShort && text::isAscii(name)) {
+    std::memcpy(onStack, name.data(), name.size());
   } else {
     folded = keyOf(name);
-    key = folded;
+    key = folded.data();
+    keySize = folded.size();
   }
-  const std::uint32_t hash = hashOf(key);
+  const std::uint32_t hash = lowerAndHash(key, keySize);
+  const std::string_view foldedKey(key, keySize);
   for (std::uint32_t at = slots_[hash & (slots_.size() - 1)]; at != 0; at = rows_[at - 1].earlier) {
     const Row& row = rows_[at - 1];
-    if (row.hash == hash && nameOf(row) == key) visit(row);
+    if (row.hash == hash && nameOf(row) == foldedKey) visit(row);
   }
 }
 
@@ -244,6 +286,12 @@ std::optional<std::string_view> NamedTexts::text(std::string_view name, std::int
   return std::string_view(chars_.data() + first->textAt, first->textSize);
 }
 
+void NamedTexts::clear() {
+  chars_.clear();
+  rows_.clear();
+  slots_.clear();
+}
+
 void NamedTexts::addKnown(std::string_view name) {
   add(name, std::nullopt, {});
   index();
@@ -257,6 +305,10 @@ void KeptList::add(const db::Rows& row) {
       cells_.push_back({Cell::Kind::Text, static_cast<std::uint32_t>(chars_.size()),
                         static_cast<std::uint32_t>(held->size()), 0});
       chars_ += *held;
+      continue;
+    }
+    if (const std::optional<std::int32_t> number = row.heldLong(i)) {
+      cells_.push_back({Cell::Kind::Long, 0, 0, *number});
       continue;
     }
     Variant value = row.field(i);
@@ -287,6 +339,13 @@ std::int32_t KeptList::toLong(std::size_t row, std::size_t column) const {
   return kept.kind == Cell::Kind::Long ? kept.number : value(row, column).toLong();
 }
 
+void KeptList::clear() {
+  columns_ = 0;
+  cells_.clear();
+  chars_.clear();
+  others_.clear();
+}
+
 std::optional<std::string_view> KeptList::text(std::size_t row, std::size_t column) const {
   const Cell& kept = cell(row, column);
   if (kept.kind != Cell::Kind::Text) return std::nullopt;
@@ -310,19 +369,34 @@ AreaLabels* keptArea(std::string_view area) {
   Kept* state = openKeeping();
   if (state == nullptr) return nullptr;
   if (state->lastArea != nullptr && state->lastAreaName == area) return state->lastArea;
-  auto found = state->areas.find(keyOf(area));
-  if (found == state->areas.end()) found = state->areas.emplace(keyOf(area), readArea(area)).first;
+  const std::string key = keyOf(area);
+  KeptArea* found = nullptr;
+  for (std::size_t i = 0; i < state->areasInUse; ++i) {
+    if (state->areas[i]->key == key) found = state->areas[i].get();
+  }
+  if (found == nullptr) {
+    if (state->areasInUse == state->areas.size()) {
+      state->areas.push_back(std::make_unique<KeptArea>());
+    }
+    found = state->areas[state->areasInUse].get();
+    found->key = key;
+    found->labels.clear();
+    // Counted as in use only once read whole: a read that fails leaves no half-read area behind.
+    readArea(area, found->labels);
+    ++state->areasInUse;
+  }
   state->lastAreaName = area;
-  state->lastArea = &found->second;
+  state->lastArea = &found->labels;
   return state->lastArea;
 }
 
 std::shared_ptr<const KeptList> keptList(const std::string& statement) {
   Kept* state = openKeeping();
-  if (state == nullptr) return readList(statement);
+  if (state == nullptr) return readList(statement, nullptr);
   auto found = state->lists.find(statement);
-  if (found == state->lists.end())
-    found = state->lists.emplace(statement, readList(statement)).first;
+  if (found == state->lists.end()) {
+    found = state->lists.emplace(statement, readList(statement, &state->spareLists)).first;
+  }
   return found->second;
 }
 

@@ -52,6 +52,8 @@ class NamedTexts {
   std::optional<std::string_view> text(std::string_view name, std::int32_t set) const;
   // Adds a name that was missing, with no text, ready for look-ups.
   void addKnown(std::string_view name);
+  // Drops every row, keeping the room they took for the next rows.
+  void clear();
 
  private:
   struct Row {
@@ -94,6 +96,8 @@ class KeptList {
  public:
   // Adds the current row of `row`.
   void add(const db::Rows& row);
+  // Drops every row, keeping the room they took for the next rows.
+  void clear();
 
   std::size_t rows() const { return columns_ == 0 ? 0 : cells_.size() / columns_; }
   // The value of a column of a row (both counted from 0), as the row set's field() gave it.

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "core/ascii_case.hpp"
 #include "orvane/error.hpp"
 #include "text/unicode.hpp"
 
@@ -37,6 +38,9 @@ std::string mapText(std::string_view utf8, Map map) {
 }  // namespace
 
 std::string upper(std::string_view utf8) {
+  // In ASCII text only a-z have another case, and ICU maps them alone: the names and codes pages
+  // pass are nearly all ASCII.
+  if (isAscii(utf8)) return asciiUpper(utf8);
   return mapText(utf8, [](UChar* dest, int32_t capacity, const UChar* src, int32_t length,
                           UErrorCode* status) {
     return u_strToUpper(dest, capacity, src, length, "", status);
@@ -44,6 +48,7 @@ std::string upper(std::string_view utf8) {
 }
 
 std::string lower(std::string_view utf8) {
+  if (isAscii(utf8)) return asciiLower(utf8);
   return mapText(utf8, [](UChar* dest, int32_t capacity, const UChar* src, int32_t length,
                           UErrorCode* status) {
     return u_strToLower(dest, capacity, src, length, "", status);
@@ -51,6 +56,7 @@ std::string lower(std::string_view utf8) {
 }
 
 std::string foldCase(std::string_view utf8) {
+  if (isAscii(utf8)) return asciiLower(utf8);
   return mapText(utf8, [](UChar* dest, int32_t capacity, const UChar* src, int32_t length,
                           UErrorCode* status) {
     return u_strFoldCase(dest, capacity, src, length, U_FOLD_CASE_DEFAULT, status);

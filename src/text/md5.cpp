@@ -2,7 +2,6 @@
 
 #include <openssl/evp.h>
 
-#include <algorithm>
 #include <array>
 
 #include "orvane/error.hpp"
@@ -11,11 +10,6 @@
 namespace orvane::text {
 
 namespace {
-
-bool isAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // The bytes digested: the low byte of each UTF-16 code unit. ASCII text is those bytes already.
 std::string lowBytes(std::string_view utf8) {
@@ -32,7 +26,7 @@ std::string lowBytes(std::string_view utf8) {
 std::string md5Hex(std::string_view utf8) {
   std::string converted;
   const std::string_view bytes =
-      isAscii(utf8) ? utf8 : std::string_view(converted = lowBytes(utf8));
+      text::isAscii(utf8) ? utf8 : std::string_view(converted = lowBytes(utf8));
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
   if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {

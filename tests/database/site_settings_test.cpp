@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -120,6 +121,44 @@ TEST_P(SiteSettings, ARequestScopeKeepsWhatItReadUntilItEnds) {
   }
   EXPECT_EQ(GetGlobalSetting("flag", 4), Variant(false));
   EXPECT_EQ(GetWebText("General", "Town", "x"), Variant("Ville :"));
+}
+
+// Each span starts from nothing, though it reuses the room of the last one: what the next span
+// reads is what the site holds then, whatever order it reads its areas in, and a list a caller
+// still holds from the last span keeps its rows.
+TEST_P(SiteSettings, ANewSpanSeesEveryEditMadeAfterTheLastOne) {
+  setting("flag", "True");
+  label("General", "Town", 1, "'Town:'");
+  label("Other", "Note", 1, "'A note'");
+  frame::state().CurrentTextID = 1;
+  const std::string statement = "SELECT global_config FROM web_config ORDER BY global_config";
+  std::shared_ptr<const orvane::general::KeptList> held;
+  {
+    const orvane::general::ReadSpan span;
+    EXPECT_EQ(GetWebText("General", "Town", "x"), Variant("Town:"));
+    EXPECT_EQ(GetWebText("Other", "Note", "x"), Variant("A note"));
+    EXPECT_EQ(GetGlobalSetting("flag", 4), Variant(true));
+    held = orvane::general::keptList(statement);
+    ASSERT_EQ(held->rows(), 1u);
+  }
+  exec("UPDATE web_text SET web_text = 'Town or city:' WHERE web_text_label = 'Town'");
+  exec("DELETE FROM web_text WHERE web_text_label = 'Note'");
+  exec("DELETE FROM web_config");
+  setting("other", "1");
+  setting("second", "2");
+  {
+    const orvane::general::ReadSpan span;
+    EXPECT_EQ(GetWebText("Other", "Note", "default"), Variant("default"));
+    EXPECT_EQ(GetWebText("General", "Town", "x"), Variant("Town or city:"));
+    EXPECT_EQ(GetWebText("General", "Note", "default"), Variant("default"));
+    EXPECT_EQ(GetGlobalSetting("flag", 4), Variant(false));
+    EXPECT_EQ(GetGlobalSetting("second", 1), Variant(std::int16_t{2}));
+    const auto list = orvane::general::keptList(statement);
+    ASSERT_EQ(list->rows(), 2u);
+    EXPECT_EQ(list->value(0, 0), Variant("other"));
+    ASSERT_EQ(held->rows(), 1u) << "a list held from the last span is not reused";
+    EXPECT_EQ(held->value(0, 0), Variant("flag"));
+  }
 }
 
 // The same answers whether each label is read alone or its whole area at once within a scope.

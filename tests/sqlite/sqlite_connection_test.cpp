@@ -83,6 +83,36 @@ TEST_F(SqliteFile, ReadsEachStorageClassAsItsVariant) {
   }
 }
 
+// Lists and labels read texts and numbers without making a Variant of each: what is given that
+// way is exactly what field() gives, and only a TEXT is given as text, only an INTEGER that fits
+// 32 bits as a number.
+TEST_F(SqliteFile, TextsAndNumbersReadInPlaceAreWhatFieldGives) {
+  enum class Held { None, Text, Long };
+  struct Case {
+    const char* literal;
+    Held held;
+  };
+  const Case cases[] = {
+      {"NULL", Held::None},       {"7", Held::Long},       {"-2147483648", Held::Long},
+      {"2147483648", Held::None}, {"2.0", Held::None},     {"'42'", Held::Text},
+      {"''", Held::Text},         {"X'6162'", Held::None}, {"'Größe'", Held::Text},
+  };
+  for (const Case& c : cases) {
+    const auto rows = connection->query(std::string("SELECT ") + c.literal);
+    const auto text = rows->heldText(0);
+    const auto number = rows->heldLong(0);
+    EXPECT_EQ(text.has_value(), c.held == Held::Text) << c.literal;
+    EXPECT_EQ(number.has_value(), c.held == Held::Long) << c.literal;
+    if (text) {
+      EXPECT_EQ(Variant(*text), rows->field(0)) << c.literal;
+    }
+    if (number) {
+      EXPECT_EQ(Variant(*number), rows->field(0)) << c.literal;
+    }
+    EXPECT_FALSE(rows->heldLong(1)) << "a column past the row";
+  }
+}
+
 TEST_F(SqliteFile, RunsBatchesStatementByStatement) {
   connection->execute(
       "CREATE TABLE t (n INTEGER);\r\n;; INSERT INTO t VALUES (1);\r\n"

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -38,7 +40,10 @@ TEST(VariantText, ConvertsEveryKindToText) {
       {Variant(orvane::makeDate(2026, 12, 22, 9, 5, 7)), "22/12/2026 09:05:07"},
       {Variant(Date{0}), "00:00:00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.value.toString(), c.text) << c.value.typeName();
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.value.toString(), c.text) << c.value.typeName();
+    EXPECT_EQ(Variant(c.value).toString(), c.text) << "a value about to go, " << c.value.typeName();
+  }
 }
 
 TEST(VariantNumbers, ReadTextAndRoundHalfToEven) {
@@ -50,6 +55,19 @@ TEST(VariantNumbers, ReadTextAndRoundHalfToEven) {
   EXPECT_EQ(Variant().toLong(), 0);
   EXPECT_DOUBLE_EQ(Variant("1e3").toDouble(), 1000);
   EXPECT_DOUBLE_EQ(Variant("+.5").toDouble(), 0.5);
+}
+
+// Whole numbers are read without the C library, and must read exactly as it reads them.
+TEST(VariantNumbers, WholeNumbersReadAsTheCLibraryReadsThem) {
+  for (const char* text : {"0", "-0", "+7", "-12", " 000123 ", "123456789012345",
+                           "1234567890123456", "-99999999999999999999", "2147483647"}) {
+    const double read = Variant(text).toDouble();
+    const double expected = std::strtod(text, nullptr);
+    EXPECT_EQ(read, expected) << text;
+    EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
+  }
+  EXPECT_EQ(failureOf([] { (void)Variant("+").toLong(); }).number, 13);
+  EXPECT_EQ(failureOf([] { (void)Variant("1 2").toLong(); }).number, 13);
 }
 
 TEST(VariantNumbers, FailWithTheNumbersCallersTestFor) {

@@ -193,7 +193,9 @@ std::unique_ptr<Rows> SqliteConnection::query(std::string_view sql) {
   // that does not prepare runs as written, so that the failure is the driver's own for the text.
   // A text that ran as written before (it compares no numbers, or its shape did not prepare) is
   // not scanned again: a form runs the same few texts on every call.
-  if (cache_.holds(sql)) return run(sql, nullptr);
+  if (std::unique_ptr<Batch> idle = cache_.takeIdle(sql)) {
+    return run(BatchLease(cache_, std::move(idle)), sql, nullptr);
+  }
   if (takeComparedNumbers(sql, taken_)) {
     BatchLease shaped(cache_, taken_.shape);
     if (prepares(*shaped)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +27,13 @@ class SqliteRows final : public Rows {
   Variant field(int index) const override;
   // The text of a TEXT value.
   std::optional<std::string_view> heldText(int index) const override;
+  // An INTEGER that fits 32 bits.
+  std::optional<std::int32_t> heldLong(int index) const override;
   using Rows::field;
+
+  // Every query makes one, so the thread keeps the room of a few ended ones for the next.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* room, std::size_t size) noexcept;
 
  private:
   BatchLease lease_;

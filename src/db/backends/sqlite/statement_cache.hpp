@@ -52,6 +52,8 @@ class StatementCache {
 
   // The idle batch of that text, or a new one.
   std::unique_ptr<Batch> take(std::string_view text);
+  // The idle batch of that text; nullptr when none is idle.
+  std::unique_ptr<Batch> takeIdle(std::string_view text) { return idle_.take(text); }
   // Takes a batch back, rewound, for the next use of its text.
   void give(std::unique_ptr<Batch> batch);
   // Whether a batch of that text is idle in the cache.
@@ -71,6 +73,9 @@ class BatchLease {
  public:
   BatchLease(StatementCache& cache, std::string_view text)
       : cache_(&cache), batch_(cache.take(text)) {}
+  // A lease of a batch already taken from `cache`.
+  BatchLease(StatementCache& cache, std::unique_ptr<Batch> batch)
+      : cache_(&cache), batch_(std::move(batch)) {}
   BatchLease(BatchLease&&) noexcept = default;
   BatchLease& operator=(BatchLease&&) = delete;
   ~BatchLease() {
