@@ -26,19 +26,25 @@ std::string_view trimAny(std::string_view text, std::string_view blanks) {
 }
 
 std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
-  if (from.empty()) return text;
+  std::string room;
+  replaceAll(text, from, to, room);
+  return text;
+}
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to, std::string& room) {
+  if (from.empty()) return;
   auto found = text.find(from);
-  if (found == std::string::npos) return text;
+  if (found == std::string::npos) return;
   // Building a new string keeps the cost linear where erasing and inserting in place would not.
-  std::string out;
-  out.reserve(text.size());
+  room.clear();
+  room.reserve(text.size());
   std::size_t done = 0;
   for (; found != std::string::npos; found = text.find(from, done)) {
-    out.append(text, done, found - done).append(to);
+    room.append(text, done, found - done).append(to);
     done = found + from.size();
   }
-  out.append(text, done);
-  return out;
+  room.append(text, done);
+  text.swap(room);
 }
 
 std::size_t occurrences(std::string_view text, std::string_view part) {

@@ -22,6 +22,11 @@ std::string_view trimAny(std::string_view text, std::string_view blanks);
 // replacement is never matched again; an empty from leaves text as it is.
 std::string replaceAll(std::string text, std::string_view from, std::string_view to);
 
+// The same replacement made in text itself, the result built in `room` and swapped with text, so
+// that a caller replacing again and again with the same room allocates only while texts grow.
+// from and to must not view into text or room.
+void replaceAll(std::string& text, std::string_view from, std::string_view to, std::string& room);
+
 // How many times replaceAll would replace part in text (0 for an empty part).
 std::size_t occurrences(std::string_view text, std::string_view part);
 

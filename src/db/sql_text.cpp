@@ -274,6 +274,7 @@ bool takeComparedNumbers(std::string_view statement, ComparedNumbers& taken) {
   constexpr std::size_t kDeepestParenthesis = 32;
   taken.shape.clear();
   taken.numbers.clear();
+  taken.digits.clear();
   // The clause of each open parenthesis, the statement's own first; inside one opened among the
   // columns nothing is taken out.
   std::array<Clause, kDeepestParenthesis + 1> clauses{Clause::Columns};
@@ -315,6 +316,7 @@ bool takeComparedNumbers(std::string_view statement, ComparedNumbers& taken) {
           std::from_chars(statement.data() + start, statement.data() + pos, value);
           taken.shape.append(statement.substr(copied, start - copied)).push_back('?');
           taken.numbers.push_back(value);
+          taken.digits.emplace_back(start, pos - start);
           copied = pos;
         }
         break;
@@ -351,6 +353,66 @@ bool takeComparedNumbers(std::string_view statement, ComparedNumbers& taken) {
   }
   if (taken.numbers.empty()) return false;
   taken.shape.append(statement.substr(copied));
+  return true;
+}
+
+namespace {
+
+// Whether `statement` is `recent.text` with other digits in place of its taken numbers (each run
+// of 1 to 18 digits, so that a scan would take it out as well); then `taken` holds its numbers.
+// Everything else is byte for byte the same, so a scan would read the statement as it read the
+// recent one.
+bool sameButNumbers(std::string_view statement, std::string_view text,
+                    const std::vector<std::pair<std::size_t, std::size_t>>& digits,
+                    ComparedNumbers& taken) {
+  constexpr std::size_t kLongestNumber = 18;
+  taken.numbers.clear();
+  taken.digits.clear();
+  std::size_t at = 0;      // in statement
+  std::size_t copied = 0;  // in text
+  const auto sameRun = [&](std::size_t length) {
+    if (statement.size() - at < length ||
+        statement.compare(at, length, text.substr(copied, length)) != 0) {
+      return false;
+    }
+    at += length;
+    return true;
+  };
+  for (const auto& [start, length] : digits) {
+    if (!sameRun(start - copied)) return false;
+    std::size_t end = at;
+    while (end < statement.size() && statement[end] >= '0' && statement[end] <= '9') ++end;
+    if (end == at || end - at > kLongestNumber) return false;
+    std::int64_t value = 0;
+    std::from_chars(statement.data() + at, statement.data() + end, value);
+    taken.numbers.push_back(value);
+    taken.digits.emplace_back(at, end - at);
+    at = end;
+    copied = start + length;
+  }
+  return statement.size() - at == text.size() - copied && sameRun(text.size() - copied);
+}
+
+}  // namespace
+
+bool RecentComparedNumbers::take(std::string_view statement, ComparedNumbers& taken) {
+  for (std::size_t tried = 1; tried <= count_; ++tried) {
+    const std::size_t slot = (lastUsed_ + tried) % count_;
+    const Recent& recent = recent_[slot];
+    if (sameButNumbers(statement, recent.text, recent.digits, taken)) {
+      taken.shape.assign(recent.shape);
+      lastUsed_ = slot;
+      return true;
+    }
+  }
+  if (!takeComparedNumbers(statement, taken)) return false;
+  Recent& kept = recent_[next_];
+  kept.text.assign(statement);
+  kept.shape.assign(taken.shape);
+  kept.digits.assign(taken.digits.begin(), taken.digits.end());
+  lastUsed_ = next_;
+  next_ = (next_ + 1) % kKept;
+  count_ = std::min(count_ + 1, kKept);
   return true;
 }
 

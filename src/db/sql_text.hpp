@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The text of SQL statements as the library writes and reads it: string literals, identifiers,
@@ -78,10 +80,12 @@ std::vector<std::string> splitStatements(std::string_view script);
 std::vector<std::size_t> markerPositions(std::string_view statement);
 
 // A query with the whole numbers that its conditions compare taken out: `shape` is the text with
-// each such number written as a "?" marker, `numbers` are their values in the markers' order.
+// each such number written as a "?" marker, `numbers` are their values in the markers' order and
+// `digits` where each stands in the query (its first digit and how many digits it has).
 struct ComparedNumbers {
   std::string shape;
   std::vector<std::int64_t> numbers;
+  std::vector<std::pair<std::size_t, std::size_t>> digits;
 };
 
 // Takes out the compared numbers of one SELECT statement into `taken` (emptied first; its room
@@ -92,6 +96,28 @@ struct ComparedNumbers {
 // other statement, for one that holds markers or several statements, and for one with no such
 // number.
 bool takeComparedNumbers(std::string_view statement, ComparedNumbers& taken);
+
+// takeComparedNumbers with the last queries of one connection remembered: a query that differs
+// from one of them only in the digits of the numbers taken out of it (a merge or a list runs the
+// same few texts with each record's numbers) gets that one's shape without being scanned again.
+class RecentComparedNumbers {
+ public:
+  // As takeComparedNumbers(statement, taken).
+  bool take(std::string_view statement, ComparedNumbers& taken);
+
+ private:
+  struct Recent {
+    std::string text;
+    std::string shape;
+    std::vector<std::pair<std::size_t, std::size_t>> digits;
+  };
+  // More than the queries a merge runs for one recipient.
+  static constexpr std::size_t kKept = 16;
+  std::array<Recent, kKept> recent_;
+  std::size_t count_ = 0;
+  std::size_t next_ = 0;      // the slot the next query scanned goes to
+  std::size_t lastUsed_ = 0;  // the slot that served last: queries come in the order they did
+};
 
 // The batches of a SQL Server script, each ended by a line holding only GO (letter case and
 // surrounding blanks aside). Blank batches are dropped.

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/string_helpers.hpp"
 #include "db/gateway.hpp"
@@ -113,12 +114,12 @@ std::string MailMerge::getEmailAddressWork(std::int32_t& emailRef) {
 }
 
 std::int32_t MailMerge::GetMemberRef(std::int32_t individual, std::int32_t organisation) {
-  const std::string statement =
+  std::string statement =
       individual < 1
           ? "SELECT member_ref FROM member WHERE organisation_ref = " + std::to_string(organisation)
           : "SELECT member_ref FROM member WHERE individual_ref = " + std::to_string(individual);
   const std::int32_t member = general::LookupValue(statement, "").toLong();
-  LastSql = statement;
+  LastSql = std::move(statement);
   return member;
 }
 
@@ -148,6 +149,9 @@ std::string MailMerge::buildEmailTextWork(std::string& emailBody, std::int32_t& 
         const std::int32_t member = found ? GetMemberRef(individual, organisation) : 0;
         GetMergeSql(group);
         const std::string memberText = std::to_string(member);
+        // Kept across the fields, so that their texts are built in room already made.
+        std::string statement;
+        std::string room;
         bool suppressed = false;
         for (const auto& [field, sql] : mergeSql_) {
           // The list's keys and statements are texts as a rule; read in place, not copied.
@@ -156,16 +160,19 @@ std::string MailMerge::buildEmailTextWork(std::string& emailBody, std::int32_t& 
           const std::string_view mergeKey = keyText != nullptr ? *keyText : key;
           if (emailBody.find(mergeKey) == std::string::npos) continue;
           // The statements are the site's own; only the member number is put into them.
-          const std::string* sqlText = sql.getIf<std::string>();
-          const std::string statement = text::replaceAll(
-              sqlText != nullptr ? *sqlText : sql.toString(), "[/MEM]", memberText);
+          if (const std::string* sqlText = sql.getIf<std::string>()) {
+            statement.assign(*sqlText);
+          } else {
+            statement = sql.toString();
+          }
+          text::replaceAll(statement, "[/MEM]", memberText, room);
           // No value reads as the text "False" would, as a value that is false.
           std::string value = general::LookupText(statement, "");
           if (value.empty() || value == "False") {
             suppressed = suppressed || suppressWithoutValue;
             value.clear();
           }
-          emailBody = text::replaceAll(std::move(emailBody), mergeKey, value);
+          text::replaceAll(emailBody, mergeKey, value, room);
         }
         if (!suppressed) merged = emailBody;
       },

@@ -184,4 +184,62 @@ TEST(ComparedNumbers, TakesOutOnlyNumbersWhoseTextNothingReads) {
   }
 }
 
+// A connection remembers the last queries' shapes; a query served from them must come out as a
+// scan of its own would take it, whatever the remembered one differs in: the numbers' digits
+// only (served), or anything a scan reads (scanned afresh).
+TEST(ComparedNumbers, RememberedShapesServeOnlyQueriesThatDifferInTheirNumbers) {
+  struct Case {
+    const char* remembered;
+    const char* statement;
+  };
+  const Case cases[] = {
+      {"SELECT a FROM t WHERE b = 10001", "SELECT a FROM t WHERE b = 10002"},
+      {"SELECT a FROM t WHERE b = 9 AND c = 10", "SELECT a FROM t WHERE b = 100000 AND c = 7"},
+      {"SELECT a FROM t WHERE b = 12", "SELECT a FROM t WHERE b = 012"},
+      {"SELECT a FROM t WHERE b = 5 ORDER BY c", "SELECT a FROM t WHERE b = 6 ORDER BY c"},
+      // Digits a scan would not take, or text that differs elsewhere.
+      {"SELECT a FROM t WHERE b = 5", "SELECT a FROM t WHERE b = 1234567890123456789"},
+      {"SELECT a FROM t WHERE b = 5", "SELECT a FROM t WHERE b = 5x"},
+      {"SELECT a FROM t WHERE b = 5", "SELECT a FROM t WHERE b = 5.0"},
+      {"SELECT a FROM t WHERE b = 5", "SELECT a FROM t WHERE b = -5"},
+      {"SELECT a FROM t WHERE b = 5", "SELECT a FROM t WHERE b = 'x'"},
+      {"SELECT a FROM t WHERE b = 5", "SELECT a FROM t WHERE b = 5 AND c = 6"},
+      {"SELECT a FROM t WHERE b = 5", "SELECT a FROM t WHERE b = 5; DELETE FROM t"},
+      {"SELECT a FROM t WHERE b = 5", "SELECT a FROM t WHERE b = 5 UNION SELECT a FROM u"},
+      {"SELECT a FROM t WHERE b = 5 AND c = 6", "SELECT a FROM t WHERE b = 5"},
+      {"SELECT a FROM t WHERE b = 5", "SELECT a FROM t WHERE b = "},
+      {"SELECT a FROM t WHERE b = 5", "SELECT a FROM t WHERE b = 5 AND c = ?"},
+      {"SELECT a FROM t WHERE b = 5", "SELECT a FROM u WHERE b = 5"},
+      {"SELECT a FROM t WHERE b = 5", "SELECT a FROM t WHERE b < 5"},
+  };
+  for (const Case& c : cases) {
+    db::ComparedNumbers expected;
+    const bool scanned = db::takeComparedNumbers(c.statement, expected);
+    db::RecentComparedNumbers recent;
+    db::ComparedNumbers taken;
+    ASSERT_TRUE(recent.take(c.remembered, taken)) << c.remembered;
+    ASSERT_EQ(recent.take(c.statement, taken), scanned) << c.statement;
+    if (!scanned) continue;
+    EXPECT_EQ(taken.shape, expected.shape) << c.statement;
+    EXPECT_EQ(taken.numbers, expected.numbers) << c.statement;
+  }
+}
+
+// More texts than are remembered, in turn and again: each still comes out as its own scan.
+TEST(ComparedNumbers, RememberedShapesStayRightWhenTheyAreReplaced) {
+  db::RecentComparedNumbers recent;
+  for (int round = 0; round < 3; ++round) {
+    for (int text = 0; text < 40; ++text) {
+      const std::string statement = "SELECT c" + std::to_string(text) +
+                                    " FROM t WHERE k = " + std::to_string(round * 1000 + text);
+      db::ComparedNumbers expected;
+      db::ComparedNumbers taken;
+      ASSERT_TRUE(db::takeComparedNumbers(statement, expected));
+      ASSERT_TRUE(recent.take(statement, taken)) << statement;
+      EXPECT_EQ(taken.shape, expected.shape) << statement;
+      EXPECT_EQ(taken.numbers, expected.numbers) << statement;
+    }
+  }
+}
+
 }  // namespace

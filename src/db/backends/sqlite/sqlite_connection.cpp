@@ -196,7 +196,7 @@ std::unique_ptr<Rows> SqliteConnection::query(std::string_view sql) {
   if (std::unique_ptr<Batch> idle = cache_.takeIdle(sql)) {
     return run(BatchLease(cache_, std::move(idle)), sql, nullptr);
   }
-  if (takeComparedNumbers(sql, taken_)) {
+  if (recentNumbers_.take(sql, taken_)) {
     BatchLease shaped(cache_, taken_.shape);
     if (prepares(*shaped)) {
       return run(std::move(shaped), sql, [&numbers = taken_.numbers](sqlite3_stmt* statement) {

@@ -84,6 +84,7 @@ class SqliteConnection final : public Connection {
   // The numbers of the query being run, kept so that each query reuses the room of the last; they
   // are bound before query returns, so a query run while other rows are open cannot disturb them.
   ComparedNumbers taken_;
+  RecentComparedNumbers recentNumbers_;
   bool callReads_ = false;
 };
 
