@@ -366,6 +366,7 @@ bool sameButNumbers(std::string_view statement, std::string_view text,
                     const std::vector<std::pair<std::size_t, std::size_t>>& digits,
                     ComparedNumbers& taken) {
   constexpr std::size_t kLongestNumber = 18;
+  if (digits.empty()) return false;  // a forgotten query
   taken.numbers.clear();
   taken.digits.clear();
   std::size_t at = 0;      // in statement
@@ -394,6 +395,22 @@ bool sameButNumbers(std::string_view statement, std::string_view text,
 }
 
 }  // namespace
+
+bool RecentComparedNumbers::takeFollowing(std::string_view statement, ComparedNumbers& taken) {
+  if (count_ == 0) return false;
+  const std::size_t slot = (lastUsed_ + 1) % count_;
+  const Recent& recent = recent_[slot];
+  if (!sameButNumbers(statement, recent.text, recent.digits, taken)) return false;
+  taken.shape.assign(recent.shape);
+  lastUsed_ = slot;
+  return true;
+}
+
+void RecentComparedNumbers::forgetLast() {
+  if (count_ == 0) return;
+  recent_[lastUsed_].text.clear();
+  recent_[lastUsed_].digits.clear();
+}
 
 bool RecentComparedNumbers::take(std::string_view statement, ComparedNumbers& taken) {
   for (std::size_t tried = 1; tried <= count_; ++tried) {

@@ -104,6 +104,11 @@ class RecentComparedNumbers {
  public:
   // As takeComparedNumbers(statement, taken).
   bool take(std::string_view statement, ComparedNumbers& taken);
+  // As take, served only by the query that followed the one that served last (a merge runs its
+  // queries in the same order for every recipient); false, with nothing scanned, otherwise.
+  bool takeFollowing(std::string_view statement, ComparedNumbers& taken);
+  // Forgets the query that served or was remembered last, whose shape turned out unusable.
+  void forgetLast();
 
  private:
   struct Recent {

@@ -231,6 +231,40 @@ TEST_F(SqliteFile, TextsThatDifferOnlyInComparedNumbersShareOnePreparedStatement
             "no such table: nowhere");
 }
 
+// A merge runs the same look-ups in the same order for each record: each still reads the rows of
+// its own numbers, one whose table is missing fails as written every time, and works once the
+// table is there.
+TEST_F(SqliteFile, LookUpsRunInTurnForEachRecordReadTheirOwnRows) {
+  connection->execute(
+      "CREATE TABLE t (k INTEGER PRIMARY KEY, v TEXT);"
+      "INSERT INTO t VALUES (1, 'a'); INSERT INTO t VALUES (2, 'b'); INSERT INTO t VALUES (3, "
+      "'c')");
+  const auto rowsOf = [&](const std::string& sql) {
+    std::string seen;
+    for (auto rows = connection->query(sql); !rows->eof(); rows->next()) {
+      seen += rows->field(0).toString();
+    }
+    return seen;
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (int k = 1; k <= 3; ++k) {
+      const std::string number = std::to_string(k);
+      EXPECT_EQ(rowsOf("SELECT v FROM t WHERE k = " + number), std::string(1, "abc"[k - 1]));
+      EXPECT_EQ(rowsOf("SELECT v FROM t WHERE k = " + std::to_string(4 - k)),
+                std::string(1, "cba"[k - 1]));
+      EXPECT_EQ(failureOf([&] { rowsOf("SELECT v FROM nowhere WHERE k = " + number); }).description,
+                "no such table: nowhere");
+      EXPECT_EQ(rowsOf("SELECT v FROM t WHERE k = " + number + " OR k = 3 ORDER BY k"),
+                k == 3 ? "c" : std::string(1, "ab"[k - 1]) + "c");
+      EXPECT_EQ(rowsOf("SELECT v FROM t WHERE k = " + number + "0"), "");
+    }
+  }
+  connection->execute(
+      "CREATE TABLE nowhere (k INTEGER, v TEXT); INSERT INTO nowhere VALUES (1, 'z')");
+  EXPECT_EQ(rowsOf("SELECT v FROM nowhere WHERE k = 1"), "z");
+  EXPECT_EQ(rowsOf("SELECT v FROM t WHERE k = 2"), "b");
+}
+
 TEST_F(SqliteFile, TextsOfOneShapeCanBeReadWhileTheRowsOfAnotherAreOpen) {
   connection->execute(
       "CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (1); INSERT INTO t VALUES (2);"

@@ -193,19 +193,27 @@ std::unique_ptr<Rows> SqliteConnection::query(std::string_view sql) {
   // that does not prepare runs as written, so that the failure is the driver's own for the text.
   // A text that ran as written before (it compares no numbers, or its shape did not prepare) is
   // not scanned again: a form runs the same few texts on every call.
+  // A merge runs its look-ups in the same order for every recipient, so a text that follows
+  // the last shaped one as the last recipient's did goes to its shape at once.
+  if (recentNumbers_.takeFollowing(sql, taken_)) return runShaped(sql);
   if (std::unique_ptr<Batch> idle = cache_.takeIdle(sql)) {
     return run(BatchLease(cache_, std::move(idle)), sql, nullptr);
   }
-  if (recentNumbers_.take(sql, taken_)) {
-    BatchLease shaped(cache_, taken_.shape);
-    if (prepares(*shaped)) {
-      return run(std::move(shaped), sql, [&numbers = taken_.numbers](sqlite3_stmt* statement) {
-        for (std::size_t i = 0; i < numbers.size(); ++i) {
-          sqlite3_bind_int64(statement, static_cast<int>(i + 1), numbers[i]);
-        }
-      });
-    }
+  if (recentNumbers_.take(sql, taken_)) return runShaped(sql);
+  return run(sql, nullptr);
+}
+
+std::unique_ptr<Rows> SqliteConnection::runShaped(std::string_view sql) {
+  BatchLease shaped(cache_, taken_.shape);
+  if (prepares(*shaped)) {
+    return run(std::move(shaped), sql, [&numbers = taken_.numbers](sqlite3_stmt* statement) {
+      for (std::size_t i = 0; i < numbers.size(); ++i) {
+        sqlite3_bind_int64(statement, static_cast<int>(i + 1), numbers[i]);
+      }
+    });
   }
+  // Not offered again: the text runs as written from now on, found in the cache as it is.
+  recentNumbers_.forgetLast();
   return run(sql, nullptr);
 }
 

@@ -69,6 +69,9 @@ class SqliteConnection final : public Connection {
   std::unique_ptr<Rows> run(std::string_view sql, const Binder& bind);
   // As above with the batch of the text (or of its shape) lent already; `sql` is the text itself.
   std::unique_ptr<Rows> run(BatchLease batch, std::string_view sql, const Binder& bind);
+  // Runs the shape of `sql` that taken_ holds with its numbers bound, or `sql` as written when
+  // the shape does not prepare.
+  std::unique_ptr<Rows> runShaped(std::string_view sql);
   std::string procedureBody(const std::string& name);
   // Runs a statement that begins or ends the call's read transaction, prepared once like any
   // other (a form begins and ends one per call); false when it fails.
