@@ -20,34 +20,49 @@ namespace {
 // The key a name is kept under: texts that differ only in letter case share it.
 std::string keyOf(std::string_view name) { return text::foldCase(name); }
 
-char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
 void mix(std::uint64_t& hash, std::uint64_t word) {
   hash = (hash ^ word) * kMultiplier;
   hash ^= hash >> 29;
 }
 
-// Lowers A-Z of the `size` bytes at `text` in place and gives the hash of the result, in one pass:
-// the names of NamedTexts are found through the hash of their folded form, taken eight bytes at a
-// step (the index only needs them spread over its slots). A folded name that is not ASCII has no
+// The eight bytes of word with A-Z lowered, all at once; bytes of 0x80 and above stay as they are.
+std::uint64_t lowerWord(std::uint64_t word) {
+  const std::uint64_t low = word & ~kHighBits;
+  const std::uint64_t fromA = low + (0x80 - 'A') * kEachByte;
+  const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kEachByte;
+  const std::uint64_t capitals = fromA & ~pastZ & ~word & kHighBits;
+  return word | (capitals >> 2);
+}
+
+// Lowers A-Z of the `size` bytes at `text` in place and gives the hash of the result, in one pass
+// of eight bytes at a step: the names of NamedTexts are found through the hash of their folded
+// form (the index only needs them spread over its slots). A folded name that is not ASCII has no
 // A-Z left, so the same pass hashes it unchanged.
 std::uint32_t lowerAndHash(char* text, std::size_t size) {
-  std::uint64_t hash = size * kMultiplier, word = 0;
-  unsigned shift = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    const char c = lowered(text[i]);
-    text[i] = c;
-    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(c)) << shift;
-    shift += 8;
-    if (shift == 64) {
-      mix(hash, word);
-      word = 0;
-      shift = 0;
-    }
+  std::uint64_t hash = size * kMultiplier;
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text + at, 8);
+    word = lowerWord(word);
+    std::memcpy(text + at, &word, 8);
+    mix(hash, word);
   }
-  if (shift != 0) mix(hash, word);
+  if (at < size) {
+    char tail[8] = {};
+    const std::size_t rest = size - at;
+    for (std::size_t i = 0; i < rest; ++i) tail[i] = text[at + i];
+    std::uint64_t word = 0;
+    std::memcpy(&word, tail, 8);
+    word = lowerWord(word);
+    std::memcpy(tail, &word, 8);
+    for (std::size_t i = 0; i < rest; ++i) text[at + i] = tail[i];
+    mix(hash, word);
+  }
   return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
@@ -93,9 +108,12 @@ struct Kept {
   // allocating its buffers anew. A page reads a few areas, so they are found by a walk.
   std::vector<std::unique_ptr<KeptArea>> areas;
   std::size_t areasInUse = 0;
-  std::unordered_map<std::string, std::shared_ptr<const KeptList>> lists;
-  // Lists of ended spans that nobody holds any more, emptied, for the next lists to fill.
+  using Lists = std::unordered_map<std::string, std::shared_ptr<const KeptList>>;
+  Lists lists;
+  // Lists of ended spans that nobody holds any more, emptied, for the next lists to fill, and the
+  // map's entries, whose statement texts keep their room for the next statements.
   std::vector<std::shared_ptr<KeptList>> spareLists;
+  std::vector<Lists::node_type> spareEntries;
   // The area asked for last, by its name as asked: a form asks for one area label after label.
   std::string lastAreaName;
   AreaLabels* lastArea = nullptr;
@@ -107,15 +125,17 @@ struct Kept {
     settings.clear();
     for (std::size_t i = 0; i < areasInUse; ++i) areas[i]->labels.clear();
     areasInUse = 0;
-    for (auto& [statement, list] : lists) {
+    while (!lists.empty()) {
+      Lists::node_type entry = lists.extract(lists.begin());
+      std::shared_ptr<const KeptList> list = std::move(entry.mapped());
       // A list still held by a caller stays theirs; only one nobody holds is emptied and reused.
       if (list.use_count() == 1 && spareLists.size() < kSpareLists) {
         auto reusable = std::const_pointer_cast<KeptList>(std::move(list));
         reusable->clear();
         spareLists.push_back(std::move(reusable));
       }
+      if (spareEntries.size() < kSpareLists) spareEntries.push_back(std::move(entry));
     }
-    lists.clear();
   }
 
   static constexpr std::size_t kSpareLists = 16;
@@ -152,17 +172,24 @@ std::shared_ptr<const KeptList> readList(const std::string& statement,
   return list;
 }
 
+// What reading the rows of a name and a text needs besides the row: the texts go into `into`,
+// and a value the backend does not hold as text is converted into the owned strings. The visit
+// captures only this, so that it needs no room of its own.
+struct TextRowsReader {
+  NamedTexts& into;
+  std::string ownedName, ownedText;
+};
+
 void readSettings(Kept& state) {
-  NamedTexts& settings = state.settings;
-  settings.clear();
-  std::string ownedName, ownedValue;
-  db::forEachRow("SELECT global_config, setting FROM web_config", [&](const db::Rows& row) {
-    const std::optional<std::string_view> name = textOf(row, 0, ownedName);
+  state.settings.clear();
+  TextRowsReader reader{state.settings, {}, {}};
+  db::forEachRow("SELECT global_config, setting FROM web_config", [&reader](const db::Rows& row) {
+    const std::optional<std::string_view> name = textOf(row, 0, reader.ownedName);
     // A setting without a name fails as reading the Null as text fails.
-    if (!name) ownedName = row.field(0).toString();
-    settings.add(name ? *name : ownedName, 0, trimmed(textOf(row, 1, ownedValue)));
+    if (!name) reader.ownedName = row.field(0).toString();
+    reader.into.add(name ? *name : reader.ownedName, 0, trimmed(textOf(row, 1, reader.ownedText)));
   });
-  settings.index();
+  state.settings.index();
   state.settingsRead = true;
 }
 
@@ -175,19 +202,21 @@ std::optional<std::int32_t> setOf(const db::Rows& row, int index) {
 }
 
 void readArea(std::string_view area, AreaLabels& labels) {
-  std::string ownedName, ownedText;
-  db::forEachRow("SELECT web_text_label, text_id, web_text FROM web_text WHERE web_text_area = " +
-                     SqlLiteral(area),
-                 [&](const db::Rows& row) {
-                   const std::optional<std::string_view> name = textOf(row, 0, ownedName);
-                   if (!name) return;
-                   const std::optional<std::int32_t> set = setOf(row, 1);
-                   if (!set) {
-                     labels.add(*name, std::nullopt, {});
-                     return;
-                   }
-                   labels.add(*name, set, trimmed(textOf(row, 2, ownedText)));
-                 });
+  TextRowsReader reader{labels, {}, {}};
+  std::string statement;
+  statement.reserve(96 + area.size());
+  statement += "SELECT web_text_label, text_id, web_text FROM web_text WHERE web_text_area = ";
+  statement += SqlLiteral(area);
+  db::forEachRow(statement, [&reader](const db::Rows& row) {
+    const std::optional<std::string_view> name = textOf(row, 0, reader.ownedName);
+    if (!name) return;
+    const std::optional<std::int32_t> set = setOf(row, 1);
+    if (!set) {
+      reader.into.add(*name, std::nullopt, {});
+      return;
+    }
+    reader.into.add(*name, set, trimmed(textOf(row, 2, reader.ownedText)));
+  });
   labels.index();
 }
 
@@ -395,7 +424,16 @@ std::shared_ptr<const KeptList> keptList(const std::string& statement) {
   if (state == nullptr) return readList(statement, nullptr);
   auto found = state->lists.find(statement);
   if (found == state->lists.end()) {
-    found = state->lists.emplace(statement, readList(statement, &state->spareLists)).first;
+    std::shared_ptr<const KeptList> list = readList(statement, &state->spareLists);
+    if (state->spareEntries.empty()) {
+      found = state->lists.emplace(statement, std::move(list)).first;
+    } else {
+      Kept::Lists::node_type entry = std::move(state->spareEntries.back());
+      state->spareEntries.pop_back();
+      entry.key() = statement;
+      entry.mapped() = std::move(list);
+      found = state->lists.insert(std::move(entry)).position;
+    }
   }
   return found->second;
 }

@@ -156,6 +156,10 @@ TEST_P(SiteSettings, ANewSpanSeesEveryEditMadeAfterTheLastOne) {
     const auto list = orvane::general::keptList(statement);
     ASSERT_EQ(list->rows(), 2u);
     EXPECT_EQ(list->value(0, 0), Variant("other"));
+    const auto another = orvane::general::keptList("SELECT setting FROM web_config ORDER BY 1");
+    ASSERT_EQ(another->rows(), 2u);
+    EXPECT_EQ(another->value(1, 0), Variant("2"));
+    EXPECT_EQ(orvane::general::keptList(statement)->value(1, 0), Variant("second"));
     ASSERT_EQ(held->rows(), 1u) << "a list held from the last span is not reused";
     EXPECT_EQ(held->value(0, 0), Variant("flag"));
   }
