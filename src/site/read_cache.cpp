@@ -12,7 +12,6 @@
 #include "frame/thread_state.hpp"
 #include "orvane/request_scope.hpp"
 #include "text/letter_case.hpp"
-#include "text/unicode.hpp"
 
 namespace orvane::general {
 namespace {
@@ -38,31 +37,35 @@ std::uint64_t lowerWord(std::uint64_t word) {
   return word | (capitals >> 2);
 }
 
-// Lowers A-Z of the `size` bytes at `text` in place and gives the hash of the result, in one pass
-// of eight bytes at a step: the names of NamedTexts are found through the hash of their folded
-// form (the index only needs them spread over its slots). A folded name that is not ASCII has no
-// A-Z left, so the same pass hashes it unchanged.
-std::uint32_t lowerAndHash(char* text, std::size_t size) {
-  std::uint64_t hash = size * kMultiplier;
+// Writes the `size` bytes at `from` to `to` (which may be `from`) with A-Z lowered, and gives
+// the hash of the result, eight bytes at a step: the names of NamedTexts are found through the
+// hash of their folded form (the index only needs them spread over its slots). `ascii` tells
+// whether every byte was ASCII; a name that is not needs its letter case folded by Unicode's
+// rules, and a folded name has no A-Z left, so the same pass hashes it unchanged.
+std::uint32_t lowerAndHash(const char* from, char* to, std::size_t size, bool& ascii) {
+  std::uint64_t hash = size * kMultiplier, high = 0;
   std::size_t at = 0;
   for (; at + 8 <= size; at += 8) {
     std::uint64_t word = 0;
-    std::memcpy(&word, text + at, 8);
+    std::memcpy(&word, from + at, 8);
+    high |= word;
     word = lowerWord(word);
-    std::memcpy(text + at, &word, 8);
+    std::memcpy(to + at, &word, 8);
     mix(hash, word);
   }
   if (at < size) {
-    char tail[8] = {};
+    // The last bytes are gathered one by one, as reading eight would pass the end of the name.
     const std::size_t rest = size - at;
-    for (std::size_t i = 0; i < rest; ++i) tail[i] = text[at + i];
     std::uint64_t word = 0;
-    std::memcpy(&word, tail, 8);
+    for (std::size_t i = 0; i < rest; ++i) {
+      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(from[at + i])) << (8 * i);
+    }
+    high |= word;
     word = lowerWord(word);
-    std::memcpy(tail, &word, 8);
-    for (std::size_t i = 0; i < rest; ++i) text[at + i] = tail[i];
+    for (std::size_t i = 0; i < rest; ++i) to[at + i] = static_cast<char>(word >> (8 * i));
     mix(hash, word);
   }
+  ascii = (high & kHighBits) == 0;
   return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
@@ -248,14 +251,17 @@ void NamedTexts::add(std::string_view name, std::optional<std::int32_t> set,
   }
   Row row{};
   row.nameAt = static_cast<std::uint32_t>(chars_.size());
-  // ASCII names, nearly all, are folded in place.
-  if (text::isAscii(name)) {
-    chars_ += name;
-  } else {
+  // ASCII names, nearly all, are folded in place as they are copied.
+  chars_ += name;
+  bool ascii = true;
+  row.hash = lowerAndHash(name.data(), chars_.data() + row.nameAt, name.size(), ascii);
+  if (!ascii) {
+    chars_.resize(row.nameAt);
     chars_ += text::foldCase(name);
+    row.hash = lowerAndHash(chars_.data() + row.nameAt, chars_.data() + row.nameAt,
+                            chars_.size() - row.nameAt, ascii);
   }
   row.nameSize = static_cast<std::uint32_t>(chars_.size() - row.nameAt);
-  row.hash = lowerAndHash(chars_.data() + row.nameAt, row.nameSize);
   row.textAt = static_cast<std::uint32_t>(chars_.size());
   chars_ += text;
   row.textSize = static_cast<std::uint32_t>(text.size());
@@ -282,20 +288,21 @@ void NamedTexts::eachRowNamed(std::string_view name, Visit&& visit) const {
   constexpr std::size_t kShort = 64;
   char onStack[kShort];
   std::string folded;
-  char* key = onStack;
-  std::size_t keySize = name.size();
-  if (name.size() <= kShort && text::isAscii(name)) {
-    std::memcpy(onStack, name.data(), name.size());
-  } else {
-    folded = keyOf(name);
-    key = folded.data();
-    keySize = folded.size();
+  std::string_view key;
+  std::uint32_t hash = 0;
+  bool ascii = false;
+  if (name.size() <= kShort) {
+    hash = lowerAndHash(name.data(), onStack, name.size(), ascii);
+    key = std::string_view(onStack, name.size());
   }
-  const std::uint32_t hash = lowerAndHash(key, keySize);
-  const std::string_view foldedKey(key, keySize);
+  if (!ascii) {
+    folded = keyOf(name);
+    hash = lowerAndHash(folded.data(), folded.data(), folded.size(), ascii);
+    key = folded;
+  }
   for (std::uint32_t at = slots_[hash & (slots_.size() - 1)]; at != 0; at = rows_[at - 1].earlier) {
     const Row& row = rows_[at - 1];
-    if (row.hash == hash && nameOf(row) == foldedKey) visit(row);
+    if (row.hash == hash && nameOf(row) == key) visit(row);
   }
 }
 
