@@ -220,6 +220,34 @@ TEST_P(SiteSettings, EveryLabelOfALargeAreaFindsItsOwnText) {
   }
 }
 
+// Label names of any length, ASCII or not, find their text whatever the letter case of their
+// ASCII letters, read alone or with the whole area.
+TEST_P(SiteSettings, LabelNamesOfAnyLengthMatchWithoutRegardToCase) {
+  const struct {
+    std::string stored, asked;
+  } cases[] = {
+      {"ab", "AB"},
+      {"TelephoneType", "telephonetype"},
+      {"SixteenLettersXy", "SIXTEENLETTERSXY"},
+      {"SeventeenLettersX", "seventeenlettersx"},
+      {"Größenangabe", "Größenangabe"},
+      {"Straße Nummer", "STRAßE NUMMER"},
+      {std::string(70, 'Q'), std::string(70, 'q')},
+  };
+  for (const auto& c : cases) label("Sized", c.stored, 1, "'of " + c.stored + "'");
+  frame::state().CurrentTextID = 1;
+  for (const bool scoped : {false, true}) {
+    std::optional<orvane::RequestScope> scope;
+    if (scoped) scope.emplace();
+    for (const auto& c : cases) {
+      EXPECT_EQ(GetWebText("Sized", c.asked, "none"), Variant("of " + c.stored))
+          << c.asked << (scoped ? " in a scope" : "");
+    }
+    EXPECT_EQ(GetWebText("Sized", "TelephoneTyp", "none"), Variant("none"));
+    EXPECT_EQ(GetWebText("Sized", std::string(69, 'q'), "none"), Variant("none"));
+  }
+}
+
 // Within a scope label display mode stays as the settings were when the scope read them; the next
 // scope, and any call outside one, sees the setting as it is then.
 TEST_P(SiteSettings, LabelDisplayModeTurnedOnIsSeenByTheNextScope) {
