@@ -104,11 +104,13 @@ NOTES = {
     "process with 16 connections keeps about 3.5 of them busy, so four need nearly all 15, and "
     "other work on the machine comes off the four: README's performance section)",
     "pgbouncer_vs_direct": "as many other processes, their connection strings naming "
-    "TransactionPooler=1 (psqlODBC prepares on the client, so the server parses and plans every "
-    "statement), through as many PgBouncer 1.18 processes in transaction mode sharing one "
-    "loopback port (so_reuseport; a SCRAM sign-in), asked in turn with the direct ones; a "
-    "request costs about three times the processor time of a direct one, most of it the server "
-    "planning statements that PgBouncer 1.18 in transaction mode lets no one keep prepared",
+    "TransactionPooler=1, through as many PgBouncer 1.18 processes in transaction mode sharing "
+    "one loopback port (so_reuseport; a SCRAM sign-in), asked in turn with the direct ones; "
+    "PgBouncer 1.18 in transaction mode lets no statement stay prepared across transactions "
+    "(1.21 added that; Debian 12 has 1.18 alone), so the server parses and plans every "
+    "statement, and each statement's round trip passes through the pooler on the way there and "
+    "back, so that a page sent one statement per round trip cannot reach half the direct rate "
+    "whoever sends it",
     "likely_duplicates_recall": "a fraction, not a ratio of timings: the planted set is made by "
     "bench/likely_duplicates_bench.cpp (typos, initials, capitals and accents, names swapped, a "
     "move with the same e-mail address, a missing date of birth; households and namesakes "
@@ -301,6 +303,13 @@ def main():
                    **measured.get("pg_requests_per_second", {})}
             site_pg.update(measured)
             site_pg["pg_requests_per_second"] = rps
+    bare = site_pg.get("bare_libpq")
+    if bare:
+        NOTES["pgbouncer_vs_direct"] += (
+            "; the floor of any such client, the person page's reads sent bare through libpq "
+            f"(pgbench, as many clients as the processes have threads): not prepared "
+            f"{bare['unprepared_vs_prepared']:.2f} of prepared, and not prepared through the "
+            f"same PgBouncer processes {bare['pooled_vs_prepared']:.2f} of prepared")
     pg_figures = {"statements_person_page", "statements_address_page", "alternating_pages",
                   "site_p99_vs_median", "site_processes", "pgbouncer_vs_direct"}
     info = machine()

@@ -7,6 +7,9 @@
                                    statements the server logged for DATABASE after byte OFFSET of
                                    its log (log_statement = all, log_line_prefix '%d|'), leaving
                                    out transaction control
+  site_load.py reads LOG OFFSET DATABASE
+                                   the reading statements (SELECT) of those, one a line, each
+                                   ended by ";", as pgbench takes a script
   site_load.py cookie URL          waits until URL answers and prints its session cookie
   site_load.py signin BASE USER    signs USER in at the site at BASE (the password is read from
                                    standard input) and prints the signed-in session's cookie
@@ -40,8 +43,10 @@ def latency(path):
     return found["50"], found["99"]
 
 
-def statements(log, offset, database):
-    count = 0
+def logged(log, offset, database):
+    """The statements the server logged for DATABASE after byte OFFSET, transaction control left
+    out."""
+    found = []
     with open(log, "rb") as text:
         text.seek(int(offset))
         for raw in text.read().decode("utf-8", "replace").splitlines():
@@ -51,8 +56,17 @@ def statements(log, offset, database):
             entry = raw[len(prefix):]
             match = re.match(r"^(?:statement|execute [^:]*): (.*)$", entry)
             if match and not CONTROL.match(match.group(1).strip()):
-                count += 1
-    return count
+                found.append(match.group(1).strip())
+    return found
+
+
+def statements(log, offset, database):
+    return len(logged(log, offset, database))
+
+
+def reads(log, offset, database):
+    return [text.rstrip(";") + ";" for text in logged(log, offset, database)
+            if re.match(r"^SELECT\b", text, re.I)]
 
 
 def cookie(url):
@@ -100,6 +114,8 @@ def main():
         print(*latency(args[0]))
     elif command == "statements":
         print(statements(*args))
+    elif command == "reads":
+        print("\n".join(reads(*args)))
     elif command == "cookie":
         print(cookie(args[0]))
     elif command == "signin":

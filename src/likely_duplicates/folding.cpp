@@ -13,11 +13,6 @@ namespace orvane::likely {
 
 namespace {
 
-bool isAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 bool asciiAlnum(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -32,7 +27,7 @@ void foldInto(std::string_view utf8, std::vector<std::string>& words) {
     word.clear();
   };
   // Names are mostly plain ASCII, which needs no Unicode tables.
-  if (isAscii(utf8)) {
+  if (text::isAscii(utf8)) {
     for (const char c : utf8) {
       if (asciiAlnum(c)) {
         word += asciiLower(c);
@@ -160,7 +155,7 @@ std::string soundKey(std::string_view folded) {
 }
 
 bool oneEditApart(std::string_view a, std::string_view b) {
-  if (isAscii(a) && isAscii(b)) return oneEditApartOf(a, b);
+  if (text::isAscii(a) && text::isAscii(b)) return oneEditApartOf(a, b);
   return oneEditApartOf(codePoints(a), codePoints(b));
 }
 

@@ -2,7 +2,6 @@
 
 #include <openssl/evp.h>
 
-#include <algorithm>
 #include <array>
 
 #include "orvane/error.hpp"
@@ -27,7 +26,7 @@ std::string lowBytes(std::string_view utf8) {
 std::string md5Hex(std::string_view utf8) {
   std::string converted;
   const std::string_view bytes =
-      isAscii(utf8) ? utf8 : std::string_view(converted = lowBytes(utf8));
+      text::isAscii(utf8) ? utf8 : std::string_view(converted = lowBytes(utf8));
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
   if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {

@@ -28,12 +28,24 @@ void check(UErrorCode status) {
 
 }  // namespace
 
+std::size_t asciiPrefix(std::string_view text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+  std::size_t pos = 0;
+  for (; pos + sizeof(std::uint64_t) <= text.size(); pos += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + pos, sizeof word);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+  return pos;
+}
+
 bool isUtf8(std::string_view text) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   for (std::size_t pos = 0; pos < text.size();) {
     // Most texts are ASCII, which needs no decoding.
     if (bytes[pos] < 0x80) {
-      ++pos;
+      pos += asciiPrefix(text.substr(pos));
       continue;
     }
     UChar32 cp;
@@ -86,20 +98,7 @@ std::string toUtf8(std::u16string_view utf16) {
   return out;
 }
 
-bool isAscii(std::string_view text) {
-  // Eight bytes at a step: pages ask it of every name and label they look up.
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-  std::size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, 8);
-    if ((word & kHighBits) != 0) return false;
-  }
-  for (; at < text.size(); ++at) {
-    if (static_cast<unsigned char>(text[at]) >= 0x80) return false;
-  }
-  return true;
-}
+bool isAscii(std::string_view text) { return asciiPrefix(text) == text.size(); }
 
 std::size_t length16(std::string_view utf8) {
   if (isAscii(utf8)) return utf8.size();

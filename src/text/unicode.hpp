@@ -12,6 +12,10 @@ namespace orvane::text {
 // The replacement character that stands for ill-formed input.
 inline constexpr char32_t kReplacement = U'\uFFFD';
 
+// The length of text's leading run of ASCII bytes, read eight bytes at a time, since most texts
+// the library is handed (the whole of a report checksum's input, say) are ASCII throughout.
+std::size_t asciiPrefix(std::string_view text);
+
 // Whether every byte of text is ASCII (below 0x80): such text reads the same in UTF-8 and UTF-16,
 // one unit per byte, and letter case changes only A-Z and a-z in it.
 bool isAscii(std::string_view text);

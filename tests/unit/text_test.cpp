@@ -66,6 +66,26 @@ TEST(Unicode, IllFormedUtf8ReadsAsReplacementCharacters) {
   }
 }
 
+// The ASCII run is read eight bytes at a time: a non-ASCII byte, a well-formed sequence or an
+// ill-formed one is found wherever it falls against those words, at the start, inside, across
+// two words and in the tail.
+TEST(Unicode, AsciiRunsAndWellFormednessWhereverTheFirstOtherByteFalls) {
+  for (std::size_t at = 0; at <= 19; ++at) {
+    const std::string before(at, 'a');
+    const std::string after(at % 3 == 0 ? 0 : 9, 'z');
+    EXPECT_EQ(orvane::text::asciiPrefix(before + after), before.size() + after.size()) << at;
+    EXPECT_EQ(orvane::text::asciiPrefix(before + "\xC3\xA9" + after), at) << at;
+    EXPECT_TRUE(orvane::text::isUtf8(before + "\xC3\xA9" + after)) << at;
+    EXPECT_TRUE(orvane::text::isUtf8(before + "\xF0\x9F\x98\x80" + after)) << at;
+    EXPECT_FALSE(orvane::text::isUtf8(before + "\xC3" + after)) << at;
+    EXPECT_FALSE(orvane::text::isUtf8(before + "\xA9" + after)) << at;
+    EXPECT_FALSE(orvane::text::isUtf8(before + "\xED\xA0\x80" + after)) << at;
+    EXPECT_FALSE(orvane::text::isAscii(before + "\x80" + after)) << at;
+  }
+  EXPECT_TRUE(orvane::text::isAscii(""));
+  EXPECT_TRUE(orvane::text::isUtf8(""));
+}
+
 TEST(Unicode, UnpairedSurrogatesBecomeReplacementCharacters) {
   EXPECT_EQ(toUtf8(u"\xD83D"), "\uFFFD");
   EXPECT_EQ(toUtf8(std::u16string{0xDE00, 0xD83D, u'a'}), "\uFFFD\uFFFDa");

@@ -255,6 +255,29 @@ TEST_P(SiteQueries, WritesReadBackAsWritten) {
   EXPECT_EQ(queries::storedSettings(db).size(), before + 1);
 }
 
+// The number types read in one statement split as the lists read one by one do, with a
+// telephone type that has no code, an ended one and a fax code in small letters beside the
+// sample's types.
+TEST_P(SiteQueries, NumberTypesReadTogetherAreTheSeparateLists) {
+  const std::string& db = connectionString();
+  exec(
+      "INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) "
+      "VALUES (901, 2, NULL, 'No code', NULL)");
+  exec(
+      "INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) "
+      "VALUES (902, 2, 'PAGER', 'Pager', '2001-01-01')");
+  exec(
+      "INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc, valid_to) "
+      "VALUES (903, 2, 'fax2', 'Second fax', NULL)");
+  const queries::NumberTypes types = queries::numberTypes(db);
+  EXPECT_EQ(types.email, queries::lookupRefs(db, "EMLT"));
+  EXPECT_EQ(types.telephone, queries::lookupRefs(db, "TELT", queries::Codes::NotFax));
+  EXPECT_EQ(types.fax, queries::lookupRefs(db, "TELT", queries::Codes::Fax));
+  EXPECT_EQ(types.numbers, queries::lookupRefs(db, "TELT"));
+  EXPECT_FALSE(types.email.empty());
+  EXPECT_FALSE(types.fax.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SiteQueries, testing::ValuesIn(orvane::test::backends()),
                          orvane::test::backendName);
 

@@ -72,9 +72,10 @@ struct OrganisationValues {
 };
 
 Markup organisationForm(const std::string& connection, const OrganisationValues& v, bool isUpdate) {
-  const std::string emailTypes = lookupList(connection, "EMLT");
-  const std::string telephoneTypes = lookupList(connection, "TELT", queries::Codes::NotFax);
-  const std::string faxTypes = lookupList(connection, "TELT", queries::Codes::Fax);
+  const queries::NumberTypes types = queries::numberTypes(connection);
+  const std::string emailTypes = refList(types.email);
+  const std::string telephoneTypes = refList(types.telephone);
+  const std::string faxTypes = refList(types.fax);
   LibraryObject address("Orvane.address");
   Arguments arguments{isUpdate ? kShownOrganisation : kNewOrganisation,
                       std::int16_t{0},

@@ -172,14 +172,18 @@ void showOwner(Page& page, const OwnerKind& kind, std::int32_t key, std::string_
       status);
 }
 
-std::string lookupList(const std::string& connection, std::string_view typeCode,
-                       queries::Codes codes) {
+std::string refList(const std::vector<std::int32_t>& refs) {
   std::string list;
-  for (const std::int32_t ref : queries::lookupRefs(connection, typeCode, codes)) {
+  for (const std::int32_t ref : refs) {
     if (!list.empty()) list += ",";
     list += std::to_string(ref);
   }
   return list;
+}
+
+std::string lookupList(const std::string& connection, std::string_view typeCode,
+                       queries::Codes codes) {
+  return refList(queries::lookupRefs(connection, typeCode, codes));
 }
 
 std::int32_t firstOf(const std::string& list) {

@@ -58,6 +58,8 @@ void showOwner(Page& page, const OwnerKind& kind, std::int32_t key, std::string_
 // take.
 std::string lookupList(const std::string& connection, std::string_view typeCode,
                        queries::Codes codes = queries::Codes::Any);
+// References as the comma list the form builders take.
+std::string refList(const std::vector<std::int32_t>& refs);
 // The first number of a comma list; 0 for an empty one.
 std::int32_t firstOf(const std::string& list);
 

@@ -21,8 +21,9 @@ constexpr std::int16_t kQuickSecondFields = 0;
 }  // namespace
 
 TypeLists typeLists(const std::string& connection) {
-  return {lookupList(connection, "EMLT"), lookupList(connection, "TELT", queries::Codes::NotFax),
-          lookupList(connection, "TELT", queries::Codes::Fax), lookupList(connection, "TELT")};
+  const queries::NumberTypes types = queries::numberTypes(connection);
+  return {refList(types.email), refList(types.telephone), refList(types.fax),
+          refList(types.numbers)};
 }
 
 Markup personalDetailsForm(const PersonValues& v, const TypeLists& lists, bool isUpdate) {

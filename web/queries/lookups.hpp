@@ -20,6 +20,15 @@ std::vector<std::int32_t> lookupRefs(const std::string& connection, std::string_
 std::int32_t lookupByCode(const std::string& connection, std::string_view typeCode,
                           std::string_view code);
 
+// The current e-mail types, and the current telephone types split as the forms offer them.
+struct NumberTypes {
+  std::vector<std::int32_t> email, telephone, fax, numbers;
+};
+
+// The lists of NumberTypes in reference order, read in one statement, since every owner's page
+// offers them all.
+NumberTypes numberTypes(const std::string& connection);
+
 struct Lookup {
   std::int32_t ref = 0;
   std::string description;
