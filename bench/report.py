@@ -80,9 +80,12 @@ NOTES = {
     "and the settings kept in one buffer with a hash index, the country list in one buffer, one "
     "check per call that the file is still the database's)",
     "user_form_vs_floor": "the same floor for the personal details form, whose 7 statements "
-    "give some 60 rows: most of what is left over is the library's own work of reading an area "
-    "of 40 labels and the settings into what the call keeps, the markup, and the nested calls "
-    "(the salutation, three type lists), each through the library's boundary",
+    "give some 60 rows (the three type lists, each sorted by SQLite, cost both sides most of "
+    "their time): what is left over is the library's own work, about 7 microseconds a call, "
+    "spread thin: one check per call that the file is still the database's (a stat of its "
+    "path, about 1.4 of them), reading an area of 40 labels and the settings into what the call "
+    "keeps, some 40 label look-ups, the markup of 10 rows and the three lists, and the "
+    "salutation's template",
     "address_form_pg_vs_libpq": "both sides run in autocommit, as the form runs on PostgreSQL",
     "merge_vs_floor": "both sides run each statement in its own autocommit, as the merge does, "
     "and read every value; the floor keeps one statement prepared for each distinct text it "

@@ -14,7 +14,11 @@ namespace orvane::db {
 // The idle entries of one connection keyed by their statement text, the least recently used
 // dropped beyond a capacity: the prepared statements of a backend. An entry lent out is not in the
 // cache, so a text run again while its rows are still being read gets an entry of its own. An
-// Entry gives its key through `text()`, which must not change while the entry is cached.
+// Entry gives its key through `text()`, which must not change for as long as the entry lives, and
+// has a member `std::size_t textHash` (0 when unknown) in which the cache keeps the text's hash,
+// so that an entry lent out and given back is not hashed again. The hash travels with the entry
+// rather than staying behind in the cache, since an entry lent out may be freed instead of given
+// back and another made in its place.
 template <class Entry>
 class TextKeyedCache {
  public:
@@ -26,9 +30,9 @@ class TextKeyedCache {
     auto found = byText_.find(key);
     if (found == byText_.end()) return nullptr;
     std::unique_ptr<Entry> entry = std::move(*found->second);
+    entry->textHash = key.hash;
     // The entry's two nodes are kept for when it comes back, so that the lending and giving back
-    // that every statement does allocate nothing; the key node keeps the text's hash, so that
-    // giving the entry back does not hash its text again.
+    // that every statement does allocate nothing.
     if (spareEntries_.size() < kSpareNodes) {
       spareEntries_.splice(spareEntries_.begin(), entries_, found->second);
     } else {
@@ -42,10 +46,9 @@ class TextKeyedCache {
   // an entry of the same text is idle already.
   void give(std::unique_ptr<Entry> entry) {
     const std::string_view text = entry->text();
-    // The key views the entry's own text, which stays in place while the entry is cached. The
-    // spare key node holds the hash of the entry taken last, nearly always the one coming back.
-    const std::size_t hash =
-        !spareKey_.empty() && spareKey_.key().text == text ? spareKey_.key().hash : hashOf(text);
+    // The key views the entry's own text, which stays in place while the entry is cached.
+    if (entry->textHash == 0) entry->textHash = hashOf(text);
+    const std::size_t hash = entry->textHash;
     typename ByText::iterator slot;
     if (spareKey_.empty()) {
       bool fresh = false;
@@ -68,8 +71,7 @@ class TextKeyedCache {
     }
     slot->second = entries_.begin();
     if (entries_.size() > capacity_) {
-      const std::string_view oldest = entries_.back()->text();
-      byText_.erase(Key{oldest, hashOf(oldest)});
+      byText_.erase(Key{entries_.back()->text(), entries_.back()->textHash});
       entries_.pop_back();
     }
   }

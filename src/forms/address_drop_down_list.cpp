@@ -76,13 +76,23 @@ Variant address::addressDropDownListWork(std::string& AddressTypes, std::int32_t
   };
   frame::trapped(
       [&] {
-        std::string filter;
+        // Built in one buffer, as every list of a form builds its statement; the trace names it
+        // only once it is whole.
+        const std::string references = lookupReferences(AddressTypes);
+        std::string built;
+        built.reserve(128 + references.size() + ContainsLookupType.size());
+        built += "SELECT lookup_ref, lookup_full_desc FROM lookup WHERE lookup_ref IN (";
+        built += references;
+        built += ')';
         if (!ContainsLookupType.empty()) {
-          filter = std::string(" AND lookup_code ") + (ContainsBoolean ? "" : "NOT ") + "LIKE '" +
-                   general::SqlEscape(ContainsLookupType) + "%'";
+          built += " AND lookup_code ";
+          built += ContainsBoolean ? "" : "NOT ";
+          built += "LIKE '";
+          built += general::SqlEscape(ContainsLookupType);
+          built += "%'";
         }
-        statement = "SELECT lookup_ref, lookup_full_desc FROM lookup WHERE lookup_ref IN (" +
-                    lookupReferences(AddressTypes) + ")" + filter + " ORDER BY lookup_full_desc";
+        built += " ORDER BY lookup_full_desc";
+        statement = std::move(built);
         const std::shared_ptr<const general::KeptList> list = general::keptList(statement);
         checkReferences(*list);
         if (list->rows() > 0) {

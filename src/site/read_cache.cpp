@@ -12,7 +12,6 @@
 #include "frame/thread_state.hpp"
 #include "orvane/request_scope.hpp"
 #include "text/letter_case.hpp"
-#include "text/unicode.hpp"
 
 namespace orvane::general {
 namespace {
@@ -20,34 +19,53 @@ namespace {
 // The key a name is kept under: texts that differ only in letter case share it.
 std::string keyOf(std::string_view name) { return text::foldCase(name); }
 
-char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
 void mix(std::uint64_t& hash, std::uint64_t word) {
   hash = (hash ^ word) * kMultiplier;
   hash ^= hash >> 29;
 }
 
-// Lowers A-Z of the `size` bytes at `text` in place and gives the hash of the result, in one pass:
-// the names of NamedTexts are found through the hash of their folded form, taken eight bytes at a
-// step (the index only needs them spread over its slots). A folded name that is not ASCII has no
-// A-Z left, so the same pass hashes it unchanged.
-std::uint32_t lowerAndHash(char* text, std::size_t size) {
-  std::uint64_t hash = size * kMultiplier, word = 0;
-  unsigned shift = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    const char c = lowered(text[i]);
-    text[i] = c;
-    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(c)) << shift;
-    shift += 8;
-    if (shift == 64) {
-      mix(hash, word);
-      word = 0;
-      shift = 0;
-    }
+// The eight bytes of word with A-Z lowered, all at once; bytes of 0x80 and above stay as they are.
+std::uint64_t lowerWord(std::uint64_t word) {
+  const std::uint64_t low = word & ~kHighBits;
+  const std::uint64_t fromA = low + (0x80 - 'A') * kEachByte;
+  const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kEachByte;
+  const std::uint64_t capitals = fromA & ~pastZ & ~word & kHighBits;
+  return word | (capitals >> 2);
+}
+
+// Writes the `size` bytes at `from` to `to` (which may be `from`) with A-Z lowered, and gives
+// the hash of the result, eight bytes at a step: the names of NamedTexts are found through the
+// hash of their folded form (the index only needs them spread over its slots). `ascii` tells
+// whether every byte was ASCII; a name that is not needs its letter case folded by Unicode's
+// rules, and a folded name has no A-Z left, so the same pass hashes it unchanged.
+std::uint32_t lowerAndHash(const char* from, char* to, std::size_t size, bool& ascii) {
+  std::uint64_t hash = size * kMultiplier, high = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from + at, 8);
+    high |= word;
+    word = lowerWord(word);
+    std::memcpy(to + at, &word, 8);
+    mix(hash, word);
   }
-  if (shift != 0) mix(hash, word);
+  if (at < size) {
+    // The last bytes are gathered one by one, as reading eight would pass the end of the name.
+    const std::size_t rest = size - at;
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < rest; ++i) {
+      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(from[at + i])) << (8 * i);
+    }
+    high |= word;
+    word = lowerWord(word);
+    for (std::size_t i = 0; i < rest; ++i) to[at + i] = static_cast<char>(word >> (8 * i));
+    mix(hash, word);
+  }
+  ascii = (high & kHighBits) == 0;
   return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
@@ -93,9 +111,12 @@ struct Kept {
   // allocating its buffers anew. A page reads a few areas, so they are found by a walk.
   std::vector<std::unique_ptr<KeptArea>> areas;
   std::size_t areasInUse = 0;
-  std::unordered_map<std::string, std::shared_ptr<const KeptList>> lists;
-  // Lists of ended spans that nobody holds any more, emptied, for the next lists to fill.
+  using Lists = std::unordered_map<std::string, std::shared_ptr<const KeptList>>;
+  Lists lists;
+  // Lists of ended spans that nobody holds any more, emptied, for the next lists to fill, and the
+  // map's entries, whose statement texts keep their room for the next statements.
   std::vector<std::shared_ptr<KeptList>> spareLists;
+  std::vector<Lists::node_type> spareEntries;
   // The area asked for last, by its name as asked: a form asks for one area label after label.
   std::string lastAreaName;
   AreaLabels* lastArea = nullptr;
@@ -107,15 +128,17 @@ struct Kept {
     settings.clear();
     for (std::size_t i = 0; i < areasInUse; ++i) areas[i]->labels.clear();
     areasInUse = 0;
-    for (auto& [statement, list] : lists) {
+    while (!lists.empty()) {
+      Lists::node_type entry = lists.extract(lists.begin());
+      std::shared_ptr<const KeptList> list = std::move(entry.mapped());
       // A list still held by a caller stays theirs; only one nobody holds is emptied and reused.
       if (list.use_count() == 1 && spareLists.size() < kSpareLists) {
         auto reusable = std::const_pointer_cast<KeptList>(std::move(list));
         reusable->clear();
         spareLists.push_back(std::move(reusable));
       }
+      if (spareEntries.size() < kSpareLists) spareEntries.push_back(std::move(entry));
     }
-    lists.clear();
   }
 
   static constexpr std::size_t kSpareLists = 16;
@@ -152,17 +175,24 @@ std::shared_ptr<const KeptList> readList(const std::string& statement,
   return list;
 }
 
+// What reading the rows of a name and a text needs besides the row: the texts go into `into`,
+// and a value the backend does not hold as text is converted into the owned strings. The visit
+// captures only this, so that it needs no room of its own.
+struct TextRowsReader {
+  NamedTexts& into;
+  std::string ownedName, ownedText;
+};
+
 void readSettings(Kept& state) {
-  NamedTexts& settings = state.settings;
-  settings.clear();
-  std::string ownedName, ownedValue;
-  db::forEachRow("SELECT global_config, setting FROM web_config", [&](const db::Rows& row) {
-    const std::optional<std::string_view> name = textOf(row, 0, ownedName);
+  state.settings.clear();
+  TextRowsReader reader{state.settings, {}, {}};
+  db::forEachRow("SELECT global_config, setting FROM web_config", [&reader](const db::Rows& row) {
+    const std::optional<std::string_view> name = textOf(row, 0, reader.ownedName);
     // A setting without a name fails as reading the Null as text fails.
-    if (!name) ownedName = row.field(0).toString();
-    settings.add(name ? *name : ownedName, 0, trimmed(textOf(row, 1, ownedValue)));
+    if (!name) reader.ownedName = row.field(0).toString();
+    reader.into.add(name ? *name : reader.ownedName, 0, trimmed(textOf(row, 1, reader.ownedText)));
   });
-  settings.index();
+  state.settings.index();
   state.settingsRead = true;
 }
 
@@ -175,19 +205,21 @@ std::optional<std::int32_t> setOf(const db::Rows& row, int index) {
 }
 
 void readArea(std::string_view area, AreaLabels& labels) {
-  std::string ownedName, ownedText;
-  db::forEachRow("SELECT web_text_label, text_id, web_text FROM web_text WHERE web_text_area = " +
-                     SqlLiteral(area),
-                 [&](const db::Rows& row) {
-                   const std::optional<std::string_view> name = textOf(row, 0, ownedName);
-                   if (!name) return;
-                   const std::optional<std::int32_t> set = setOf(row, 1);
-                   if (!set) {
-                     labels.add(*name, std::nullopt, {});
-                     return;
-                   }
-                   labels.add(*name, set, trimmed(textOf(row, 2, ownedText)));
-                 });
+  TextRowsReader reader{labels, {}, {}};
+  std::string statement;
+  statement.reserve(96 + area.size());
+  statement += "SELECT web_text_label, text_id, web_text FROM web_text WHERE web_text_area = ";
+  statement += SqlLiteral(area);
+  db::forEachRow(statement, [&reader](const db::Rows& row) {
+    const std::optional<std::string_view> name = textOf(row, 0, reader.ownedName);
+    if (!name) return;
+    const std::optional<std::int32_t> set = setOf(row, 1);
+    if (!set) {
+      reader.into.add(*name, std::nullopt, {});
+      return;
+    }
+    reader.into.add(*name, set, trimmed(textOf(row, 2, reader.ownedText)));
+  });
   labels.index();
 }
 
@@ -219,14 +251,17 @@ void NamedTexts::add(std::string_view name, std::optional<std::int32_t> set,
   }
   Row row{};
   row.nameAt = static_cast<std::uint32_t>(chars_.size());
-  // ASCII names, nearly all, are folded in place.
-  if (text::isAscii(name)) {
-    chars_ += name;
-  } else {
+  // ASCII names, nearly all, are folded in place as they are copied.
+  chars_ += name;
+  bool ascii = true;
+  row.hash = lowerAndHash(name.data(), chars_.data() + row.nameAt, name.size(), ascii);
+  if (!ascii) {
+    chars_.resize(row.nameAt);
     chars_ += text::foldCase(name);
+    row.hash = lowerAndHash(chars_.data() + row.nameAt, chars_.data() + row.nameAt,
+                            chars_.size() - row.nameAt, ascii);
   }
   row.nameSize = static_cast<std::uint32_t>(chars_.size() - row.nameAt);
-  row.hash = lowerAndHash(chars_.data() + row.nameAt, row.nameSize);
   row.textAt = static_cast<std::uint32_t>(chars_.size());
   chars_ += text;
   row.textSize = static_cast<std::uint32_t>(text.size());
@@ -253,20 +288,21 @@ void NamedTexts::eachRowNamed(std::string_view name, Visit&& visit) const {
   constexpr std::size_t kShort = 64;
   char onStack[kShort];
   std::string folded;
-  char* key = onStack;
-  std::size_t keySize = name.size();
-  if (name.size() <= kShort && text::isAscii(name)) {
-    std::memcpy(onStack, name.data(), name.size());
-  } else {
-    folded = keyOf(name);
-    key = folded.data();
-    keySize = folded.size();
+  std::string_view key;
+  std::uint32_t hash = 0;
+  bool ascii = false;
+  if (name.size() <= kShort) {
+    hash = lowerAndHash(name.data(), onStack, name.size(), ascii);
+    key = std::string_view(onStack, name.size());
   }
-  const std::uint32_t hash = lowerAndHash(key, keySize);
-  const std::string_view foldedKey(key, keySize);
+  if (!ascii) {
+    folded = keyOf(name);
+    hash = lowerAndHash(folded.data(), folded.data(), folded.size(), ascii);
+    key = folded;
+  }
   for (std::uint32_t at = slots_[hash & (slots_.size() - 1)]; at != 0; at = rows_[at - 1].earlier) {
     const Row& row = rows_[at - 1];
-    if (row.hash == hash && nameOf(row) == foldedKey) visit(row);
+    if (row.hash == hash && nameOf(row) == key) visit(row);
   }
 }
 
@@ -395,7 +431,16 @@ std::shared_ptr<const KeptList> keptList(const std::string& statement) {
   if (state == nullptr) return readList(statement, nullptr);
   auto found = state->lists.find(statement);
   if (found == state->lists.end()) {
-    found = state->lists.emplace(statement, readList(statement, &state->spareLists)).first;
+    std::shared_ptr<const KeptList> list = readList(statement, &state->spareLists);
+    if (state->spareEntries.empty()) {
+      found = state->lists.emplace(statement, std::move(list)).first;
+    } else {
+      Kept::Lists::node_type entry = std::move(state->spareEntries.back());
+      state->spareEntries.pop_back();
+      entry.key() = statement;
+      entry.mapped() = std::move(list);
+      found = state->lists.insert(std::move(entry)).position;
+    }
   }
   return found->second;
 }

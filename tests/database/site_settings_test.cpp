@@ -156,6 +156,10 @@ TEST_P(SiteSettings, ANewSpanSeesEveryEditMadeAfterTheLastOne) {
     const auto list = orvane::general::keptList(statement);
     ASSERT_EQ(list->rows(), 2u);
     EXPECT_EQ(list->value(0, 0), Variant("other"));
+    const auto another = orvane::general::keptList("SELECT setting FROM web_config ORDER BY 1");
+    ASSERT_EQ(another->rows(), 2u);
+    EXPECT_EQ(another->value(1, 0), Variant("2"));
+    EXPECT_EQ(orvane::general::keptList(statement)->value(1, 0), Variant("second"));
     ASSERT_EQ(held->rows(), 1u) << "a list held from the last span is not reused";
     EXPECT_EQ(held->value(0, 0), Variant("flag"));
   }
@@ -213,6 +217,34 @@ TEST_P(SiteSettings, EveryLabelOfALargeAreaFindsItsOwnText) {
     for (const char* missing : {"Ad", "Add2", "Tow", "Zeds", "0", ""}) {
       EXPECT_EQ(GetWebText("Area", missing, "none"), Variant("none")) << missing;
     }
+  }
+}
+
+// Label names of any length, ASCII or not, find their text whatever the letter case of their
+// ASCII letters, read alone or with the whole area.
+TEST_P(SiteSettings, LabelNamesOfAnyLengthMatchWithoutRegardToCase) {
+  const struct {
+    std::string stored, asked;
+  } cases[] = {
+      {"ab", "AB"},
+      {"TelephoneType", "telephonetype"},
+      {"SixteenLettersXy", "SIXTEENLETTERSXY"},
+      {"SeventeenLettersX", "seventeenlettersx"},
+      {"Größenangabe", "Größenangabe"},
+      {"Straße Nummer", "STRAßE NUMMER"},
+      {std::string(70, 'Q'), std::string(70, 'q')},
+  };
+  for (const auto& c : cases) label("Sized", c.stored, 1, "'of " + c.stored + "'");
+  frame::state().CurrentTextID = 1;
+  for (const bool scoped : {false, true}) {
+    std::optional<orvane::RequestScope> scope;
+    if (scoped) scope.emplace();
+    for (const auto& c : cases) {
+      EXPECT_EQ(GetWebText("Sized", c.asked, "none"), Variant("of " + c.stored))
+          << c.asked << (scoped ? " in a scope" : "");
+    }
+    EXPECT_EQ(GetWebText("Sized", "TelephoneTyp", "none"), Variant("none"));
+    EXPECT_EQ(GetWebText("Sized", std::string(69, 'q'), "none"), Variant("none"));
   }
 }
 

@@ -33,6 +33,8 @@ class Statement {
 
   bool ranBefore = false;
   bool prepared = false;
+  // The hash of text(), kept by the statement cache (0 until it has worked it out).
+  std::size_t textHash = 0;
   std::optional<std::vector<Column>> columns;
 
  private:

@@ -24,6 +24,8 @@ class Batch {
   Batch& operator=(const Batch&) = delete;
 
   const std::string& text() const { return text_; }
+  // The hash of text(), kept by the statement cache (0 until it has worked it out).
+  std::size_t textHash = 0;
 
   // The statement at position i (empty statements skipped), prepared on first use; nullptr past
   // the last. Fails with -2147217900 when the text there does not prepare.
