@@ -381,9 +381,10 @@ def main():
                   "that could not be measured fails.\n\n")
         load = os.getloadavg()[0]
         if load > info["cores"] / 4:
-            out.write(f"The run was taken on a loaded machine (load average {load:.1f} on "
-                      f"{info['cores']} cores, other builds running), so absolute times are "
-                      "noisy; the ratios, measured side by side, are what count.\n\n")
+            out.write(f"The load average at the end of the run was {load:.1f} on "
+                      f"{info['cores']} cores (the site figures' own load counts in it, and any "
+                      "other work on the machine), so absolute times are noisy; the ratios, "
+                      "measured side by side, are what count.\n\n")
         out.write(f"Run on {datetime.datetime.now().strftime('%Y-%m-%d %H:%M')}:\n\n")
         for key, value in info.items():
             out.write(f"- {key}: {value}\n")
