@@ -53,7 +53,10 @@ std::string referenceList(std::string_view emailRefs) {
 // "Company Forenames Surname (address)" of each record, a piece left out when it is Null; a Null
 // address makes the whole text Null. Ordered by surname, or company where there is none.
 std::string recipientStatement(const db::Dialect& dialect, const std::string& numbers) {
-  const std::string plus = " " + std::string(dialect.concat()) + " ";
+  // Built by appending, since GCC 12 gives a false -Wrestrict warning for `" " + std::string(...)`
+  // in optimised builds once this function is inlined.
+  std::string plus = " ";
+  plus.append(dialect.concat()).push_back(' ');
   const auto piece = [&](std::string_view column) {
     return dialect.isNull(std::string(column) + plus + "' ', ''");
   };
