@@ -407,7 +407,7 @@ AreaLabels* keptArea(std::string_view area) {
   if (state->lastArea != nullptr && state->lastAreaName == area) return state->lastArea;
   const std::string key = keyOf(area);
   KeptArea* found = nullptr;
-  for (std::size_t i = 0; i < state->areasInUse; ++i) {
+  for (std::size_t i = 0; i < state->areasInUse && found == nullptr; ++i) {
     if (state->areas[i]->key == key) found = state->areas[i].get();
   }
   if (found == nullptr) {
